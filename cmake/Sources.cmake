@@ -1,15 +1,15 @@
 # Sources are picked up by folder so that adding a file needs no CMake edit.
 function(shelter_glob out dir)
-  file(GLOB_RECURSE _found CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-  if(NOT _found)
-    # An empty library is not allowed; keep a placeholder translation unit.
+  file(GLOB_RECURSE _cpp CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  if(NOT _cpp)
+    # A library needs one translation unit; keep a placeholder for a folder of headers only.
     set(_stub ${CMAKE_BINARY_DIR}/stubs/${dir}/empty.cpp)
-    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stubs/${dir})
     if(NOT EXISTS ${_stub})
-      file(WRITE ${_stub} "// placeholder for an empty folder\n")
+      file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stubs/${dir})
+      file(WRITE ${_stub} "// placeholder for a folder without sources\n")
     endif()
-    set(_found ${_stub})
+    set(_cpp ${_stub})
   endif()
-  set(${out} ${_found} PARENT_SCOPE)
+  set(${out} ${_cpp} ${_hdr} PARENT_SCOPE)
 endfunction()
