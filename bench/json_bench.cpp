@@ -1,0 +1,138 @@
+// JSON reading and writing on reply-shaped documents of about 1 KB, 16 KB, 256 KB and 1 MB:
+// our object model (JsonTextParser::Parse), our plain reader alone, and nlohmann::json on
+// the same bytes, in bytes per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "json/Json.h"
+
+namespace {
+
+/// Small deterministic generator, so every run parses the same documents.
+class Lcg {
+public:
+    uint32_t Next() {
+        m_iState = m_iState * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(m_iState >> 33);
+    }
+    int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo)); }
+
+private:
+    uint64_t m_iState = 0x5eed;
+};
+
+const char* const kNames[] = {"\xEA\xB9\x80\xEC\xB2\xA0\xEC\x88\x98", "\xEC\x9D\xB4\xEC\x98\x81\xED\x9D\xAC",
+                              "Park", "\xEB\xB0\x95\xEC\xA7\x80\xEB\xAF\xBC", "Choi \\\"Ace\\\"",
+                              "\xEC\x83\x9D\xEC\xA1\xB4\xEC\x9E\x90 \xEC\xA0\x95"};
+
+void AppendCitizen(std::string& out, Lcg& rng, int serial) {
+    out += "{\"characterSrl\":" + std::to_string(100000 + serial);
+    out += ",\"name\":\"" + std::string(kNames[rng.Range(0, 6)]) + "\"";
+    out += ",\"grade\":" + std::to_string(rng.Range(1, 3));
+    out += ",\"level\":" + std::to_string(rng.Range(1, 60));
+    out += ",\"exp\":" + std::to_string(rng.Range(0, 1000000));
+    out += ",\"hp\":" + std::to_string(rng.Range(0, 500)) + "." + std::to_string(rng.Range(0, 100));
+    out += ",\"happiness\":" + std::to_string(rng.Range(0, 100)) + ".5";
+    out += ",\"isLock\":" + std::string(rng.Range(0, 2) ? "true" : "false");
+    out += ",\"stat\":{\"str\":" + std::to_string(rng.Range(1, 99)) + ",\"agi\":" + std::to_string(rng.Range(1, 99)) +
+           ",\"int\":" + std::to_string(rng.Range(1, 99)) + ",\"luk\":" + std::to_string(rng.Range(1, 99)) + "}";
+    out += ",\"equip\":[" + std::to_string(rng.Range(1000, 2000)) + "," + std::to_string(rng.Range(2000, 3000)) + "," +
+           std::to_string(rng.Range(3000, 4000)) + "]";
+    out += ",\"exploreEndTs\":" + std::to_string(1570000000 + rng.Range(0, 1000000));
+    out += ",\"desire\":\"\\ud55c\\uae00 desire " + std::to_string(rng.Range(0, 9)) + "\"}";
+}
+
+/// A reply envelope whose "ret" holds citizens until the text reaches about `target` bytes.
+std::string MakeReply(std::size_t target) {
+    Lcg rng;
+    std::string out = "{\"ret\":{\"citizens\":[";
+    const std::string tail =
+        "],\"floors\":[{\"floor\":1,\"roomId\":3,\"level\":2}]},\"global\":{\"postCnt\":3,\"onUser\":{\"gold\":123456,"
+        "\"ruby\":50,\"pay_ruby\":0,\"fuel\":12,\"lastProductTs\":1571000000,\"countryCode\":\"KR\"}}}";
+    int serial = 0;
+    do {
+        if (serial > 0) {
+            out += ',';
+        }
+        AppendCitizen(out, rng, serial++);
+    } while (out.size() + tail.size() < target);
+    out += tail;
+    return out;
+}
+
+const std::string& Reply(int64_t target) {
+    static std::string docs[4];
+    const int slot = target <= 1024 ? 0 : target <= 16384 ? 1 : target <= 262144 ? 2 : 3;
+    if (docs[slot].empty()) {
+        docs[slot] = MakeReply(static_cast<std::size_t>(target));
+        if (!TolvyJson::JsonTextParser::Parse(docs[slot])) {
+            throw std::runtime_error("benchmark document is not readable");
+        }
+    }
+    return docs[slot];
+}
+
+void BM_TolvyParse(benchmark::State& state) {
+    const std::string& text = Reply(state.range(0));
+    for (auto _ : state) {
+        auto root = TolvyJson::JsonTextParser::Parse(text);
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_TolvyReadPlain(benchmark::State& state) {
+    const std::string& text = Reply(state.range(0));
+    for (auto _ : state) {
+        auto value = TolvyJson::ReadPlainJson(text);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_NlohmannParse(benchmark::State& state) {
+    const std::string& text = Reply(state.range(0));
+    for (auto _ : state) {
+        auto value = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_TolvyWrite(benchmark::State& state) {
+    const std::string& text = Reply(state.range(0));
+    const auto root = TolvyJson::JsonTextParser::Parse(text);
+    for (auto _ : state) {
+        std::string out = root->ToString();
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_NlohmannWrite(benchmark::State& state) {
+    const std::string& text = Reply(state.range(0));
+    const auto value = nlohmann::json::parse(text);
+    for (auto _ : state) {
+        std::string out = value.dump(-1, ' ', true);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (const int64_t size : {int64_t{1} << 10, int64_t{16} << 10, int64_t{256} << 10, int64_t{1} << 20}) {
+        b->Arg(size);
+    }
+}
+
+BENCHMARK(BM_TolvyParse)->Apply(Sizes);
+BENCHMARK(BM_TolvyReadPlain)->Apply(Sizes);
+BENCHMARK(BM_NlohmannParse)->Apply(Sizes);
+BENCHMARK(BM_TolvyWrite)->Apply(Sizes);
+BENCHMARK(BM_NlohmannWrite)->Apply(Sizes);
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Hot paths of the UI toolkit and the tween runner: running tweens (which
+// must not allocate once warm), text layout.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/TextMetrics.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine::tween;
+
+// 500 running endless yoyo tweens and sequences, one frame per iteration.
+void BM_TweenFrame(benchmark::State& state) {
+  TweenManager::Get().Reset();
+  static float sink[1000];
+  for (int i = 0; i < 250; ++i) {
+    Float(0.0f, 1.0f, 0.5f, [i](float v) { sink[i] = v; }).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+    Sequence s = NewSequence();
+    s.Append(Float(0.0f, 1.0f, 0.25f, [i](float v) { sink[500 + i] = v; }))
+        .AppendInterval(0.1f)
+        .Append(Float(1.0f, 0.0f, 0.25f, [i](float v) { sink[500 + i] = v; }))
+        .SetLoops(-1, LoopType::Restart);
+  }
+  for (int i = 0; i < 4; ++i) TweenManager::Get().Update(1.0f / 64.0f, 1.0f / 64.0f);
+  const long long before = g_allocations.load();
+  for (auto _ : state) {
+    TweenManager::Get().Update(1.0f / 64.0f, 1.0f / 64.0f);
+    benchmark::DoNotOptimize(sink);
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  TweenManager::Get().Reset();
+}
+BENCHMARK(BM_TweenFrame);
+
+// Creating and finishing short tweens reuses pooled records.
+void BM_TweenChurn(benchmark::State& state) {
+  TweenManager::Get().Reset();
+  static float sink = 0.0f;
+  for (int i = 0; i < 64; ++i) Float(0.0f, 1.0f, 0.0f, [](float v) { sink = v; });
+  TweenManager::Get().Update(0.0f, 0.0f);
+  const long long before = g_allocations.load();
+  for (auto _ : state) {
+    for (int i = 0; i < 64; ++i) Float(0.0f, 1.0f, 0.0f, [](float v) { sink = v; });
+    TweenManager::Get().Update(1.0f / 64.0f, 1.0f / 64.0f);
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  TweenManager::Get().Reset();
+}
+BENCHMARK(BM_TweenChurn);
+
+void BM_LayoutText(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "word \xEA\xB0\x80\xEA\xB0\x80 ";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine::ui::LayoutText(text, 24, 300.0f));
+  }
+}
+BENCHMARK(BM_LayoutText);
+
+}  // namespace

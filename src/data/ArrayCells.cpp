@@ -1,0 +1,126 @@
+// The JSON-array cell kinds: the cell is parsed with the JSON object model's reader, taken
+// as an array, and each element is read through its decimal text.
+
+#include <climits>
+#include <optional>
+#include <string>
+
+#include "data/CellKinds.h"
+#include "json/Json.h"
+
+namespace cells {
+namespace {
+
+std::string Quote(std::string_view cell) {
+  constexpr std::size_t kMax = 40;
+  std::string text = "\"";
+  text.append(cell.substr(0, kMax));
+  if (cell.size() > kMax) {
+    text.append("...");
+  }
+  text.push_back('"');
+  return text;
+}
+
+/// Runs `read`, turning an error of the JSON model into a CellError.
+template <typename Fn>
+auto GuardJson(std::string_view cell, Fn&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const TolvyJson::JsonError& error) {
+    throw CellError(std::string(error.what()) + " in " + Quote(cell));
+  }
+}
+
+/// The cell as a JSON array; an empty cell, non-JSON text or another kind is an error.
+/// The cell is read by the object model's reader into plain values, which is what
+/// JsonTextParser wraps; the readers need no wrapper per element.
+TolvyJson::PlainListPtr ParseArray(std::string_view cell) {
+  std::optional<TolvyJson::PlainValue> value = TolvyJson::ReadPlainJson(cell);
+  if (!value || !value->IsList()) {
+    throw CellError("not a JSON array: " + Quote(cell));
+  }
+  return value->GetList();
+}
+
+/// The decimal text of an element; null or a nested container is an error.
+std::string ElementText(const TolvyJson::PlainValue& value, std::string_view cell) {
+  if (value.IsNull() || value.IsMap() || value.IsList()) {
+    throw CellError("element is not a number in " + Quote(cell));
+  }
+  return TolvyJson::ValueText(value);
+}
+
+int32_t ElementInt(const TolvyJson::PlainValue& element, std::string_view cell) {
+  if (const std::optional<int64_t> integer = element.GetInteger()) {
+    // The decimal text of an integer is its digits: range-check it directly.
+    if (*integer >= INT32_MIN && *integer <= INT32_MAX) {
+      return static_cast<int32_t>(*integer);
+    }
+  }
+  const std::string text = ElementText(element, cell);
+  try {
+    return ReadInt(text);
+  } catch (const CellError&) {
+    throw CellError("element \"" + text + "\" is not an integer in " + Quote(cell));
+  }
+}
+
+float ElementFloat(const TolvyJson::PlainValue& element, std::string_view cell) {
+  const std::string text = ElementText(element, cell);
+  try {
+    return ReadFloat(text);
+  } catch (const CellError&) {
+    throw CellError("element \"" + text + "\" is not a number in " + Quote(cell));
+  }
+}
+
+}  // namespace
+
+std::vector<int32_t> ReadIntList(std::string_view cell) {
+  return GuardJson(cell, [cell] {
+    const auto array = ParseArray(cell);
+    std::vector<int32_t> values(array->Size(), 0);
+    for (std::size_t i = 0; i < array->Size(); ++i) {
+      values[i] = ElementInt((*array)[i], cell);
+    }
+    return values;
+  });
+}
+
+std::vector<float> ReadFloatList(std::string_view cell) {
+  return GuardJson(cell, [cell] {
+    const auto array = ParseArray(cell);
+    std::vector<float> values(array->Size(), 0.0f);
+    for (std::size_t i = 0; i < array->Size(); ++i) {
+      values[i] = ElementFloat((*array)[i], cell);
+    }
+    return values;
+  });
+}
+
+IntGrid ReadIntGrid(std::string_view cell, int columns) {
+  if (columns < 0) {
+    throw CellError("grid width below 0");
+  }
+  return GuardJson(cell, [cell, columns] {
+    const auto array = ParseArray(cell);
+    IntGrid grid(static_cast<int>(array->Size()), columns);
+    for (int row = 0; row < grid.Rows(); ++row) {
+      const TolvyJson::PlainListPtr& inner = (*array)[static_cast<std::size_t>(row)].GetList();
+      if (!inner) {
+        throw CellError("row " + std::to_string(row) + " is not an array in " + Quote(cell));
+      }
+      if (inner->Size() > static_cast<std::size_t>(columns)) {
+        throw CellError("row " + std::to_string(row) + " has " + std::to_string(inner->Size()) +
+                        " values, more than " + std::to_string(columns) + " in " + Quote(cell));
+      }
+      for (std::size_t column = 0; column < inner->Size(); ++column) {
+        grid.At(row, static_cast<int>(column)) = ElementInt((*inner)[column], cell);
+      }
+    }
+    return grid;
+  });
+}
+
+}  // namespace cells

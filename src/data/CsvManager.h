@@ -1,0 +1,65 @@
+#pragma once
+// The table loader: holds the assets of the downloaded table archive and runs the load
+// of the 62 tables, in their fixed order, through one parser per table.
+//
+// Sections:
+//   CsvManager            - the singleton: assets, FindCsv, CsvFileRead
+//   parsers               - one member function per table (more are added per catalogue)
+//   load order / parsers  - the fixed list of table names and the name -> parser rows
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/archive/TextArchive.h"
+
+class TableReader;
+
+/// Loader of the table archive, a plain lazily created singleton. The download sets
+/// `m_pCsvs` and calls `CsvFileRead`; every error of a table (TableError) ends the load
+/// at that row and propagates to the caller: the tables before it stay loaded.
+class CsvManager {
+ public:
+  /// A parser of one table; it receives the table's asset, null when the table is missing.
+  using Parser = void (CsvManager::*)(const platform::ArchiveAsset* pAsset);
+
+  /// One table name of the load order.
+  struct ParserEntry {
+    std::string_view m_strName;
+    Parser m_pParser;
+  };
+
+  static CsvManager& GetInst();
+  static void Destroy();
+
+  /// Runs the whole load over `m_pCsvs`: for each name of the load order, finds the table
+  /// and hands it to the table's parser. Tables without a parser ("packages") are passed
+  /// over. Throws the first TableError.
+  void CsvFileRead();
+
+  /// The first asset of exactly that name when it is a text asset; null otherwise.
+  const platform::ArchiveAsset* FindCsv(std::string_view name) const;
+
+  /// The 62 table names in load order.
+  static std::span<const std::string_view> LoadOrder();
+  /// The parser of a table name, or null when the table has none.
+  static Parser FindParser(std::string_view name);
+
+  // Parsers of the language and constant tables (tables 1 to 5).
+  void LanguageSystemSetting(const platform::ArchiveAsset* pAsset);
+  void LanguageItemSetting(const platform::ArchiveAsset* pAsset);
+  void LanguageMonsterSetting(const platform::ArchiveAsset* pAsset);
+  void LanguageProhibitSetting(const platform::ArchiveAsset* pAsset);
+  void GlobalSetting(const platform::ArchiveAsset* pAsset);
+
+  /// All assets of the downloaded archive, in archive order.
+  std::vector<std::shared_ptr<const platform::ArchiveAsset>> m_pCsvs;
+
+ private:
+  static std::unique_ptr<CsvManager> s_pInstance;
+};
+
+/// Adds the rows of a language table (columns "id", "korean", "japanese") to the
+/// localisation store; an id already present is a TableError at its row.
+void AddLanguageRows(TableReader& reader);

@@ -1,0 +1,147 @@
+#include "data/TableReader.h"
+
+#include "platform/archive/TextArchive.h"
+
+namespace {
+
+/// Cuts `line` at ";" into `out` (cleared first).
+void SplitCells(std::string_view line, std::vector<std::string_view>& out) {
+  out.clear();
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = line.find(';', start);
+    if (end == std::string_view::npos) {
+      out.push_back(line.substr(start));
+      return;
+    }
+    out.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+TableReader::TableReader(std::string_view tableName, std::string_view text)
+    : m_strTable(tableName), m_strText(text) {
+  const std::size_t lf = text.find('\n');
+  std::string_view header = text.substr(0, lf);
+  m_iRowsStart = (lf == std::string_view::npos) ? text.size() + 1 : lf + 1;
+  // The header line's last character is the CR of its line end, never part of a name.
+  SplitCells(header, m_lHeader);
+  if (!m_lHeader.back().empty()) {
+    m_lHeader.back().remove_suffix(1);
+  }
+  m_iPos = m_iRowsStart;
+}
+
+TableReader TableReader::ForAsset(std::string_view tableName, const platform::ArchiveAsset* asset) {
+  if (asset == nullptr) {
+    throw TableError("table '" + std::string(tableName) + "' is missing from the archive");
+  }
+  if (!asset->m_isText) {
+    throw TableError("table '" + std::string(tableName) + "' is not a text asset");
+  }
+  return TableReader(tableName, asset->m_strText);
+}
+
+TableColumn TableReader::Column(std::string_view name) const {
+  for (std::size_t i = m_lHeader.size(); i-- > 0;) {
+    if (m_lHeader[i] == name) {
+      return TableColumn{i, std::string(name), false};
+    }
+  }
+  return TableColumn{0, std::string(name), true};
+}
+
+bool TableReader::HasColumn(std::string_view name) const {
+  for (const std::string_view header : m_lHeader) {
+    if (header == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TableReader::Next() {
+  while (m_iPos <= m_strText.size()) {
+    const std::size_t lf = m_strText.find('\n', m_iPos);
+    const std::size_t end = (lf == std::string_view::npos) ? m_strText.size() : lf;
+    std::string_view line = m_strText.substr(m_iPos, end - m_iPos);
+    m_iPos = end + 1;
+    m_iLine = m_iNextLine++;
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    SplitCells(line, m_lCells);
+    if (!m_lCells.front().empty()) {
+      return true;
+    }
+  }
+  m_lCells.clear();
+  return false;
+}
+
+void TableReader::Rewind() {
+  m_iPos = m_iRowsStart;
+  m_iLine = 0;
+  m_iNextLine = 1;
+  m_lCells.clear();
+}
+
+std::string_view TableReader::Cell(const TableColumn& column) const {
+  if (column.m_isMissing) {
+    throw TableError("table '" + m_strTable + "', line " + std::to_string(LineNumber()) +
+                     ": no column '" + column.m_strName + "' in the header");
+  }
+  if (column.m_iIndex >= m_lCells.size()) {
+    throw TableError("table '" + m_strTable + "', line " + std::to_string(LineNumber()) +
+                     ", column '" + column.m_strName + "': the row has " +
+                     std::to_string(m_lCells.size()) + " cells, the column is cell " +
+                     std::to_string(column.m_iIndex + 1));
+  }
+  return m_lCells[column.m_iIndex];
+}
+
+void TableReader::Fail(const TableColumn& column, std::string_view message) const {
+  throw TableError("table '" + m_strTable + "', line " + std::to_string(LineNumber()) +
+                   ", column '" + column.m_strName + "': " + std::string(message));
+}
+
+template <typename Fn>
+auto TableReader::ReadCell(const TableColumn& column, Fn&& read) const
+    -> decltype(read(std::string_view())) {
+  const std::string_view cell = Cell(column);
+  try {
+    return read(cell);
+  } catch (const CellError& error) {
+    Fail(column, error.what());
+  }
+}
+
+int32_t TableReader::Int(const TableColumn& column) const {
+  return ReadCell(column, [](std::string_view c) { return cells::ReadInt(c); });
+}
+float TableReader::Float(const TableColumn& column) const {
+  return ReadCell(column, [](std::string_view c) { return cells::ReadFloat(c); });
+}
+bool TableReader::OneFlag(const TableColumn& column) const {
+  return ReadCell(column, [](std::string_view c) { return cells::ReadOneFlag(c); });
+}
+bool TableReader::NumberFlag(const TableColumn& column) const {
+  return ReadCell(column, [](std::string_view c) { return cells::ReadNumberFlag(c); });
+}
+bool TableReader::WordFlag(const TableColumn& column) const {
+  return ReadCell(column, [](std::string_view c) { return cells::ReadWordFlag(c); });
+}
+std::string TableReader::TextNoCr(const TableColumn& column) const {
+  return cells::RemoveCr(Cell(column));
+}
+std::vector<int32_t> TableReader::IntList(const TableColumn& column) const {
+  return ReadCell(column, [](std::string_view c) { return cells::ReadIntList(c); });
+}
+std::vector<float> TableReader::FloatList(const TableColumn& column) const {
+  return ReadCell(column, [](std::string_view c) { return cells::ReadFloatList(c); });
+}
+IntGrid TableReader::Grid(const TableColumn& column, int width) const {
+  return ReadCell(column, [width](std::string_view c) { return cells::ReadIntGrid(c, width); });
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Position, scale and rotation of a game object relative to its parent.
+//
+// The world transform of an object is its parent's world transform applied to
+// (local position, rotation about z, local scale): a point p of the object's own space lands at
+//   parent.TransformPoint(localPosition + Rz(localRotationZ) * (localScale * p)).
+// z is depth: it is scaled by the parents' z scale and never rotated. Angles are degrees,
+// counter-clockwise.
+
+#include <cstddef>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+/// The transform of one game object. It lives inside its GameObject and walks the parent
+/// chain for world values (no cached matrices, so there is nothing to invalidate).
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : m_rOwner(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& GetGameObject() const { return m_rOwner; }
+
+  Vector3 GetLocalPosition() const { return m_vLocalPosition; }
+  void SetLocalPosition(Vector3 position) { m_vLocalPosition = position; }
+  Vector3 GetLocalScale() const { return m_vLocalScale; }
+  void SetLocalScale(Vector3 scale) { m_vLocalScale = scale; }
+  /// Rotation about z in degrees.
+  float GetLocalRotationZ() const { return m_fLocalRotationZ; }
+  void SetLocalRotationZ(float degrees) { m_fLocalRotationZ = degrees; }
+
+  /// World position (the object's origin in world space).
+  Vector3 GetPosition() const;
+  /// Moves the object so that its world position is `position`.
+  void SetPosition(Vector3 position);
+  /// World rotation about z: the sum of the local rotations up the chain.
+  float GetRotationZ() const;
+  void SetRotationZ(float degrees);
+  /// Product of the local scales up the chain (exact for unrotated chains).
+  Vector3 GetLossyScale() const;
+
+  /// A point of this object's space in world space.
+  Vector3 TransformPoint(Vector3 local) const;
+  /// A world point in this object's space. A zero scale maps that axis to 0.
+  Vector3 InverseTransformPoint(Vector3 world) const;
+
+  // Hierarchy, forwarded to the owning GameObject.
+  Transform* GetParent() const;
+  std::size_t GetChildCount() const;
+  /// The child at `index`; throws std::out_of_range past the end.
+  Transform& GetChild(std::size_t index) const;
+  /// A descendant by relative path ("FeedbackPanel/OkBack"), inactive ones included.
+  Transform* Find(std::string_view path) const;
+
+ private:
+  GameObject& m_rOwner;
+  Vector3 m_vLocalPosition{};
+  Vector3 m_vLocalScale{1.0f, 1.0f, 1.0f};
+  float m_fLocalRotationZ = 0.0f;
+};
+
+}  // namespace engine

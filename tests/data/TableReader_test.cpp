@@ -1,0 +1,142 @@
+#include "data/TableReader.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/archive/TextArchive.h"
+
+namespace {
+
+struct Row {
+  int32_t id;
+  std::string name;
+  bool operator==(const Row&) const = default;
+};
+
+/// Reads (id, name) rows the way every parser does: bind, then read by bound column.
+std::vector<Row> ReadRows(std::string_view text) {
+  TableReader reader("test", text);
+  const TableColumn id = reader.Column("id");
+  const TableColumn name = reader.Column("name");
+  std::vector<Row> rows;
+  while (reader.Next()) {
+    rows.push_back({reader.Int(id), reader.Text(name)});
+  }
+  return rows;
+}
+
+const std::vector<Row> kBobAndAnn = {{7, "Bob"}, {8, "Ann"}};
+
+TEST(TableReader, FormatVariantsGiveTheSameRows) {
+  const char* texts[] = {
+      "id;name\r\n7;Bob\r\n8;Ann\r\n",              // final line end
+      "id;name\r\n7;Bob\r\n8;Ann",                  // none
+      "id;name\r\n7;Bob\r\n;;;\r\n8;Ann\r\n",       // spacer row of separators
+      "id;name\r\n\r\n7;Bob\r\n;x;y\r\n8;Ann\r\n",  // empty line, empty first cell
+      "name;id\r\nBob;7\r\nAnn;8\r\n",              // columns in another order
+      "id;extra;name\r\n7;q;Bob\r\n8;r;Ann\r\n",    // a column nobody reads
+      "id;name\r\n7;Bob;more;cells\r\n8;Ann;x\r\n", // cells past the header
+      "id;name;id\r\n0;Bob;7\r\n0;Ann;8\r\n",       // repeated name: the later wins
+      "id;name\r\n7;Bob\n8;Ann\n",                  // rows without CR
+  };
+  for (const char* text : texts) {
+    EXPECT_EQ(ReadRows(text), kBobAndAnn) << text;
+  }
+}
+
+TEST(TableReader, HeaderAndCellsOfCrLfLines) {
+  TableReader reader("t", "id;name\r\n7;Bob\r\n");
+  EXPECT_EQ(reader.HeaderNames(), (std::vector<std::string_view>{"id", "name"}));
+  ASSERT_TRUE(reader.Next());
+  EXPECT_EQ(reader.Cells(), (std::vector<std::string_view>{"7", "Bob"}));
+  EXPECT_EQ(reader.LineNumber(), 2u);
+  EXPECT_FALSE(reader.Next());
+}
+
+TEST(TableReader, OnlyTheEndingCrIsDroppedAndBlanksStay) {
+  TableReader reader("t", "id;text\r\n1; a\rb \r\r\n");
+  ASSERT_TRUE(reader.Next());
+  EXPECT_EQ(reader.Text(reader.Column("text")), " a\rb \r");
+  EXPECT_EQ(reader.TextNoCr(reader.Column("text")), " ab ");
+}
+
+TEST(TableReader, HeaderOnlyOrEmptyTextHasNoRows) {
+  for (const char* text : {"id;name\r\n", "id;name\r", "", "\r\n"}) {
+    TableReader reader("t", text);
+    EXPECT_FALSE(reader.Next()) << text;
+  }
+  // A column the header lacks is not an error until a row reads it.
+  TableReader reader("t", "id\r\n");
+  const TableColumn missing = reader.Column("nope");
+  EXPECT_FALSE(reader.Next());
+  EXPECT_TRUE(missing.m_isMissing);
+}
+
+TEST(TableReader, RewindReadsTheSameRowsAgain) {
+  TableReader reader("t", "id;name\r\n7;Bob\r\n;\r\n8;Ann\r\n");
+  const TableColumn id = reader.Column("id");
+  std::vector<int32_t> ids;
+  for (int pass = 0; pass < 2; ++pass) {
+    while (reader.Next()) {
+      ids.push_back(reader.Int(id));
+    }
+    reader.Rewind();
+  }
+  EXPECT_EQ(ids, (std::vector<int32_t>{7, 8, 7, 8}));
+}
+
+TEST(TableReader, ErrorsNameTableLineAndColumn) {
+  struct Case {
+    const char* text;
+    const char* column;
+    const char* expected;  // part of the message
+  };
+  const Case cases[] = {
+      {"id;name\r\n7;Bob\r\nx;Ann\r\n", "id", "table 'maps', line 3, column 'id': not an integer"},
+      {"id;name\r\n7\r\n", "name", "line 2, column 'name': the row has 1 cells"},
+      {"id;name\r\n7;Bob\r\n", "level", "line 2: no column 'level'"},
+      {"id;NAME\r\n7;Bob\r\n", "name", "no column 'name'"},  // names are case-sensitive
+  };
+  for (const Case& c : cases) {
+    TableReader reader("maps", c.text);
+    const TableColumn column = reader.Column(c.column);
+    try {
+      while (reader.Next()) {
+        reader.Int(reader.Column("id"));
+        reader.Text(column);
+      }
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const TableError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(TableReader, TypedCellsThroughBoundColumns) {
+  TableReader reader("t",
+                     "i;f;one;num;word;list;floats;grid\r\n"
+                     " 5 ;1.25;2;2;TRUE;[1,2];[0.5];[[1,2],[3]]\r\n");
+  ASSERT_TRUE(reader.Next());
+  EXPECT_EQ(reader.Int(reader.Column("i")), 5);
+  EXPECT_EQ(reader.Float(reader.Column("f")), 1.25f);
+  EXPECT_FALSE(reader.OneFlag(reader.Column("one")));
+  EXPECT_TRUE(reader.NumberFlag(reader.Column("num")));
+  EXPECT_TRUE(reader.WordFlag(reader.Column("word")));
+  EXPECT_EQ(reader.IntList(reader.Column("list")), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(reader.FloatList(reader.Column("floats")), (std::vector<float>{0.5f}));
+  const IntGrid grid = reader.Grid(reader.Column("grid"), 2);
+  EXPECT_EQ(grid.Rows(), 2);
+  EXPECT_EQ(grid.At(1, 1), 0);
+  EXPECT_THROW(reader.Grid(reader.Column("grid"), 1), TableError);
+  EXPECT_THROW(reader.IntList(reader.Column("f")), TableError);
+}
+
+TEST(TableReader, AssetThatIsMissingOrNotTextIsAnError) {
+  EXPECT_THROW(TableReader::ForAsset("items", nullptr), TableError);
+  platform::ArchiveAsset binary{"items", false, ""};
+  EXPECT_THROW(TableReader::ForAsset("items", &binary), TableError);
+  platform::ArchiveAsset text{"items", true, "id\r\n1\r\n"};
+  TableReader reader = TableReader::ForAsset("items", &text);
+  EXPECT_TRUE(reader.Next());
+}
+
+}  // namespace

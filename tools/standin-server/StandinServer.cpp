@@ -1,0 +1,447 @@
+// The stand-in server over cpp-httplib.
+//
+// Sections:
+//   - helpers (loopback check, form decoding, hex case)
+//   - ScriptedReply factories
+//   - Impl: shared state behind one mutex, routes
+//   - StandinServer
+
+#include "standin-server/StandinServer.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "platform/crypto/Aes.h"
+
+namespace standin {
+namespace {
+
+// ---- helpers --------------------------------------------------------------------------
+
+bool IsLoopback(const std::string& address) {
+  return address == "127.0.0.1" || address == "localhost" || address == "::1";
+}
+
+std::string DecodeFormText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%' && i + 2 < text.size() &&
+               platform::HexDigitValue(text[i + 1]) >= 0 && platform::HexDigitValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(platform::HexDigitValue(text[i + 1]) * 16 + platform::HexDigitValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> DecodeForm(std::string_view body) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  while (!body.empty()) {
+    const std::size_t amp = body.find('&');
+    const std::string_view pair = body.substr(0, amp);
+    body = amp == std::string_view::npos ? std::string_view{} : body.substr(amp + 1);
+    if (pair.empty()) {
+      continue;
+    }
+    const std::size_t eq = pair.find('=');
+    fields.emplace_back(DecodeFormText(pair.substr(0, eq)),
+                        eq == std::string_view::npos ? std::string{} : DecodeFormText(pair.substr(eq + 1)));
+  }
+  return fields;
+}
+
+std::optional<std::string> Header(const httplib::Request& req, const char* name) {
+  if (!req.has_header(name)) {
+    return std::nullopt;
+  }
+  return req.get_header_value(name);
+}
+
+}  // namespace
+
+// ---- ScriptedReply factories ----------------------------------------------------------
+
+ScriptedReply ScriptedReply::Envelope(std::string json) {
+  ScriptedReply reply;
+  reply.envelope = std::move(json);
+  return reply;
+}
+
+ScriptedReply ScriptedReply::Raw(std::string body, int status) {
+  ScriptedReply reply;
+  reply.rawBody = std::move(body);
+  reply.status = status;
+  return reply;
+}
+
+ScriptedReply ScriptedReply::Status(int status) {
+  ScriptedReply reply;
+  reply.status = status;
+  reply.rawBody = std::string{};
+  return reply;
+}
+
+ScriptedReply ScriptedReply::Delayed(double seconds, std::string json) {
+  ScriptedReply reply;
+  reply.envelope = std::move(json);
+  reply.delaySeconds = seconds;
+  return reply;
+}
+
+// ---- Impl -----------------------------------------------------------------------------
+
+struct StandinServer::Impl {
+  StandinOptions options;
+  platform::Aes128Key cipher;
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+
+  // Shared with the server threads; guarded by `mutex`.
+  mutable std::mutex mutex;
+  std::condition_variable stopSignal;
+  bool stopping = false;
+  bool running = false;
+  std::map<std::string, std::deque<ScriptedReply>> scripts;
+  std::map<std::string, ApiHandler> apiHandlers;
+  ApiHandler fallbackHandler;
+  ScriptedReply defaultReply;
+  std::vector<ReceivedRequest> requests;
+
+  std::string EncodeBody(const std::string& json, bool upperCase) const {
+    std::string hex = platform::HexEncodeLower(platform::Aes128CbcEncrypt(platform::AsBytes(json), cipher));
+    if (upperCase) {
+      std::transform(hex.begin(), hex.end(), hex.begin(),
+                     [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    }
+    return hex;
+  }
+
+  ReceivedRequest Record(ReceivedRequest record) {
+    std::lock_guard lock(mutex);
+    record.order = requests.size();
+    requests.push_back(record);
+    return record;
+  }
+
+  /// Waits `seconds` unless the server stops first.
+  void Delay(double seconds) {
+    if (seconds <= 0.0) {
+      return;
+    }
+    std::unique_lock lock(mutex);
+    stopSignal.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
+  }
+
+  ScriptedReply ChooseReply(const ReceivedRequest& request) {
+    ApiHandler hook;
+    {
+      std::lock_guard lock(mutex);
+      const auto it = apiHandlers.find(request.api);
+      if (it != apiHandlers.end()) {
+        hook = it->second;
+      } else {
+        hook = fallbackHandler;
+      }
+    }
+    if (hook) {
+      if (std::optional<ScriptedReply> reply = hook(request)) {
+        return *reply;
+      }
+    }
+    std::lock_guard lock(mutex);
+    const auto it = scripts.find(request.api);
+    if (it != scripts.end() && !it->second.empty()) {
+      ScriptedReply reply = std::move(it->second.front());
+      it->second.pop_front();
+      return reply;
+    }
+    return defaultReply;
+  }
+
+  void Send(const ScriptedReply& reply, httplib::Response& res) {
+    Delay(reply.delaySeconds);
+    res.status = reply.status;
+    std::string body = reply.rawBody ? *reply.rawBody : EncodeBody(reply.envelope, reply.upperCaseHex);
+    if (reply.chunked) {
+      auto shared = std::make_shared<std::string>(std::move(body));
+      res.set_chunked_content_provider("text/plain", [shared](std::size_t offset, httplib::DataSink& sink) {
+        constexpr std::size_t kChunk = 16 * 1024;
+        if (offset < shared->size()) {
+          sink.write(shared->data() + offset, std::min(kChunk, shared->size() - offset));
+        }
+        if (offset + kChunk >= shared->size()) {
+          sink.done();
+        }
+        return true;
+      });
+    } else {
+      res.set_content(body, "text/plain");
+    }
+  }
+
+  void OnApi(const httplib::Request& req, httplib::Response& res) {
+    ReceivedRequest record;
+    record.method = "POST";
+    record.type = req.matches[1].str();
+    record.api = req.matches[2].str();
+    record.body = req.body;
+    record.contentLength = Header(req, "Content-Length");
+    record.transferEncoding = Header(req, "Transfer-Encoding");
+    record.contentType = Header(req, "Content-Type");
+    record.formFields = DecodeForm(req.body);
+    for (const auto& [name, value] : record.formFields) {
+      if (name == "p" && !record.decrypted) {
+        try {
+          const platform::Bytes plain = platform::Aes128CbcDecrypt(platform::HexDecode(value), cipher);
+          record.json.assign(plain.begin(), plain.end());
+          record.decrypted = true;
+        } catch (const platform::CryptoError&) {
+          record.json.clear();
+        }
+      } else if (name == "sessId" && !record.sessId) {
+        record.sessId = value;
+      }
+    }
+    record = Record(std::move(record));
+    Send(ChooseReply(record), res);
+  }
+
+  void OnGet(const httplib::Request& req, httplib::Response& res) {
+    ReceivedRequest record;
+    record.method = "GET";
+    record.api = req.path;
+    Record(record);
+    const std::string& path = req.path;
+    const std::string geoPath = options.geoPrefix + "/json/";
+    if (path == geoPath) {
+      std::string code;
+      {
+        std::lock_guard lock(mutex);
+        code = options.countryCode;
+      }
+      res.status = 200;
+      res.set_content("{\"countryCode\":\"" + code + "\"}", "application/json");
+      return;
+    }
+    if (path.rfind(options.downloadPrefix, 0) == 0) {
+      ServeFile(path.substr(options.downloadPrefix.size()), res);
+      return;
+    }
+    res.status = 404;
+  }
+
+  /// Serves `relative` from the files folder; nothing outside it (no "..", no absolute
+  /// path, no symbolic link that leads out).
+  void ServeFile(const std::string& relative, httplib::Response& res) {
+    res.status = 404;
+    if (options.filesDir.empty() || relative.empty() || relative.front() == '/' ||
+        relative.find('\\') != std::string::npos || relative.find('\0') != std::string::npos) {
+      return;
+    }
+    const std::filesystem::path rel(relative);
+    for (const auto& part : rel) {
+      if (part == "..") {
+        res.status = 403;
+        return;
+      }
+    }
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::canonical(options.filesDir, ec);
+    if (ec) {
+      return;
+    }
+    const std::filesystem::path target = std::filesystem::canonical(root / rel, ec);
+    if (ec || !std::filesystem::is_regular_file(target, ec)) {
+      return;
+    }
+    const auto [rootEnd, targetIt] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    if (rootEnd != root.end()) {
+      res.status = 403;
+      return;
+    }
+    std::ifstream in(target, std::ios::binary);
+    if (!in) {
+      return;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    res.status = 200;
+    res.set_content(content.str(), "application/octet-stream");
+  }
+};
+
+// ---- StandinServer --------------------------------------------------------------------
+
+StandinServer::StandinServer(StandinOptions options) : m_pImpl(std::make_unique<Impl>()) {
+  if (!IsLoopback(options.bindAddress)) {
+    throw StandinError("the stand-in listens on loopback only, not on " + options.bindAddress);
+  }
+  if (options.downloadPrefix.empty() || options.downloadPrefix.front() != '/' ||
+      options.downloadPrefix.back() != '/') {
+    throw StandinError("download prefix must start and end with '/'");
+  }
+  try {
+    m_pImpl->cipher = platform::Aes128Key::FromText(options.aesKey, options.aesIv);
+  } catch (const platform::CryptoError& e) {
+    throw StandinError(e.what());
+  }
+  m_pImpl->options = std::move(options);
+
+  Impl* impl = m_pImpl.get();
+  // One request per connection: a kept-alive connection would hold Stop() for the whole
+  // keep-alive time-out.
+  impl->server.set_keep_alive_max_count(1);
+  // Address reuse for quick restarts, but no port sharing: a second stand-in on a busy port
+  // must fail rather than take half of the requests.
+  impl->server.set_socket_options([](int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  impl->server.Post(R"(/(open|auth|play)/(.+))",
+                    [impl](const httplib::Request& req, httplib::Response& res) { impl->OnApi(req, res); });
+  impl->server.Get(R"(/.*)", [impl](const httplib::Request& req, httplib::Response& res) { impl->OnGet(req, res); });
+}
+
+StandinServer::~StandinServer() { Stop(); }
+
+void StandinServer::Start() {
+  Impl& impl = *m_pImpl;
+  {
+    std::lock_guard lock(impl.mutex);
+    if (impl.running) {
+      return;
+    }
+  }
+  const std::string host = impl.options.bindAddress == "localhost" ? "127.0.0.1" : impl.options.bindAddress;
+  if (impl.options.port == 0) {
+    impl.port = impl.server.bind_to_any_port(host);
+    if (impl.port <= 0) {
+      throw StandinError("the stand-in could not bind a free port");
+    }
+  } else {
+    if (!impl.server.bind_to_port(host, impl.options.port)) {
+      throw StandinError("the stand-in could not bind port " + std::to_string(impl.options.port));
+    }
+    impl.port = impl.options.port;
+  }
+  {
+    std::lock_guard lock(impl.mutex);
+    impl.stopping = false;
+    impl.running = true;
+  }
+  impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
+  // httplib's stop() does nothing until its accept loop runs, so wait for it here.
+  while (!impl.server.is_running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void StandinServer::Stop() {
+  Impl& impl = *m_pImpl;
+  {
+    std::lock_guard lock(impl.mutex);
+    if (!impl.running) {
+      return;
+    }
+    impl.stopping = true;
+    impl.running = false;
+  }
+  impl.stopSignal.notify_all();
+  impl.server.stop();
+  if (impl.thread.joinable()) {
+    impl.thread.join();
+  }
+}
+
+bool StandinServer::IsRunning() const {
+  std::lock_guard lock(m_pImpl->mutex);
+  return m_pImpl->running;
+}
+
+int StandinServer::Port() const { return m_pImpl->port; }
+
+std::string StandinServer::BaseUrl() const {
+  const std::string& address = m_pImpl->options.bindAddress;
+  const std::string host = address == "::1" ? "[::1]" : "127.0.0.1";
+  return "http://" + host + ":" + std::to_string(m_pImpl->port);
+}
+
+std::string StandinServer::DownloadUrl() const { return BaseUrl() + m_pImpl->options.downloadPrefix; }
+
+std::string StandinServer::GeoServiceUrl() const { return BaseUrl() + m_pImpl->options.geoPrefix; }
+
+void StandinServer::Script(const std::string& api, ScriptedReply reply) {
+  std::lock_guard lock(m_pImpl->mutex);
+  m_pImpl->scripts[api].push_back(std::move(reply));
+}
+
+std::size_t StandinServer::ScriptedCount(const std::string& api) const {
+  std::lock_guard lock(m_pImpl->mutex);
+  const auto it = m_pImpl->scripts.find(api);
+  return it == m_pImpl->scripts.end() ? 0 : it->second.size();
+}
+
+void StandinServer::SetDefaultReply(ScriptedReply reply) {
+  std::lock_guard lock(m_pImpl->mutex);
+  m_pImpl->defaultReply = std::move(reply);
+}
+
+void StandinServer::SetApiHandler(const std::string& api, ApiHandler handler) {
+  std::lock_guard lock(m_pImpl->mutex);
+  m_pImpl->apiHandlers[api] = std::move(handler);
+}
+
+void StandinServer::SetFallbackHandler(ApiHandler handler) {
+  std::lock_guard lock(m_pImpl->mutex);
+  m_pImpl->fallbackHandler = std::move(handler);
+}
+
+void StandinServer::SetCountryCode(std::string code) {
+  std::lock_guard lock(m_pImpl->mutex);
+  m_pImpl->options.countryCode = std::move(code);
+}
+
+std::vector<ReceivedRequest> StandinServer::Requests() const {
+  std::lock_guard lock(m_pImpl->mutex);
+  return m_pImpl->requests;
+}
+
+std::vector<ReceivedRequest> StandinServer::ApiRequests() const {
+  std::lock_guard lock(m_pImpl->mutex);
+  std::vector<ReceivedRequest> out;
+  for (const ReceivedRequest& r : m_pImpl->requests) {
+    if (r.method == "POST") {
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
+void StandinServer::ClearRequests() {
+  std::lock_guard lock(m_pImpl->mutex);
+  m_pImpl->requests.clear();
+}
+
+std::string StandinServer::EncodeBody(const std::string& json, bool upperCase) const {
+  return m_pImpl->EncodeBody(json, upperCase);
+}
+
+}  // namespace standin
