@@ -7,8 +7,12 @@
 #include <new>
 #include <string>
 
+#include "engine/core/EngineCore.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextMetrics.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 
@@ -68,6 +72,41 @@ void BM_TweenChurn(benchmark::State& state) {
   TweenManager::Get().Reset();
 }
 BENCHMARK(BM_TweenChurn);
+
+// A lobby-sized UI (300 widgets, 100 buttons) while the pointer moves and the
+// game asks "is the pointer over UI" every frame.
+void BM_UiFrameWithPointerMoves(benchmark::State& state) {
+  engine::Engine::Reset();
+  engine::ui::UiSystem::Get().Reset();
+  engine::GameObject& root = engine::GameObject::Create("UI Root");
+  for (int i = 0; i < 100; ++i) {
+    engine::GameObject& panel = engine::GameObject::Create("P" + std::to_string(i), &root);
+    panel.GetTransform().SetLocalPosition({static_cast<float>(i % 10) * 100.0f - 450.0f,
+                                           static_cast<float>(i / 10) * 150.0f - 700.0f, 0.0f});
+    panel.AddComponent<engine::ui::Widget>(90.0f, 140.0f);
+    engine::GameObject& label = engine::GameObject::Create("Label", &panel);
+    label.AddComponent<engine::ui::Widget>(80.0f, 30.0f);
+    engine::GameObject& button = engine::GameObject::Create("Btn", &panel);
+    button.AddComponent<engine::ui::Widget>(80.0f, 40.0f);
+    button.AddComponent<engine::ui::Button>();
+  }
+  for (int i = 0; i < 4; ++i) engine::Engine::Tick(1.0f / 64.0f);
+  bool over = false;
+  float x = 0.0f;
+  const long long before = g_allocations.load();
+  for (auto _ : state) {
+    x = x > 1000.0f ? 0.0f : x + 7.0f;
+    engine::Input::QueuePointerMove({x, 960.0f});
+    engine::Engine::Tick(1.0f / 64.0f);
+    over ^= engine::ui::UiSystem::Get().IsPointerOverUi();
+  }
+  benchmark::DoNotOptimize(over);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  engine::Engine::Reset();
+  engine::ui::UiSystem::Get().Reset();
+}
+BENCHMARK(BM_UiFrameWithPointerMoves);
 
 void BM_LayoutText(benchmark::State& state) {
   std::string text;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the client and the stand-in server, starts the stand-in on loopback and runs the client against it.
-# Extra arguments go to the client (for example: --headless --script content/scripts/login.txt).
+# Extra arguments go to the client.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
@@ -12,4 +12,5 @@ standin=$!
 trap 'kill $standin 2>/dev/null || true' EXIT
 sleep 0.3
 SHELTER_SERVER="http://127.0.0.1:$port" SHELTER_DOWNLOAD="http://127.0.0.1:$port/tovrask/" \
+  SHELTER_GEO_SERVICE="http://127.0.0.1:$port/geo" \
   "$bin/shelter" --config content/config/dev.ini "$@"

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Label.h"
+#include "platform/Settings.h"
+
 std::unique_ptr<LanguageManager> LanguageManager::s_pInstance;
 
 namespace {
@@ -104,6 +108,8 @@ std::string LanguageManager::GetText(std::string_view strId, std::string_view st
 
 void LanguageManager::SetBaseLanguage(std::string strLang) {
   m_strBaseLanguage = std::move(strLang);
+  // Kept for the record only: nothing reads it back, every start begins in "Japanese".
+  platform::Settings::Get().SetString("localLanguage", m_strBaseLanguage);
 }
 
 bool LanguageManager::ProhibitLanguageCheck(std::string_view str) const {
@@ -172,4 +178,17 @@ std::string LanguageManager::LowerCase(std::string_view text) {
     i += static_cast<std::size_t>(extra) + 1;
   }
   return out;
+}
+
+void UI_Langauge::Start() {
+  if (m_strLanguageKey.empty()) {
+    return;
+  }
+  const LanguageManager& language = LanguageManager::GetInst();
+  if (!language.HasText(m_strLanguageKey)) {
+    return;  // the warning "없는 언어 파일 : {0}" goes to the log, which is off in this build
+  }
+  if (auto* label = GetComponent<engine::ui::Label>()) {
+    label->SetText(language.GetText(m_strLanguageKey));
+  }
 }

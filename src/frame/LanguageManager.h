@@ -1,12 +1,15 @@
 #pragma once
 // The store of display texts: Korean and Japanese texts by text id, the base language
-// that picks one of them, and the words that nicknames may not contain.
+// that picks one of them, and the words that nicknames may not contain; and the component
+// that puts a text into a scene label.
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/Component.h"
 
 /// The localisation store, a plain lazily created singleton. The login scene destroys it
 /// at every start; the built-in and downloaded language tables then fill it. Text ids are
@@ -68,4 +71,15 @@ class LanguageManager {
   std::string Resolve(std::string_view strId, const std::string_view* args, int count) const;
 
   static std::unique_ptr<LanguageManager> s_pInstance;
+};
+
+
+/// Sets the text of the UI label on its object from a text id when the object starts.
+/// An empty id does nothing; an id the Korean map lacks leaves the label's own text.
+class UI_Langauge : public engine::Component {
+ public:
+  void Start() override;
+
+  /// Text id, set in the scene.
+  std::string m_strLanguageKey;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // What the common popups do on OK and cancel reaches code above the frame (the lobby's
 // panels and server actions, the play scene, the fader, the offer wall). The popups call
-// it through these hooks, which the composition root sets; an unset hook does nothing.
+// it through these hooks, which the composition root sets; an unset hook does nothing
+// (the two hooks that say otherwise fall back to the frame's own behaviour).
 //
 // Sections:
 //   hooks of the small popups
@@ -27,9 +28,10 @@ class PopupActions {
   using OkCancelHandler = std::function<void(const SideData& sideData)>;
 
   struct Hooks {
-    /// Loads a scene through the fader ("LoginScene" on a restart).
+    /// Loads a scene ("LoginScene" on a restart); unset: through the fader (AutoFade).
     std::function<void(const std::string& scene)> loadLevel;
-    /// True when the active scene has a lobby controller.
+    /// True when the active scene has a lobby controller; unset: a lobby controller is
+    /// looked for on "SceneController".
     std::function<bool()> hasLobbyController;
     /// OK of the picture two-button popup, by state (the lobby's panel routing).
     std::function<void(UI_ImgOkCanel::State state)> imgOkCancelOk;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "platform/Settings.h"
+
 
 namespace {
 
@@ -27,36 +31,48 @@ constexpr std::pair<const char*, float> kClipTable[] = {
 };
 static_assert(std::size(kClipTable) == 47);
 
-SoundManager::SettingReader& Reader() {
-  static SoundManager::SettingReader reader;
-  return reader;
-}
-
-int StoredSetting(std::string_view key) { return Reader() ? Reader()(key, 1) : 1; }
+int StoredSetting(std::string_view key) { return platform::Settings::Get().GetInt(key, 1); }
 
 }  // namespace
 
-std::unique_ptr<SoundManager> SoundManager::m_Instance;
+engine::Ref<SoundManager> SoundManager::m_Instance;
 
 // --- life cycle --------------------------------------------------------------------------
 
 SoundManager& SoundManager::Instance() {
   if (!m_Instance) {
-    m_Instance = std::make_unique<SoundManager>();
+    engine::GameObject& object = engine::GameObject::Create(kObjectName);
+    SoundManager& manager = object.AddComponent<SoundManager>();
+    // Inside a scene or template builder the engine holds Awake until the builder returns;
+    // the manager must work at once, so it is set up here in that case.
+    manager.Init();
   }
   return *m_Instance;
 }
 
-void SoundManager::DestroyObject() { m_Instance.reset(); }
-
-void SoundManager::SetSettingReader(SettingReader reader) { Reader() = std::move(reader); }
+void SoundManager::DestroyObject() {
+  if (SoundManager* manager = m_Instance.Get()) {
+    engine::DestroyImmediate(manager->GetGameObject());
+  }
+  m_Instance.Reset();
+}
 
 bool SoundManager::LoadBuiltInClips() {
   return engine::audio::AudioClipLibrary::Instance().LoadFile(
       "Sounds", std::string(SHELTER_CONTENT_DIR) + "/sounds/clips.txt");
 }
 
-SoundManager::SoundManager() {
+void SoundManager::Awake() { Init(); }
+
+void SoundManager::Init() {
+  if (m_isInit) {
+    return;
+  }
+  m_isInit = true;
+  engine::DontDestroyOnLoad(GetGameObject());
+  m_Instance = this;
+  m_kResMap.clear();
+  m_kResVol.clear();
   for (const auto& [name, volume] : kClipTable) {
     LoadSound(name, volume);
   }
@@ -69,7 +85,18 @@ SoundManager::SoundManager() {
   }
 }
 
-void SoundManager::Update(float now) {
+void SoundManager::OnDestroy() {
+  if (m_Instance.RawUnchecked() == this) {
+    m_Instance.Reset();
+  }
+}
+
+void SoundManager::Update() {
+  engine::audio::AudioSystem::Advance(engine::Time::UnscaledDeltaTime());
+  Step(engine::Time::GameTime());
+}
+
+void SoundManager::Step(float now) {
   m_fNow = now;
   for (std::size_t i = 0; i < sources.size(); ++i) {
     engine::audio::AudioSource& s = *sources[i];

@@ -2,7 +2,7 @@
 // SoundManager: all music and sound effects of the game, on the engine's audio sources.
 //
 // Sections:
-//   life cycle      - the single instance and its frame step
+//   life cycle      - the single instance (a surviving scene object) and its frame step
 //   playback        - Play, PlayShot, Stop, and caller-owned sources
 //   advertisement   - muting around an advertisement
 //   volume          - immediate and faded volume changes, pitch
@@ -10,37 +10,49 @@
 //
 // Source 0 plays the music, sources 1 to 3 looping effects, source 4 one-shots, source 5 is
 // created but unused. The stored settings "bgmSound" and "effectSound" (1 on, anything else
-// off) are the player's choice and are only read here: muting for an advertisement keeps a
-// run-time flag instead of writing them, so the choice survives an advertisement exactly.
+// off) are the player's choice, read from the stored settings and never written here:
+// muting for an advertisement keeps a run-time flag instead, so the choice survives an
+// advertisement exactly.
+//
+// The manager lives on the object "SoundManager", which survives scene changes. Its frame
+// step also moves the silent audio backend on (every source, the callers' own included) by
+// the frame's unscaled time, as sound plays on in real time whatever the time scale.
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
-class SoundManager {
+/// Plays all music and sound effects; one instance on the surviving object "SoundManager".
+class SoundManager : public engine::Component {
  public:
   static constexpr int kSourceCount = 6;
-  /// Reads a stored integer setting with a default.
-  using SettingReader = std::function<int(std::string_view key, int defaultValue)>;
+  static constexpr const char* kObjectName = "SoundManager";
 
-  /// The manager, created on first use: loads the clip table and makes the six sources.
+  /// The manager. When there is none, creates the object "SoundManager" with it; on waking
+  /// it marks the object to survive scene changes, loads the clip table and makes the six
+  /// sources.
   static SoundManager& Instance();
-  /// Forgets the manager (tests, and the end of the application).
+  /// True when the manager exists (nothing is created).
+  static bool HasInstance() { return static_cast<bool>(m_Instance); }
+  /// Destroys the manager's object at once (tests, and the end of the application).
   static void DestroyObject();
-  /// Where the stored settings are read from; until set, every setting reads its default.
-  static void SetSettingReader(SettingReader reader);
   /// Registers the built-in clips of content/sounds/clips.txt ("name;length") under
   /// "Sounds"; false when the file cannot be read. Call before the first Instance().
   static bool LoadBuiltInClips();
 
-  /// The frame step: moves every fading volume on to engine time `now` (seconds) and stops
-  /// a source whose fade has reached 0.
-  void Update(float now);
+  void Awake() override;
+  void OnDestroy() override;
+  /// Each frame: advances the audio backend by the unscaled frame time, then Step(game time).
+  void Update() override;
+  /// Moves every fading volume on to engine time `now` (seconds) and stops a source whose
+  /// fade has reached 0.
+  void Step(float now);
 
   /// Starts a clip on a source, unless the clip already plays on any of the six sources or
   /// the setting of the source's kind (music for 0, effects otherwise) is off or muted.
@@ -89,15 +101,17 @@ class SoundManager {
   std::string beforeBGM;
   bool beforeActive = false;
 
-  SoundManager();
-
  private:
+  /// The wake-up work, once: survive scene changes, become the instance, load the clips,
+  /// make the sources.
+  void Init();
   float TableVolume(std::string_view name) const;
   bool IsMusicOn() const;
   bool IsEffectOn() const;
 
+  bool m_isInit = false;
   bool m_isAdMuted = false;
   /// Engine time of the last frame step; fades start from it.
   float m_fNow = 0.0f;
-  static std::unique_ptr<SoundManager> m_Instance;
+  static engine::Ref<SoundManager> m_Instance;
 };

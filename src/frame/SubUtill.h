@@ -8,8 +8,10 @@
 //   - Time (SubUtill_Time.cpp): the server clock, date-time conversions.
 //   - Text (SubUtill_Text.cpp): duration texts, name and credential character checks, URL
 //     escaping, the displayed client version.
-//   - Device (SubUtill_Device.cpp): colours, the weighted draw and the random direction,
-//     the support mail, the store page link, the font swap, quitting, the logging hook.
+//   - Text (SubUtill_Text.cpp) also holds the colours.
+//   - Device (SubUtill_Device.cpp): the weighted draw and the random direction, the store
+//     page link, the font swap, quitting, the logging hook.
+//   - Mail (SubUtill_Mail.cpp): the support mail.
 
 #include <chrono>
 #include <cstdint>
@@ -20,10 +22,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/ui/UiTypes.h"
 
 namespace platform {
 class Config;
+}
+
+namespace engine {
+class GameObject;
 }
 
 /// An unreadable wire text: empty or misaligned cipher text, bad padding, bad hex, a status
@@ -159,8 +166,11 @@ class SubUtill {
     }
     return 0;
   }
-  /// A uniform integer in lo..hi inclusive from the engine's random source.
+  /// A uniform integer in lo..hi inclusive from the engine's random source (lo when hi < lo).
   static int RandomRangeInclusive(int lo, int hi);
+  /// A random unit direction: the up vector (0, 1) turned counter-clockwise by a uniform
+  /// whole angle of 0 to 360 degrees inclusive, (-sin a, cos a).
+  static engine::Vector2 GetRandomMoveDir();
 
   /// Fill colour of a preset (alpha 1); white for a value outside the list.
   static engine::ui::Color GetColor(ColorPreset preset);
@@ -188,6 +198,9 @@ class SubUtill {
   static std::string BuildInquireMailUrl();
   /// Opens the support mail draft through the device.
   static void InQuireOpen();
+  /// Gives every UI label below `root` (depth first; the root itself excluded) `font` as its
+  /// font. Each scene's start passes its UI root and its controller's font.
+  static void FontChange(engine::GameObject& root, std::string_view font);
   /// Asks the device to end the application.
   static void Quit();
   /// Logging is off in this build: all three do nothing.

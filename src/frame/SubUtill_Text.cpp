@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,16 @@ struct DurationParts {
 // Truncates toward zero, then splits with integer division (signs carried by each part).
 DurationParts SplitDuration(float duration) {
   DurationParts p{};
-  p.t = static_cast<std::int64_t>(duration);
+  // A value outside the 64-bit range (or not a number) cannot be truncated; clamp it.
+  if (!(duration == duration)) {
+    p.t = 0;
+  } else if (duration >= 9.2e18f) {
+    p.t = std::numeric_limits<std::int64_t>::max();
+  } else if (duration <= -9.2e18f) {
+    p.t = std::numeric_limits<std::int64_t>::min();
+  } else {
+    p.t = static_cast<std::int64_t>(duration);
+  }
   p.d = p.t / 86400;
   p.h = p.t / 3600 - p.d * 24;
   p.m = p.t / 60 - (p.t / 3600) * 60;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frame/SubUtill.h"
+#include "platform/Clock.h"
 
 std::int64_t SubUtill::m_iServerTimeStamp = 0;
 
@@ -17,3 +18,8 @@ SubUtill::DateTime SubUtill::SecondTimeToDateTime(std::int64_t seconds) {
   return DateTime(std::chrono::seconds(seconds));
 }
 
+SubUtill::DateTime SubUtill::GetUtcNow() {
+  return DateTime(std::chrono::milliseconds(platform::Clock::Get().NowMilliseconds()));
+}
+
+std::int64_t SubUtill::GetServerTime() { return DateTimeToSecondTime(GetUtcNow()) + m_iServerTimeStamp; }

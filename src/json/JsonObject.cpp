@@ -37,20 +37,24 @@ JsonArrayCollectionPtr JsonObject::RequireArray() {
 
 // ---------------------------------------------------------------- JsonCollection
 
-JsonCollection::JsonCollection(std::string name, PlainListPtr pObj) : JsonObject(std::move(name), PlainValue(pObj)) {
+// The plain container is placed into m_pObj directly (not through a PlainValue temporary),
+// which also keeps GCC 12 from a false uninitialised-use warning on the variant move.
+JsonCollection::JsonCollection(std::string name, PlainListPtr pObj) : JsonObject(std::move(name), PlainValue()) {
     if (!pObj) {
         return;
     }
+    m_pObj.Raw().emplace<PlainListPtr>(pObj);
     m_kObjList.reserve(pObj->Size());
     for (const PlainValue& element : *pObj) {
         m_kObjList.push_back(JsonUtility::GetTypeValue(element));
     }
 }
 
-JsonCollection::JsonCollection(std::string name, PlainMapPtr pObj) : JsonObject(std::move(name), PlainValue(pObj)) {
+JsonCollection::JsonCollection(std::string name, PlainMapPtr pObj) : JsonObject(std::move(name), PlainValue()) {
     if (!pObj) {
         return;
     }
+    m_pObj.Raw().emplace<PlainMapPtr>(pObj);
     m_kObjList.reserve(pObj->Size());
     for (const auto& [key, value] : *pObj) {
         m_kObjList.push_back(JsonUtility::GetTypeValue(key, value));

@@ -65,7 +65,11 @@ namespace {
 class Reader {
 public:
     explicit Reader(std::string_view text)
-        : m_p(reinterpret_cast<const unsigned char*>(text.data())), m_pEnd(m_p + text.size()) {}
+        : m_p(reinterpret_cast<const unsigned char*>(text.data())), m_pEnd(m_p + text.size()) {
+        // Room for a few levels of typical reply objects, so small texts never regrow them.
+        m_lMembers.reserve(64);
+        m_lItems.reserve(64);
+    }
 
     bool ReadDocument(PlainValue& out) {
         SkipBlanks();

@@ -304,16 +304,10 @@ private:
     std::vector<PlainValue> m_lItems;
 };
 
-inline PlainValue::PlainValue(PlainMapPtr map) {
-    if (map) {
-        m_kValue = std::move(map);
-    }
-}
-inline PlainValue::PlainValue(PlainListPtr list) {
-    if (list) {
-        m_kValue = std::move(list);
-    }
-}
+inline PlainValue::PlainValue(PlainMapPtr map)
+    : m_kValue(map ? Storage(std::in_place_type<PlainMapPtr>, std::move(map)) : Storage()) {}
+inline PlainValue::PlainValue(PlainListPtr list)
+    : m_kValue(list ? Storage(std::in_place_type<PlainListPtr>, std::move(list)) : Storage()) {}
 inline PlainValue::PlainValue(PlainMap map) : m_kValue(std::make_shared<PlainMap>(std::move(map))) {}
 inline PlainValue::PlainValue(PlainList list) : m_kValue(std::make_shared<PlainList>(std::move(list))) {}
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/TutorialGate.h"
+#include "frame/UI_EventObject.h"
 
 std::unique_ptr<BonusEventManager> BonusEventManager::s_pInstance;
 
@@ -60,4 +61,12 @@ std::optional<BonusEventManager::EventItem> BonusEventManager::FindEventItem(Bon
     }
   }
   return std::nullopt;
+}
+
+void BonusEventManager::SetAllActiveEventObject() {
+  // By index: a refresh only shows or hides its badge, and a badge destroyed meanwhile has
+  // unregistered itself, so the walk never reaches a dead badge.
+  for (std::size_t i = 0; i < list_EventObject.size(); ++i) {
+    list_EventObject[i]->SetActive();
+  }
 }

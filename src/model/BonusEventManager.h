@@ -52,6 +52,9 @@ class BonusEventManager {
   void RemoveEventObject(UI_EventObject* _object);
   /// None while the tutorial runs; otherwise the first listed event of that type.
   std::optional<EventItem> FindEventItem(BonusEventType _type) const;
+  /// Every registered badge, in registration order, shows or hides itself by whether an
+  /// event of one of its kinds runs (UI_EventObject::SetActive).
+  void SetAllActiveEventObject();
 
   /// Registered badges, in registration order (observing; badges own themselves).
   std::vector<UI_EventObject*> list_EventObject;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "json/Json.h"
+#include "platform/Settings.h"
 
 std::unique_ptr<PlayerManager> PlayerManager::s_pInstance;
 
@@ -37,6 +38,25 @@ void PlayerManager::ParseAssetBundleVer(const TolvyJson::JsonObjectCollection& r
 void PlayerManager::ParseNationData(const TolvyJson::JsonObjectCollection& reply) {
   if (TolvyJson::ReadString(reply, "status") == "success") {
     m_strNationCode = TolvyJson::ReadString(reply, "countryCode");
+  }
+}
+
+void PlayerManager::ParseUpdateChannel(const TolvyJson::PlainMap& request) {
+  const TolvyJson::PlainValue* channel = request.Find("channel");
+  if (channel == nullptr || !channel->IsList()) {
+    throw TolvyJson::JsonError("request member \"channel\" is missing or not a list");
+  }
+  const TolvyJson::PlainList& list = *channel->GetList();
+  // Read both before changing anything, so a bad request leaves the profile as it was.
+  const int type = TolvyJson::ToInt(list.At(0), "channel[0]");
+  std::string id = TolvyJson::ToText(list.At(1), "channel[1]");
+  m_iChannelType = type;
+  m_strChannelId = id;
+  if (type == 1) {
+    platform::Settings& settings = platform::Settings::Get();
+    settings.SetString("GuestLoginID", "");
+    settings.SetString("GoogleLoginID", id);
+    settings.SetString("LoginType", "GOOGLE");
   }
 }
 

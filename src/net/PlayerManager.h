@@ -146,6 +146,13 @@ class PlayerManager {
   /// Fills the top-rank list from "top100Ranks" (sorted by rank, smallest first) and the
   /// own row from "myRanks". A missing member is a JsonError.
   void ParseTotalRankData(const TolvyJson::JsonObjectCollection& reply);
+  /// The "login" and "regist" reader ("ret"): the server-time offset from "serverTime"
+  /// (ms), the session id "sessId", and the "user" members of the profile, with the stored
+  /// login type and channel id by channel type. The account-transfer password "pw" is read
+  /// and dropped. A required member that is missing, null or not a number is a JsonError;
+  /// the profile then stays half filled. The two last arguments change nothing.
+  void ParseLoginData(const TolvyJson::JsonObjectCollection& reply, bool isRegist,
+                      const TolvyJson::PlainMap* request);
 
  private:
   static std::unique_ptr<PlayerManager> s_pInstance;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Settings.h"
+
 namespace {
 
 class LanguageManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::Settings::Reset();
     LanguageManager::Destroy();
     LanguageManager& language = LanguageManager::GetInst();
     language.AddText("HELLO", "k-hello", "j-hello");
@@ -14,7 +17,10 @@ class LanguageManagerTest : public ::testing::Test {
     language.AddText("ARGS", "k #1 #2 #3 #1", "j #1 #2 #3 #1");
     language.AddText("EMPTY", "", "");
   }
-  void TearDown() override { LanguageManager::Destroy(); }
+  void TearDown() override {
+    LanguageManager::Destroy();
+    platform::Settings::Reset();
+  }
 };
 
 TEST_F(LanguageManagerTest, GetTextTable) {
@@ -55,11 +61,14 @@ TEST_F(LanguageManagerTest, GetTextTable) {
   }
 }
 
-TEST_F(LanguageManagerTest, BaseLanguageStartsJapaneseAtEveryStart) {
+TEST_F(LanguageManagerTest, BaseLanguageStartsJapaneseAtEveryStartAndIsStored) {
   EXPECT_EQ(LanguageManager::GetInst().GetBaseLanguage(), "Japanese");
+  EXPECT_EQ(platform::Settings::Get().GetString("localLanguage"), "Japanese");
   LanguageManager::GetInst().SetBaseLanguage("Korean");
+  EXPECT_EQ(platform::Settings::Get().GetString("localLanguage"), "Korean");
   LanguageManager::Destroy();
   EXPECT_EQ(LanguageManager::GetInst().GetBaseLanguage(), "Japanese");
+  EXPECT_EQ(platform::Settings::Get().GetString("localLanguage"), "Japanese");
   EXPECT_FALSE(LanguageManager::GetInst().HasText("HELLO"));
 }
 
@@ -95,6 +104,32 @@ TEST(LanguageManagerLowerCase, LowersCapitalsOfTheHandledScripts) {
   EXPECT_EQ(LanguageManager::LowerCase("\xC3\x97"), "\xC3\x97");                  // × stays
   EXPECT_EQ(LanguageManager::LowerCase("\xFF\xC3"), "\xFF\xC3");                  // bad bytes kept
   EXPECT_EQ(LanguageManager::LowerCase("\xEC\x95\x88"), "\xEC\x95\x88");          // Hangul stays
+}
+
+}  // namespace
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Label.h"
+
+namespace {
+
+TEST_F(LanguageManagerTest, UiLanguageSetsTheLabelFromItsIdWhenTheObjectStarts) {
+  engine::Engine::Reset();
+  struct Case {
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {{"HELLO", "j-hello"}, {"NO_SUCH_ID", "scene text"}, {"", "scene text"}};
+  for (const Case& c : cases) {
+    engine::GameObject& object = engine::GameObject::Create("Label");
+    auto& label = object.AddComponent<engine::ui::Label>();
+    label.SetText("scene text");
+    object.AddComponent<UI_Langauge>().m_strLanguageKey = c.key;
+    engine::Engine::Tick(1.0f / 64.0f);
+    EXPECT_EQ(label.GetText(), c.expected) << c.key;
+  }
+  engine::Engine::Reset();
 }
 
 }  // namespace

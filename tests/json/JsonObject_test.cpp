@@ -37,7 +37,7 @@ TEST(JsonTextParserTest, ObjectMembersAreNamedWrappers) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->Name(), "a");
     EXPECT_EQ(a->GetValue().Kind(), PlainKind::Int64);
-    EXPECT_EQ(*a->GetValue().GetInteger(), 1);
+    EXPECT_EQ(a->GetValue().GetInteger(), 1);
 
     auto b = obj->Item("b");
     ASSERT_NE(b, nullptr);  // a named null is a wrapper
@@ -63,7 +63,7 @@ TEST(JsonTextParserTest, ArrayElementsAreUnnamedAndNullStaysNull) {
     EXPECT_EQ(arr->Count(), 3);
     EXPECT_EQ(arr->Item(1), nullptr);
     ASSERT_NE(arr->Item(2), nullptr);
-    EXPECT_EQ(*arr->Item(2)->GetValue().GetString(), "x");
+    EXPECT_EQ(ValueText(arr->Item(2)->GetValue()), "x");
     EXPECT_EQ(arr->Item(2)->GetName(), "");
     EXPECT_THROW(arr->Item(3), JsonError);
     EXPECT_THROW(arr->Item(-1), JsonError);
@@ -76,6 +76,14 @@ TEST(JsonTextParserTest, RepeatedNameKeepsOneMemberWithTheLastValue) {
     EXPECT_EQ(obj->Item(0)->GetName(), "a");
     EXPECT_EQ(ReadInt(*obj, "a"), 2);
     EXPECT_EQ(obj->ToString(), R"({"a":2,"z":0})");
+}
+
+TEST(JsonTextParserTest, WrapsTheDeepestReadableNesting) {
+    const std::string deep = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+    auto root = JsonTextParser::Parse(deep);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->ToString(), deep);
+    EXPECT_EQ(JsonTextParser::Parse("[" + deep + "]"), nullptr);
 }
 
 TEST(JsonTextParserTest, ScalarRootIsAnUnnamedObject) {

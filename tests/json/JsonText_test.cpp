@@ -11,6 +11,13 @@
 namespace TolvyJson {
 namespace {
 
+/// The pointed-to value, or a default one (keeps optimised builds free of null-dereference
+/// warnings after an assertion has checked the kind).
+template <typename T>
+T Or(const T* p) {
+    return p ? *p : T{};
+}
+
 std::string Reread(std::string_view text) {
     auto v = ReadPlainJson(text);
     if (!v) {
@@ -123,9 +130,9 @@ TEST(JsonReader, NumbersFollowTheDotRule) {
         ASSERT_TRUE(v.has_value()) << c.m_strIn;
         ASSERT_EQ(v->Kind(), c.m_eKind) << c.m_strIn;
         if (c.m_eKind == PlainKind::Double) {
-            EXPECT_EQ(*v->GetDouble(), c.m_fValue) << c.m_strIn;
+            EXPECT_EQ(Or(v->GetDouble()), c.m_fValue) << c.m_strIn;
         } else {
-            EXPECT_EQ(*v->GetInteger(), c.m_iValue) << c.m_strIn;
+            EXPECT_EQ(v->GetInteger(), c.m_iValue) << c.m_strIn;
         }
     }
 }
@@ -133,7 +140,7 @@ TEST(JsonReader, NumbersFollowTheDotRule) {
 TEST(JsonReader, SurrogatePairsBecomeUtf8) {
     auto v = ReadPlainJson(R"("\ud83d\ude00|\uD834\uDD1E")");
     ASSERT_TRUE(v.has_value());
-    EXPECT_EQ(*v->GetString(), "\xF0\x9F\x98\x80|\xF0\x9D\x84\x9E");
+    EXPECT_EQ(Or(v->GetString()), "\xF0\x9F\x98\x80|\xF0\x9D\x84\x9E");
 }
 
 TEST(JsonReader, BrokenTextInStringsBecomesReplacementCharacters) {
@@ -268,7 +275,7 @@ TEST(PlainMapTest, LooksUpBigMapsThroughTheIndex) {
     for (int i = 0; i < 200; ++i) {
         const PlainValue* v = m.Find("k" + std::to_string(i));
         ASSERT_NE(v, nullptr) << i;
-        EXPECT_EQ(*v->GetInteger(), i);
+        EXPECT_EQ(v->GetInteger(), i);
     }
     EXPECT_EQ(m.Find("k200"), nullptr);
     EXPECT_TRUE(m.Remove("k7"));
@@ -286,9 +293,10 @@ TEST(PlainMapTest, LooksUpBigMapsThroughTheIndex) {
     text += "\"m3\":\"last\"}";
     auto v = ReadPlainJson(text);
     ASSERT_TRUE(v.has_value());
+    ASSERT_NE(v->GetMap(), nullptr);
     const PlainMap& read = *v->GetMap();
     EXPECT_EQ(read.Size(), 100u);
-    EXPECT_EQ(*read.Find("m3")->GetString(), "last");
+    EXPECT_EQ(Or(read.Find("m3")->GetString()), "last");
     EXPECT_EQ(std::next(read.begin(), 3)->first, "m3");
 }
 

@@ -5,6 +5,7 @@
 
 #include "json/Json.h"
 #include "net/PlayerManager.h"
+#include "platform/Settings.h"
 
 namespace {
 
@@ -26,8 +27,14 @@ CharacterManager::CharacterOwnPtr MakeCharacter(int id, int grade) {
 
 class PlayerManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { PlayerManager::Destroy(); }
-  void TearDown() override { PlayerManager::Destroy(); }
+  void SetUp() override {
+    PlayerManager::Destroy();
+    platform::Settings::Reset();
+  }
+  void TearDown() override {
+    PlayerManager::Destroy();
+    platform::Settings::Reset();
+  }
 };
 
 TEST_F(PlayerManagerTest, NewProfileAfterDestroyIsEmpty) {
@@ -119,6 +126,48 @@ TEST_F(PlayerManagerTest, TotalRanksAreSortedAndOwnRowKept) {
 TEST_F(PlayerManagerTest, TotalRanksWithoutOwnRowIsAnError) {
   PlayerManager& p = PlayerManager::GetInst();
   EXPECT_THROW(p.ParseTotalRankData(*ParseObject(R"({"top100Ranks":[]})")), JsonError);
+}
+
+TEST_F(PlayerManagerTest, UpdateChannelToTheAndroidAccountStoresItsLogin) {
+  platform::Settings& settings = platform::Settings::Get();
+  settings.SetString("GuestLoginID", "guest-1");
+  PlayerManager& p = PlayerManager::GetInst();
+  TolvyJson::PlainMap request{{"channel", TolvyJson::PlainList{1, "g-77"}}};
+  p.ParseUpdateChannel(request);
+  EXPECT_EQ(p.ChannelType(), 1);
+  EXPECT_EQ(p.ChannelId(), "g-77");
+  EXPECT_EQ(settings.GetString("GuestLoginID", "unset"), "");
+  EXPECT_EQ(settings.GetString("GoogleLoginID"), "g-77");
+  EXPECT_EQ(settings.GetString("LoginType"), "GOOGLE");
+}
+
+TEST_F(PlayerManagerTest, UpdateChannelOfAnotherTypeLeavesTheStoredLogin) {
+  platform::Settings& settings = platform::Settings::Get();
+  settings.SetString("GuestLoginID", "guest-1");
+  PlayerManager& p = PlayerManager::GetInst();
+  p.ParseUpdateChannel(TolvyJson::PlainMap{{"channel", TolvyJson::PlainList{2, "ios-5"}}});
+  EXPECT_EQ(p.ChannelType(), 2);
+  EXPECT_EQ(p.ChannelId(), "ios-5");
+  EXPECT_EQ(settings.GetString("GuestLoginID"), "guest-1");
+  EXPECT_FALSE(settings.HasKey("LoginType"));
+}
+
+TEST_F(PlayerManagerTest, UpdateChannelWithABadRequestChangesNothing) {
+  PlayerManager& p = PlayerManager::GetInst();
+  p.ChannelType(0);
+  p.ChannelId(std::string("guest-1"));
+  const TolvyJson::PlainMap bad[] = {
+      TolvyJson::PlainMap{},
+      TolvyJson::PlainMap{{"channel", "1,x"}},
+      TolvyJson::PlainMap{{"channel", TolvyJson::PlainList{1}}},
+      TolvyJson::PlainMap{{"channel", TolvyJson::PlainList{"one", "x"}}},
+  };
+  for (const TolvyJson::PlainMap& request : bad) {
+    EXPECT_THROW(p.ParseUpdateChannel(request), JsonError);
+    EXPECT_EQ(p.ChannelType(), 0);
+    EXPECT_EQ(p.ChannelId(), "guest-1");
+    EXPECT_FALSE(platform::Settings::Get().HasKey("LoginType"));
+  }
 }
 
 }  // namespace

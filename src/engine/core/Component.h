@@ -17,6 +17,7 @@
 // The constructor runs before the component is attached: use Awake for anything that needs
 // GetGameObject().
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -94,6 +95,7 @@ class Component : public Object {
   bool m_isAwoken = false;
   bool m_isStarted = false;
   bool m_isTornDown = false;  // OnDisable/OnDestroy done, detached
+  std::size_t m_iRegistryIndex = 0;  // slot in the engine's update list
 };
 
 }  // namespace engine

@@ -70,7 +70,7 @@ struct CoroutineRecord {
   std::coroutine_handle<> leaf;      // innermost frame, the one to resume
   Component* owner = nullptr;
   std::uint32_t slot = 0;
-  std::uint32_t generation = 1;
+  std::uint32_t generation = 0;  // of the current step function; 0 when free
   bool inUse = false;
   bool running = false;        // being resumed right now
   bool stopRequested = false;  // stopped while running; torn down when it suspends

@@ -10,7 +10,7 @@
 // memory is released at the end of the frame, so pointers held inside the current
 // callback stay valid until it returns.
 //
-// Paths: "UI Root/FeedbackPanel/OkBack" names a root object and then children by name
+// Paths: "Canvas/Dialog/Confirm" names a root object and then children by name
 // (the first match in child order at each step).
 
 #include <cstddef>
@@ -44,6 +44,8 @@ class GameObject final : public Object {
   /// The root objects, in creation order (those being torn down excluded).
   static const std::vector<GameObject*>& GetRootObjects();
 
+  /// Only the engine can make the key; use Create.
+  GameObject(detail::ConstructionKey key, std::string name);
   ~GameObject() override;
 
   // --- identity -------------------------------------------------------------
@@ -80,7 +82,7 @@ class GameObject final : public Object {
   const std::vector<GameObject*>& GetChildren() const { return m_lChildren; }
   std::size_t GetSiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
-  /// A descendant by relative path ("FeedbackPanel/OkBack"); inactive ones included.
+  /// A descendant by relative path ("Dialog/Confirm"); inactive ones included.
   GameObject* FindChild(std::string_view path) const;
 
   // --- components ---------------------------------------------------------------
@@ -143,7 +145,6 @@ class GameObject final : public Object {
 
  private:
   friend class detail::World;
-  explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> component);
 
   std::string m_strName;
@@ -153,6 +154,7 @@ class GameObject final : public Object {
   bool m_isActiveInHierarchy = true;
   bool m_isDestroyRequested = false;
   bool m_isSurvivor = false;  // marked to survive scene changes (roots only)
+  bool m_isTornDown = false;  // OnDisable/OnDestroy done, detached; memory freed at frame end
   Transform m_transform{*this};
   GameObject* m_pParent = nullptr;
   std::vector<GameObject*> m_lChildren;

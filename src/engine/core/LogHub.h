@@ -1,6 +1,6 @@
 #pragma once
 // The engine's log-message event: every message with its stack text and type goes to the
-// listeners (the crash handler is one). Exceptions caught at the engine boundary arrive
+// listeners (an error reporter, for one). Exceptions caught at the engine boundary arrive
 // here as LogType::Exception.
 //
 // Log, LogWarning and LogError always reach the listeners; they are printed to standard

@@ -17,6 +17,12 @@ struct Life {
   bool alive = true;
 };
 class World;
+/// Proof that the caller is the engine (keeps construction of engine objects internal).
+class ConstructionKey {
+ private:
+  friend class World;
+  ConstructionKey() = default;
+};
 }  // namespace detail
 
 /// Base of game objects and components: carries the liveness token that Refs check.

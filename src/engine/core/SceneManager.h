@@ -20,6 +20,10 @@
 
 namespace engine {
 
+namespace detail {
+class World;
+}
+
 /// A background scene load. Progress reaches 0.9 at the end of the frame in which the load
 /// was asked for and stays there while activation is held; once allowed, the scene activates
 /// at the end of a frame (a load in the sense above), progress becomes 1 and IsDone() true.
@@ -36,7 +40,7 @@ class AsyncSceneLoad : public platform::IAsyncOperation {
 
  private:
   friend class SceneManager;
-  friend class EngineAccess;
+  friend class detail::World;
   std::string m_strSceneName;
   float m_fProgress = 0.0f;
   bool m_isAllowSceneActivation = true;

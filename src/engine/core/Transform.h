@@ -54,7 +54,7 @@ class Transform {
   std::size_t GetChildCount() const;
   /// The child at `index`; throws std::out_of_range past the end.
   Transform& GetChild(std::size_t index) const;
-  /// A descendant by relative path ("FeedbackPanel/OkBack"), inactive ones included.
+  /// A descendant by relative path ("Dialog/Confirm"), inactive ones included.
   Transform* Find(std::string_view path) const;
 
  private:

@@ -90,6 +90,7 @@ class TweenBuilder : public TweenHandle {
     if (auto* d = Data()) d->target = std::move(target);
     return self();
   }
+  Self& SetTarget(const engine::Object& object) { return SetTarget(TargetRef(object)); }
   /// Runs once when the tween completes (not when it is killed without completing).
   Self& OnComplete(std::function<void()> callback) {
     if (auto* d = Data()) d->onComplete = std::move(callback);
@@ -147,7 +148,8 @@ Tween Int(int from, int to, float duration, std::function<void(int)> onStep);
 /// camera's orthographic size); the start value is read when the tween starts.
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
 
-/// Kills every top-level tween whose target has this identity key.
+/// Kills every top-level tween whose target has this identity key (an
+/// object's tweens: KillTarget(&object)).
 int KillTarget(const void* key, bool complete = false);
 /// Kills every top-level tween with this id.
 int KillId(std::string_view id, bool complete = false);

@@ -1,5 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -50,6 +52,20 @@ TweenManager& TweenManager::Get() {
   return instance;
 }
 
+TweenManager::TweenManager() {
+  engine::Engine::AddHook(engine::FramePhase::Tween,
+                          [this] { Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime()); });
+  engine::Engine::AddHook(engine::FramePhase::FixedStep, [this] { UpdateFixed(engine::Time::FixedDeltaTime()); });
+}
+
+void TweenManager::SyncWithEngine() {
+  const std::uint64_t frame = engine::Time::FrameCount();
+  if (frame < m_lastFrame && m_updateDepth == 0) {
+    Reset();
+  }
+  m_lastFrame = frame;
+}
+
 void TweenManager::Reset() {
   for (auto& record : m_records) {
     if (record->inUse) {
@@ -67,6 +83,7 @@ void TweenManager::Reset() {
 }
 
 TweenData& TweenManager::Create(bool isSequence) {
+  SyncWithEngine();
   std::uint32_t slot;
   if (!m_free.empty()) {
     slot = m_free.back();
@@ -121,10 +138,8 @@ void TweenManager::Release(TweenData& data) {
 
 void TweenManager::Compact() {
   if (m_updateDepth > 0) {
-    m_needsCompact = true;
     return;
   }
-  m_needsCompact = false;
   std::size_t out = 0;
   for (std::size_t i = 0; i < m_active.size(); ++i) {
     TweenData& data = *m_records[m_active[i]];
@@ -158,6 +173,7 @@ std::size_t TweenManager::ActiveCount() const {
 // ---------------------------------------------------------------------------
 
 void TweenManager::Update(float scaledDt, float unscaledDt) {
+  SyncWithEngine();
   ++m_updateDepth;
   const std::size_t count = m_active.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -172,6 +188,7 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
 }
 
 void TweenManager::UpdateFixed(float fixedDt) {
+  SyncWithEngine();
   ++m_updateDepth;
   const std::size_t count = m_active.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -245,8 +262,11 @@ void TweenManager::ApplyTweener(TweenData& data, float fraction, bool backwards)
   const float eased = Evaluate(data.ease, backwards ? 1.0f - fraction : fraction);
   const Vec4& a = data.startValue;
   const Vec4& b = data.to;
-  const Vec4 value{a.x + (b.x - a.x) * eased, a.y + (b.y - a.y) * eased, a.z + (b.z - a.z) * eased,
-                   a.w + (b.w - a.w) * eased};
+  // The ends are exact: a + (b - a) * 1 need not equal b in float.
+  const Vec4 value = eased == 1.0f   ? b
+                     : eased == 0.0f ? a
+                                     : Vec4{a.x + (b.x - a.x) * eased, a.y + (b.y - a.y) * eased,
+                                            a.z + (b.z - a.z) * eased, a.w + (b.w - a.w) * eased};
   if (data.write != nullptr) {
     data.write(data, value, eased);
   }

@@ -34,6 +34,10 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTarget.h"
 
+namespace engine {
+class GameObject;
+}  // namespace engine
+
 namespace engine::tween {
 
 enum class LoopType { Restart, Yoyo };
@@ -97,6 +101,7 @@ struct TweenData {
   bool hasFrom = false;
   int axisMask = 0xF;  // which components of the value a move or scale writes
   TargetRef target;
+  engine::GameObject* object = nullptr;  // object tweens: the object moved, scaled, faded
   std::function<float()> getter;
   std::function<void(float)> floatSetter;
   std::function<void(int)> intSetter;
@@ -116,9 +121,13 @@ struct TweenData {
 }  // namespace detail
 
 /// Runs every tween. One instance serves the engine; `Get()` returns it and
-/// `Reset()` kills everything (without callbacks) between tests.
+/// `Reset()` kills everything (without callbacks) between tests. When the
+/// engine is reset (its frame count goes back), the runner resets itself at
+/// its next use, so tweens of a finished test never run in the next one.
 class TweenManager {
  public:
+  /// The runner; the first call registers it in the engine's tween and
+  /// fixed-step phases.
   static TweenManager& Get();
 
   /// Kills every tween without running callbacks and forgets the pool's state
@@ -164,6 +173,8 @@ class TweenManager {
   static float FullDuration(const detail::TweenData& data);
 
  private:
+  TweenManager();
+  void SyncWithEngine();
   void UpdateList(UpdateType type, float dt);
   void Step(detail::TweenData& data, float dt);
   void Finish(detail::TweenData& data);
@@ -177,7 +188,7 @@ class TweenManager {
   std::vector<std::uint32_t> m_free;
   std::vector<std::uint32_t> m_active;  // top-level slots in creation order
   int m_updateDepth = 0;
-  bool m_needsCompact = false;
+  std::uint64_t m_lastFrame = 0;
 };
 
 }  // namespace engine::tween

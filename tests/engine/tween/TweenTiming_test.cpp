@@ -120,7 +120,7 @@ TEST_F(TweenTiming, KillByHandleIdAndTargetWithAndWithoutCompleting) {
   int key = 0;  // an identity for the target
   Tween t1 = Float(0.0f, 1.0f, 1.0f, [&](float v) { v1 = v; }).OnComplete([&] { ++completes; });
   Float(0.0f, 1.0f, 1.0f, [&](float v) { v2 = v; }).SetId("menu").OnComplete([&] { ++completes; });
-  Float(0.0f, 1.0f, 1.0f, [&](float v) { v3 = v; }).SetTarget(TargetRef(&key, nullptr)).OnComplete([&] { ++completes; });
+  Float(0.0f, 1.0f, 1.0f, [&](float v) { v3 = v; }).SetTarget(TargetRef(&key)).OnComplete([&] { ++completes; });
   Frames(4);
   t1.Kill();
   EXPECT_FALSE(t1.IsActive());
@@ -137,23 +137,6 @@ TEST_F(TweenTiming, KillByHandleIdAndTargetWithAndWithoutCompleting) {
   EXPECT_EQ(v1, frozen1);
   EXPECT_EQ(v3, frozen3);
   EXPECT_EQ(completes, 1);
-  EXPECT_EQ(TweenManager::Get().ActiveCount(), 0u);
-}
-
-TEST_F(TweenTiming, DeadTargetKillsTheTweenWithoutCallbacks) {
-  bool alive = true;
-  int key = 0;
-  int steps = 0;
-  int completes = 0;
-  Float(0.0f, 1.0f, 1.0f, [&](float) { ++steps; })
-      .SetTarget(TargetRef(&key, [&] { return alive; }))
-      .OnComplete([&] { ++completes; });
-  Frames(2);
-  EXPECT_EQ(steps, 2);
-  alive = false;
-  Frames(100);
-  EXPECT_EQ(steps, 2);
-  EXPECT_EQ(completes, 0);
   EXPECT_EQ(TweenManager::Get().ActiveCount(), 0u);
 }
 

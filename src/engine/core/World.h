@@ -1,0 +1,186 @@
+#pragma once
+// Internal to the engine core: the one world that holds objects, the update list, step
+// functions, scenes, hooks, time and input. Nothing outside src/engine/core includes this.
+//
+// Sections: state structs, World (objects and lifecycle, coroutine scheduler, frame).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine::detail {
+
+struct TimeState {
+  double gameTime = 0.0;
+  double realTime = 0.0;
+  double fixedTime = 0.0;
+  double accumulator = 0.0;
+  float delta = 0.0f;
+  float unscaledDelta = 0.0f;
+  float timeScale = 1.0f;
+  float fixedDelta = 0.02f;
+  float maxDelta = 1.0f / 3.0f;
+  std::uint64_t frame = 0;
+  bool inFixed = false;
+};
+
+constexpr std::size_t kMouseButtons = 3;
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Tab) + 1;
+
+struct InputState {
+  std::vector<PointerEvent> queuedPointers;
+  std::vector<PointerEvent> framePointers;
+  std::vector<KeyEvent> queuedKeys;
+  std::vector<KeyEvent> frameKeys;
+  std::vector<KeyEvent> deferredKeys;  // key ups of PressKey, queued one frame later
+  std::array<bool, kMouseButtons> down{};
+  std::array<bool, kMouseButtons> held{};
+  std::array<bool, kMouseButtons> up{};
+  std::array<bool, kKeyCount> keyDown{};
+  std::array<bool, kKeyCount> keyHeld{};
+  std::array<bool, kKeyCount> keyUp{};
+  Vector2 mouse{};
+};
+
+struct HookEntry {
+  std::uint64_t id = 0;
+  FramePhase phase = FramePhase::FrameStart;
+  int order = 0;
+  std::function<void()> fn;
+  bool removed = false;
+};
+
+struct DestroyRequest {
+  GameObject* object = nullptr;
+  Component* component = nullptr;
+  std::shared_ptr<Life> life;
+};
+
+class World {
+ public:
+  static World& Get();
+
+  // --- objects and lifecycle (World.cpp) -------------------------------------------
+  GameObject& CreateObject(std::string name, GameObject* parent);
+  void Attach(GameObject& object, std::unique_ptr<Component> component);
+  void SetActive(GameObject& object, bool isActive);
+  void SetParent(GameObject& object, GameObject* parent, bool worldPositionStays);
+  void SetEnabled(Component& component, bool enabled);
+  void RequestDestroy(GameObject& object);
+  void RequestDestroy(Component& component);
+  void TearDown(GameObject& object);
+  void TearDown(Component& component);
+  GameObject* Find(std::string_view pathOrName, bool includeInactive) const;
+  static GameObject* FindRelative(const GameObject& from, std::string_view path);
+  void MarkSurvivor(GameObject& object) {
+    GameObject* root = &object;
+    while (root->m_pParent != nullptr) root = root->m_pParent;
+    root->m_isSurvivor = true;
+  }
+  void BeginHold() { ++m_iHoldDepth; }
+  void EndHold();
+  void ProcessDestroys();
+  void ReleaseDead();
+  void LoadSceneNow(const std::string& name);
+  static bool Eligible(const Component* c) {
+    return c != nullptr && c->m_isAwoken && c->m_isEnabled && !c->m_isTornDown &&
+           c->m_pGameObject->m_isActiveInHierarchy;
+  }
+  void EnsureStarted(Component& c);
+
+  // --- step functions (Scheduler.cpp) ----------------------------------------------
+  CoroutineHandle StartCoroutine(Component& owner, Coroutine coroutine);
+  void StopCoroutine(const Component& owner, CoroutineHandle handle);
+  void StopAllCoroutines(const Component& owner);
+  bool IsRunning(CoroutineHandle handle) const;
+  void RecordWait(CoroutineRecord* record, WaitKind kind, double amount, bool (*check)(const void*),
+                  const void* context, const platform::IAsyncOperation* operation);
+  void RunCoroutinePass();
+  void RunEndOfFramePass();
+  void DropAllCoroutines();
+
+  // --- frame (Engine.cpp) ------------------------------------------------------------
+  void Tick(float dt);
+  void RunHooks(FramePhase phase);
+  void MergeHooks();
+  void ProcessInput();
+  void ResetState();
+
+  // --- state -------------------------------------------------------------------------
+  std::vector<std::unique_ptr<GameObject>> objects;  // all, in creation order
+  std::vector<GameObject*> roots;
+  std::vector<Component*> components;  // update list in creation order; null = removed
+  std::vector<std::unique_ptr<Component>> graveyard;
+  std::vector<Ref<Component>> pendingAwake;
+  std::vector<DestroyRequest> destroyQueue;
+  std::vector<DestroyRequest> destroyWork;
+  bool hasDeadObjects = false;
+  bool hasRegistryHoles = false;
+  int m_iHoldDepth = 0;
+
+  std::map<std::string, SceneManager::Builder, std::less<>> scenes;
+  std::string activeScene;
+  std::optional<std::string> pendingLoad;
+  std::shared_ptr<AsyncSceneLoad> asyncLoad;
+
+  std::vector<std::unique_ptr<CoroutineRecord>> pool;
+  std::vector<std::uint32_t> freeSlots;
+  std::vector<CoroutineRecord*> active;
+  std::uint64_t endPassCount = 0;
+  std::uint32_t nextGeneration = 1;  // never reset
+  int passDepth = 0;  // > 0 while a scheduler pass iterates `active`
+  bool activeHasHoles = false;
+
+  std::vector<HookEntry> hooks;
+  std::vector<HookEntry> pendingHooks;
+  std::uint64_t nextHookId = 1;
+  bool hooksDirty = false;
+
+  TimeState time;
+  InputState input;
+  int targetFrameRate = -1;
+  int sleepTimeout = -2;
+  int frameDepth = 0;
+
+  const Component* ctxComponent = nullptr;
+  CallbackKind ctxKind = CallbackKind::None;
+
+ private:
+  void ActivateComponents(GameObject& object);
+  void DeactivateComponents(GameObject& object);
+  void UpdateHierarchyActivity(GameObject& object, bool parentActive);
+  void AwakeAndEnable(Component& c);
+  void Unregister(Component& c);
+  void ReleaseRecord(CoroutineRecord& record);
+  void Resume(CoroutineRecord& record);
+  void CompactActive();
+};
+
+/// A scope in which Awake/OnEnable of newly added components are held (scene and prefab
+/// builders).
+class AwakeHold {
+ public:
+  AwakeHold() { World::Get().BeginHold(); }
+  ~AwakeHold() { World::Get().EndHold(); }
+  AwakeHold(const AwakeHold&) = delete;
+  AwakeHold& operator=(const AwakeHold&) = delete;
+};
+
+/// Text of what the engine is calling now, for stack texts ("Update of Foo on A/B").
+std::string DescribeContext(const Component* component, CallbackKind kind);
+/// The demangled dynamic type name of a component.
+std::string TypeName(const Component& component);
+
+}  // namespace engine::detail

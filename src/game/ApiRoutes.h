@@ -1,0 +1,142 @@
+#pragma once
+// The per-api tables of the reply routing, in one place: for every api path of the game
+// server, its request type, whether its loading panel shows, the manager parser that reads
+// a success, the scene handler that reacts to it, and the scene handler that receives a
+// failure type outside the global ones (94..99).
+//
+// Sections:
+//   ApiRoutes::Parsers - the manager readers of subsystems that are not built yet; each
+//                        row calls its reader through here, and an unset reader does
+//                        nothing. The owning manager's direct call replaces the entry
+//                        when the manager is built.
+//   ApiRoutes::Route   - one row of the table
+//   ApiRoutes          - lookup by the exact api path and the three routing calls
+//
+// Handlers run only when their scene component is present on "SceneController"
+// (LoginScene_WebRequest, LobbyScene_WebRequest, PlayScene_WebRequest,
+// InvasionScene_WebRequest); the raid control's handlers run on "PvPController" and only
+// when the lobby's LobbyScene_WebRequest is present. So a reply that arrives after a scene
+// change still updates the managers and skips the handlers of the scene that is gone.
+//
+// The rows are added in ApiRoutesTable.cpp, grouped as the game server groups its paths.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/JsonObject.h"
+#include "json/PlainValue.h"
+#include "net/WebServer.h"
+
+class ApiRoutes : public IApiRoutes {
+ public:
+  using Request = WebServer::RequestData;
+  using Type = WebServer::RequestData::Type;
+  /// The reply's "ret" object (the whole reply for "getCountryCode"); null when absent.
+  using Ret = TolvyJson::JsonObjectCollectionPtr;
+  using Req = TolvyJson::PlainMap;
+
+  using RetReqReader = std::function<void(const Ret& ret, const Req& req)>;
+  using RetReader = std::function<void(const Ret& ret)>;
+  using ReqReader = std::function<void(const Req& req)>;
+  using NoArgReader = std::function<void()>;
+  /// RewardManager::ParseRewardData: applies and queues a server reward list.
+  using RewardReader = std::function<void(const TolvyJson::JsonArrayCollectionPtr& rewards)>;
+
+  /// Readers of managers that are not built yet, named `<Manager>_<Operation>`.
+  struct Parsers {
+    /// (ret, isRegist, req): the login and registration reply.
+    std::function<void(const Ret& ret, bool isRegist, const Req* req)> PlayerManager_ParseLoginData;
+
+    RetReader RoomManager_ParseUnlockFloorData;
+    RetReqReader RoomManager_ParseUpgradeFloorData;
+    RetReader RoomManager_ParseFloorSlotEntry;
+    RetReqReader RoomManager_ParseFloorSlotExit;
+
+    RetReqReader CharacterManager_ParseCureData;
+    RetReqReader CharacterManager_ParseCitizenChanageData;
+    RetReqReader CharacterManager_ParseProductItemStart;
+    RetReqReader CharacterManager_ParseUpdateExp;
+    RetReqReader CharacterManager_ParseReportExploreData;
+    RetReqReader CharacterManager_ParseRemoveCharacterData;
+    ReqReader CharacterManager_ParseConvertInside;
+    RetReqReader CharacterManager_ParseEquipItem;
+    ReqReader CharacterManager_ParseCureRpData;
+    NoArgReader CharacterManager_ParseAllCureRpData;
+    ReqReader CharacterManager_ParseChangeName;
+    ReqReader CharacterManager_ParseDesireReset;
+    RetReqReader CharacterManager_ParseGoldLevelUpData;
+    RetReader CharacterManager_ParseCharacterDesire;
+    ReqReader CharacterManager_ParseSellsHaveItem;
+    ReqReader CharacterManager_ParseFuelsHaveItem;
+    RetReqReader CharacterManager_ParseExploreStart;
+    RetReqReader CharacterManager_ParseExploreExit;
+    RetReqReader CharacterManager_ParseRandomEvent;
+
+    RetReqReader InventoryManager_ParseProductItem;
+    ReqReader InventoryManager_ParseSellsItem;
+    ReqReader InventoryManager_ParseFuelItems;
+    RetReqReader InventoryManager_ParseDecomposeItem;
+
+    ReqReader MapManager_ParseUnlockMapData;
+    ReqReader MapManager_ParseChallengeReward;
+    RetReqReader MapManager_ParseAutoExploreStartData;
+    RetReader MapManager_ParseAutoExploresUpdateData;
+    RetReader MapManager_ParseAutoExploreUpdateData;
+    ReqReader MapManager_ParseAutoExploreEndData;
+    ReqReader MapManager_ParseAutoExploreGiveupData;
+
+    RetReader StorageManager_ParseGetStorageData;
+    RetReqReader StorageManager_ParseRewardStorageData;
+    NoArgReader StorageManager_ParseDeleteStorageData;
+
+    RewardReader RewardManager_ParseRewardData;
+    /// (ret, the request's "id"): applies a "lobby/buyMarketSale" reply.
+    std::function<void(const Ret& ret, int productId)> MarketManager_ParseMarketBuy;
+
+    ReqReader MissionManager_ParseMissionChangeData;
+    ReqReader MissionManager_ParseMissionUpdateData;
+  };
+
+  /// One row of the table. A missing entry does nothing at that point of the routing.
+  struct Route {
+    std::string m_strApi;
+    Type m_eType = Type::Play;
+    bool m_isShowLoading = true;
+    std::function<void(Request& request, const Ret& ret)> parse;
+    std::function<void(Request& request)> complete;
+    std::function<void(Request& request, int failType)> fail;
+  };
+
+  ApiRoutes();
+  // Rows refer to this object's readers, so it stays where it was made.
+  ApiRoutes(const ApiRoutes&) = delete;
+  ApiRoutes& operator=(const ApiRoutes&) = delete;
+
+  void Parse(Request& request, const Ret& ret) override;
+  void Complete(Request& request) override;
+  void Fail(Request& request, int type) override;
+
+  /// The row of the exact api path, or null.
+  const Route* Find(std::string_view api) const;
+  /// Every row, in table order.
+  const std::vector<Route>& GetRoutes() const { return m_lRoutes; }
+  /// The readers still to be built; set an entry to plug a manager in.
+  Parsers& GetParsers() { return m_kParsers; }
+
+ private:
+  void AddLoginRoutes();
+  void AddShelterRoutes();
+  void AddCitizenAndItemRoutes();
+  void AddExpeditionAndMailboxRoutes();
+  void AddRaidRoutes();
+  void AddRewardAndMissionRoutes();
+  void AddAccountRoutes();
+  void AddAutoExploreRoutes();
+  Route& Add(std::string api, Type type = Type::Play, bool isShowLoading = true);
+
+  Parsers m_kParsers;
+  std::vector<Route> m_lRoutes;
+};

@@ -1,0 +1,537 @@
+// The rows of the route table, grouped as the game server groups its paths:
+//   login and account start, shelter floors, citizens and items, expeditions and the
+//   mailbox, raids and occupation battles, lobby rewards and the market and missions,
+//   account/tutorial/promotion, automatic expeditions.
+//
+// Every path is a play request with the loading panel unless its row says otherwise.
+
+#include <string>
+#include <utility>
+
+#include "explore/PlayScene_WebRequest.h"
+#include "game/ApiRoutes.h"
+#include "game/ApiRoutesSupport.h"
+#include "json/JsonRead.h"
+#include "lobby/LobbySceneParts.h"
+#include "lobby/LobbyScene_WebRequest.h"
+#include "net/LoginScene_WebRequest.h"
+#include "net/PlayerManager.h"
+#include "pvp/InvasionScene.h"
+#include "pvp/PvPState.h"
+
+namespace {
+
+using routes::CompleteWithBool;
+using routes::CompleteWithInt;
+using routes::CompleteWithRequest;
+using routes::On;
+using routes::SceneComponent;
+using Login = LoginScene_WebRequest;
+using Lobby = LobbyScene_WebRequest;
+using Play = PlayScene_WebRequest;
+using Request = WebServer::RequestData;
+using Ret = ApiRoutes::Ret;
+using Parsers = ApiRoutes::Parsers;
+
+/// The reply's "ret" as an object; missing is a JsonError (its parser reads it).
+const TolvyJson::JsonObjectCollection& RequireRet(const Ret& ret) {
+  return *TolvyJson::RequireObject(ret, "ret");
+}
+
+/// "characterSrl" present in the request map (its value does not matter).
+bool HasCharacterSrl(const Request& request) { return request.m_dData.Contains("characterSrl"); }
+
+// Reader entries that call a not-yet-built manager reader through the Parsers table at
+// reply time, so a reader plugged in later is used.
+
+template <class Reader>
+std::function<void(Request&, const Ret&)> RetReq(Parsers& parsers, Reader Parsers::*reader) {
+  return [&parsers, reader](Request& request, const Ret& ret) {
+    if (parsers.*reader) (parsers.*reader)(ret, request.m_dData);
+  };
+}
+template <class Reader>
+std::function<void(Request&, const Ret&)> RetOnly(Parsers& parsers, Reader Parsers::*reader) {
+  return [&parsers, reader](Request&, const Ret& ret) {
+    if (parsers.*reader) (parsers.*reader)(ret);
+  };
+}
+template <class Reader>
+std::function<void(Request&, const Ret&)> ReqOnly(Parsers& parsers, Reader Parsers::*reader) {
+  return [&parsers, reader](Request& request, const Ret&) {
+    if (parsers.*reader) (parsers.*reader)(request.m_dData);
+  };
+}
+template <class Reader>
+std::function<void(Request&, const Ret&)> NoArgs(Parsers& parsers, Reader Parsers::*reader) {
+  return [&parsers, reader](Request&, const Ret&) {
+    if (parsers.*reader) (parsers.*reader)();
+  };
+}
+
+/// RewardManager::ParseRewardData of the reply's array `key` ("rewards", or "reward" for
+/// the guide reward).
+void ParseRewards(Parsers& parsers, const Ret& ret, const char* key) {
+  if (parsers.RewardManager_ParseRewardData) {
+    parsers.RewardManager_ParseRewardData(TolvyJson::ReadArray(RequireRet(ret), key));
+  }
+}
+
+}  // namespace
+
+void ApiRoutes::AddLoginRoutes() {
+  Parsers& p = m_kParsers;
+  Route* r = &Add("getClientSync", Type::Open);
+  r->parse = [](Request&, const Ret& ret) { PlayerManager::GetInst().ParseAssetBundleVer(RequireRet(ret)); };
+  r->complete = routes::Complete(&Login::GetAssetBundleVerComplete);
+  r->fail = routes::Fail(&Login::GetAssetBundleVerFail);
+
+  r = &Add("login", Type::Auth);
+  r->parse = [&p](Request&, const Ret& ret) {
+    if (p.PlayerManager_ParseLoginData) p.PlayerManager_ParseLoginData(ret, false, nullptr);
+  };
+  r->complete = routes::Complete(&Login::LoginComplete);
+  r->fail = routes::Fail(&Login::LoginFail);
+
+  r = &Add("regist", Type::Auth);
+  r->parse = [&p](Request& request, const Ret& ret) {
+    if (p.PlayerManager_ParseLoginData) p.PlayerManager_ParseLoginData(ret, true, &request.m_dData);
+  };
+  r->complete = routes::Complete(&Login::RegistComplete);
+  r->fail = routes::Fail(&Login::RegistFail);
+
+  // The geolocation service's whole plain reply; its complete handler runs also when the
+  // reply did not parse, and it has no fail handler.
+  r = &Add("getCountryCode", Type::Auth);
+  r->parse = [](Request&, const Ret& ret) {
+    if (ret) PlayerManager::GetInst().ParseNationData(*ret);
+  };
+  r->complete = routes::Complete(&Login::GetNationCodeComplete);
+
+  r = &Add("user/updateCountryCode");
+  r->complete = routes::Complete(&Login::SetNationCodeComplete);
+  r->fail = routes::Fail(&Login::SetNationCodeFail);
+
+  // The table archive is not routed: the server client loads it, then this runs.
+  Add("downAssetBundle", Type::Auth).complete = routes::Complete(&Login::DownAssetBundleComplete);
+}
+
+void ApiRoutes::AddShelterRoutes() {
+  Parsers& p = m_kParsers;
+  Route* r = &Add("shelterFloor/unlock");
+  r->parse = RetOnly(p, &Parsers::RoomManager_ParseUnlockFloorData);
+  r->complete = routes::Complete(&Lobby::UnlockFloorComplete);
+  r->fail = routes::Fail(&Lobby::UnlockFloorFail);
+
+  r = &Add("shelterFloor/upgrade");
+  r->parse = RetReq(p, &Parsers::RoomManager_ParseUpgradeFloorData);
+  r->complete = routes::Complete(&Lobby::UpgradeFloorComplete);
+  r->fail = routes::Fail(&Lobby::UpgradeFloorFail);
+
+  r = &Add("shelterFloor/entry");
+  r->parse = RetOnly(p, &Parsers::RoomManager_ParseFloorSlotEntry);
+  r->complete = CompleteWithBool(&Lobby::RoomSlotEntryComplete, "isSelectSlot");
+  r->fail = routes::Fail(&Lobby::RoomSlotEntryFail);
+
+  r = &Add("shelterFloor/exit");
+  r->parse = RetReq(p, &Parsers::RoomManager_ParseFloorSlotExit);
+  r->complete = CompleteWithBool(&Lobby::RoomSlotExitComplete, "isDirect");
+  r->fail = routes::Fail(&Lobby::RoomSlotExitFail);
+
+  r = &Add("shelterFloor/procCure");
+  r->parse = RetReq(p, &Parsers::CharacterManager_ParseCureData);
+  r->complete = CompleteWithBool(&Lobby::CureMutationComplete, "isDirect");
+  r->fail = routes::Fail(&Lobby::CureMutationFail);
+
+  r = &Add("shelterFloor/procCureOkAndExit");
+  r->parse = RetReq(p, &Parsers::CharacterManager_ParseCitizenChanageData);
+  r->complete = CompleteWithBool(&Lobby::ChangeMutationComplete, "isDirect");
+  r->fail = routes::Fail(&Lobby::ChangeMutationFail);
+
+  r = &Add("shelterFloor/procFactorySetItemRecipe");
+  r->parse = RetReq(p, &Parsers::CharacterManager_ParseProductItemStart);
+  r->complete = routes::Complete(&Lobby::ProductItemStartComplete);
+  r->fail = routes::Fail(&Lobby::ProductItemStartFail);
+
+  r = &Add("shelterFloor/procFactoryCreateItem");
+  r->parse = RetReq(p, &Parsers::InventoryManager_ParseProductItem);
+  r->complete = CompleteWithInt(&Lobby::ProductItemComplete, "itemRecipeId");
+  r->fail = routes::Fail(&Lobby::ProductItemFail);
+
+  // The collected gold arrives through the "global" block only; the parser reads nothing.
+  r = &Add("shelterFloor/procProduction");
+  r->complete = routes::Complete(&Lobby::CreateGoldComplete);
+  r->fail = routes::Fail(&Lobby::CreateGoldFail);
+
+  r = &Add("shelterFloor/procExpUp");
+  r->parse = RetReq(p, &Parsers::CharacterManager_ParseUpdateExp);
+  r->complete = CompleteWithRequest(&Lobby::UpdateExpComplete);
+  r->fail = routes::Fail(&Lobby::UpdateExpFail);
+
+  Add("shelterFloor/repairGateHp").complete = routes::Complete(&Lobby::RepairGateHpComplete);
+}
+
+void ApiRoutes::AddCitizenAndItemRoutes() {
+  Parsers& p = m_kParsers;
+  Route* r = &Add("character/reportExplore");
+  r->parse = RetReq(p, &Parsers::CharacterManager_ParseReportExploreData);
+  r->complete = CompleteWithRequest(&Lobby::ExploreReturnComplete);
+  r->fail = routes::Fail(&Lobby::ExploreReturnFail);
+
+  r = &Add("character/remove");
+  r->parse = RetReq(p, &Parsers::CharacterManager_ParseRemoveCharacterData);
+  // The handler follows the removal kind of the request; any other kind has none.
+  r->complete = On<Lobby>([](Lobby& lobby, Request& request) {
+    const TolvyJson::PlainMap& req = request.m_dData;
+    switch (routes::ReqInt(req, "type")) {
+      case 1: lobby.RemoveInsideCitizenListComplete(req); break;
+      case 2: lobby.RemoveWaitCitizenListComplete(req); break;
+      case 3: lobby.RemoveWaitMutationListComplete(req); break;
+      case 4: lobby.RemoveRescueMutationComplete(); break;
+      case 5: lobby.RemoveInsideCitizenInfoComplete(req); break;
+      case 6: lobby.RemoveWaitCitizenInfoComplete(); break;
+      default: break;
+    }
+  });
+  r->fail = routes::Fail(&Lobby::RemoveCharacterFail);
+
+  r = &Add("character/convertInside");
+  r->parse = ReqOnly(p, &Parsers::CharacterManager_ParseConvertInside);
+  r->complete = CompleteWithRequest(&Lobby::CitizenConvertInsideComplete);
+  r->fail = routes::Fail(&Lobby::CitizenConvertInsideFail);
+
+  r = &Add("character/equipItem");
+  r->parse = RetReq(p, &Parsers::CharacterManager_ParseEquipItem);
+  r->complete = routes::Complete(&Lobby::EquipItemComplete);
+  r->fail = routes::Fail(&Lobby::EquipItemFail);
+
+  r = &Add("character/cureRp");
+  r->parse = ReqOnly(p, &Parsers::CharacterManager_ParseCureRpData);
+  r->complete = CompleteWithRequest(&Lobby::RpCureComplete);
+  r->fail = routes::Fail(&Lobby::RpCureFail);
+
+  r = &Add("character/cureAllRp");
+  r->parse = NoArgs(p, &Parsers::CharacterManager_ParseAllCureRpData);
+  r->complete = CompleteWithRequest(&Lobby::AllCitizenRpCureComplete);
+  r->fail = routes::Fail(&Lobby::AllCitizenRpCureFail);
+
+  r = &Add("character/updateName");
+  r->parse = ReqOnly(p, &Parsers::CharacterManager_ParseChangeName);
+  r->complete = routes::Complete(&Lobby::ChangeCharacterNameComplete);
+  r->fail = routes::Fail(&Lobby::ChangeCharacterNameFail);
+
+  r = &Add("character/desireReset");
+  r->parse = ReqOnly(p, &Parsers::CharacterManager_ParseDesireReset);
+  r->complete = routes::Complete(&Lobby::DesireClearComplete);
+  r->fail = routes::Fail(&Lobby::DesireClearFail);
+
+  r = &Add("character/lvUpByGold");
+  r->parse = RetReq(p, &Parsers::CharacterManager_ParseGoldLevelUpData);
+  r->complete = CompleteWithRequest(&Lobby::GoldLevelUpComplete);
+  r->fail = routes::Fail(&Lobby::GoldLevelUpFail);
+
+  // Sent by the lobby controller and by the citizen record, without the loading panel.
+  Add("character/desireSets", Type::Play, false).parse = RetOnly(p, &Parsers::CharacterManager_ParseCharacterDesire);
+  Add("character/desireIncrs", Type::Play, false);
+
+  // Items carried by a citizen or items of the inventory, told apart by the presence of
+  // "characterSrl" in the request, whatever its value.
+  r = &Add("item/sells");
+  r->parse = [&p](Request& request, const Ret&) {
+    if (HasCharacterSrl(request)) {
+      if (p.CharacterManager_ParseSellsHaveItem) p.CharacterManager_ParseSellsHaveItem(request.m_dData);
+    } else if (p.InventoryManager_ParseSellsItem) {
+      p.InventoryManager_ParseSellsItem(request.m_dData);
+    }
+  };
+  r->complete = On<Lobby>([](Lobby& lobby, Request& request) {
+    const TolvyJson::PlainList& items = routes::ReqList(request.m_dData, "items");
+    if (HasCharacterSrl(request)) {
+      lobby.CharacterSellsItemComplete(items);
+    } else {
+      lobby.InventorySellsItemComplete(items);
+    }
+  });
+  r->fail = routes::Fail(&Lobby::SellItemsFail);
+
+  r = &Add("lobby/createFuels");
+  r->parse = [&p](Request& request, const Ret&) {
+    if (HasCharacterSrl(request)) {
+      if (p.CharacterManager_ParseFuelsHaveItem) p.CharacterManager_ParseFuelsHaveItem(request.m_dData);
+    } else if (p.InventoryManager_ParseFuelItems) {
+      p.InventoryManager_ParseFuelItems(request.m_dData);
+    }
+  };
+  r->complete = routes::Complete(&Lobby::FuelItemsComplete);
+  r->fail = routes::Fail(&Lobby::FuelItemsFail);
+
+  r = &Add("item/decompose");
+  r->parse = RetReq(p, &Parsers::InventoryManager_ParseDecomposeItem);
+  r->complete = routes::Complete(&Lobby::DecomposeItemComplete);
+  r->fail = routes::Fail(&Lobby::DecomposeItemFail);
+}
+
+void ApiRoutes::AddExpeditionAndMailboxRoutes() {
+  Parsers& p = m_kParsers;
+  Route* r = &Add("explore/unlockMap");
+  r->parse = ReqOnly(p, &Parsers::MapManager_ParseUnlockMapData);
+  r->complete = CompleteWithRequest(&Lobby::UnlockMapComplete);
+  r->fail = routes::Fail(&Lobby::UnlockMapFail);
+
+  r = &Add("explore/start");
+  r->parse = RetReq(p, &Parsers::CharacterManager_ParseExploreStart);
+  r->complete = routes::Complete(&Lobby::ExploreStartComplete);
+  r->fail = routes::Fail(&Lobby::ExploreStartFail);
+
+  r = &Add("explore/resurrection");
+  r->complete = routes::Complete(&Play::ExploreResurrectionComplete);
+  r->fail = routes::Fail(&Play::ExploreResurrectionFail);
+
+  // A dropped expedition ("isDropout" in "ret", any value) skips the reader.
+  r = &Add("explore/exit");
+  r->parse = [&p](Request& request, const Ret& ret) {
+    if (ret && ret->Item("isDropout")) return;
+    if (p.CharacterManager_ParseExploreExit) p.CharacterManager_ParseExploreExit(ret, request.m_dData);
+  };
+  r->complete = On<Play>([](Play& play, Request& request) {
+    const Ret& ret = request.m_pRecvData;
+    play.ExploreExitComplete(ret != nullptr && ret->Item("isDropout") != nullptr);
+  });
+  r->fail = routes::Fail(&Play::ExploreExitFail);
+
+  r = &Add("post/gets");
+  r->parse = RetOnly(p, &Parsers::StorageManager_ParseGetStorageData);
+  r->complete = routes::Complete(&Lobby::StorageGetComplete);
+  r->fail = routes::Fail(&Lobby::StorageGetFail);
+
+  r = &Add("post/reward");
+  r->parse = RetReq(p, &Parsers::StorageManager_ParseRewardStorageData);
+  r->complete = routes::Complete(&Lobby::StorageRewardComplete);
+  r->fail = routes::Fail(&Lobby::StorageRewardFail);
+
+  r = &Add("post/removes");
+  r->parse = NoArgs(p, &Parsers::StorageManager_ParseDeleteStorageData);
+  r->complete = routes::Complete(&Lobby::StorageDeleteComplete);
+  r->fail = routes::Fail(&Lobby::StorageDeleteFail);
+}
+
+void ApiRoutes::AddRaidRoutes() {
+  const auto onPvP = [](auto call) {
+    return [call](Request&) {
+      if (LobbyScene_PvPControl* control = routes::PvPControl()) call(*control);
+    };
+  };
+
+  Route* r = &Add("pvp/match");
+  r->parse = [](Request&, const Ret& ret) { PvPManager::GetInst().ParsePvPMatchingData(ret); };
+  r->complete = onPvP([](LobbyScene_PvPControl& control) { control.PvPMatchingComplete(); });
+  r->fail = [](Request&, int failType) {
+    if (LobbyScene_PvPControl* control = routes::PvPControl()) control->PvPMatchingFail(failType);
+  };
+
+  r = &Add("pvp/battleStart");
+  r->parse = [](Request&, const Ret& ret) { PvPManager::GetInst().ParsePvPAttackData(ret); };
+  r->complete = onPvP([](LobbyScene_PvPControl& control) { control.PvPAttackComplete(); });
+
+  r = &Add("pvp/battleEnd");
+  r->parse = [](Request&, const Ret& ret) { PvPManager::GetInst().ParsePvPBattleEnd(ret, true); };
+  r->complete = onPvP([](LobbyScene_PvPControl& control) {
+    control.PvPBattleEndComplete(PvPManager::GetInst().m_isWin);
+  });
+
+  r = &Add("pvp/getWeeklyRank");
+  r->parse = [](Request&, const Ret& ret) { PvPManager::GetInst().ParsePvPRankData(ret); };
+  r->complete = routes::Complete(&Lobby::GetPvPRankComplete);
+  r->fail = routes::Fail(&Lobby::GetPvPRankFail);
+
+  r = &Add("occupation/captureStart");
+  r->parse = [](Request&, const Ret&) { InvasionManager::GetInst().ParseOccupationStartData(); };
+  r->complete = routes::Complete(&Lobby::InvasionStartComplete);
+  r->fail = routes::Fail(&Lobby::InvasionStartFail);
+
+  r = &Add("occupation/captureEnd");
+  r->parse = [](Request& request, const Ret& ret) {
+    InvasionManager::GetInst().ParseOccupationEndData(ret, request.m_dData);
+  };
+  r->complete = routes::Complete(&InvasionScene_WebRequest::InvasionEndComplete);
+  r->fail = routes::Fail(&InvasionScene_WebRequest::InvasionEndFail);
+}
+
+void ApiRoutes::AddRewardAndMissionRoutes() {
+  Parsers& p = m_kParsers;
+  Route* r = &Add("lobby/rewardAd");
+  r->parse = [&p](Request&, const Ret& ret) { ParseRewards(p, ret, "rewards"); };
+  r->complete = CompleteWithInt(&Lobby::RewardAdExploreEndComplete, "adType");
+  r->fail = routes::Fail(&Lobby::RewardAdFail);
+
+  r = &Add("lobby/rewardRandomEvent");
+  r->parse = RetReq(p, &Parsers::CharacterManager_ParseRandomEvent);
+  r->complete = routes::Complete(&Lobby::RandomEventComplete);
+  r->fail = routes::Fail(&Lobby::RandomEventFail);
+
+  // The guide reward comes under the singular key.
+  r = &Add("lobby/rewardTutorial");
+  r->parse = [&p](Request&, const Ret& ret) { ParseRewards(p, ret, "reward"); };
+  r->complete = CompleteWithRequest(&Lobby::GetGuideMissionRewardComplete);
+  r->fail = routes::Fail(&Lobby::GetGuideMissionRewardFail);
+
+  r = &Add("lobby/rewardBanish");
+  r->parse = [&p](Request&, const Ret& ret) { ParseRewards(p, ret, "rewards"); };
+  r->complete = routes::Complete(&Lobby::BanishPointGachaComplete);
+  r->fail = routes::Fail(&Lobby::BanishPointGachaFail);
+
+  r = &Add("lobby/rewardChallenge");
+  r->parse = [&p](Request& request, const Ret& ret) {
+    ParseRewards(p, ret, "rewards");
+    if (p.MapManager_ParseChallengeReward) p.MapManager_ParseChallengeReward(request.m_dData);
+  };
+  r->complete = routes::Complete(&Lobby::ChallengeRewardGetComplete);
+  r->fail = routes::Fail(&Lobby::ChallengeRewardGetFail);
+
+  // Bought in the lobby or in the stage's market: the lobby's handlers when its component
+  // is present, else the stage's.
+  r = &Add("lobby/buyMarketSale");
+  r->parse = [&p](Request& request, const Ret& ret) {
+    ParseRewards(p, ret, "rewards");
+    if (p.MarketManager_ParseMarketBuy) p.MarketManager_ParseMarketBuy(ret, routes::ReqInt(request.m_dData, "id"));
+  };
+  r->complete = [](Request& request) {
+    const int id = routes::ReqInt(request.m_dData, "id");
+    const bool isInApp = request.m_dData.Contains("inAppPaidObj");
+    if (Lobby* lobby = SceneComponent<Lobby>()) {
+      lobby->MarketBuyComplete(id, isInApp);
+    } else if (Play* play = SceneComponent<Play>()) {
+      play->MarketBuyComplete(id, isInApp);
+    }
+  };
+  r->fail = [](Request&, int failType) {
+    if (Lobby* lobby = SceneComponent<Lobby>()) {
+      lobby->MarketBuyFail(failType);
+    } else if (Play* play = SceneComponent<Play>()) {
+      play->MarketBuyFail(failType);
+    }
+  };
+
+  r = &Add("lobby/upgradeInventory");
+  r->complete = routes::Complete(&Lobby::InventoryLevelUpComlete);
+  r->fail = routes::Fail(&Lobby::InventoryLevelUpFail);
+
+  r = &Add("lobby/refreshRandomAdTs");
+  r->complete = routes::Complete(&Lobby::LobbyRandomAdReNewComplete);
+  r->fail = routes::Fail(&Lobby::LobbyRandomAdReNewFail);
+
+  r = &Add("mission/change");
+  r->parse = ReqOnly(p, &Parsers::MissionManager_ParseMissionChangeData);
+  r->complete = routes::Complete(&Lobby::MissionChangeComplete);
+  r->fail = routes::Fail(&Lobby::MissionChangeFail);
+
+  r = &Add("mission/updates");
+  r->parse = ReqOnly(p, &Parsers::MissionManager_ParseMissionUpdateData);
+  r->complete = CompleteWithRequest(&Lobby::MissionCompleteComplete);
+  r->fail = routes::Fail(&Lobby::MissionCompleteFail);
+
+  // Sent by the mission counter without the loading panel; only its "global" block acts.
+  Add("mission/progress", Type::Play, false);
+}
+
+void ApiRoutes::AddAccountRoutes() {
+  // Sent by the lobby and by the stage: the lobby's handlers when present, else the stage's.
+  Route* r = &Add("user/updateTutorialProcType");
+  r->complete = [](Request& request) {
+    if (Lobby* lobby = SceneComponent<Lobby>()) {
+      lobby->ClearTutorialComplete(routes::ReqBool(request.m_dData, "isOnGoing"));
+    } else if (Play* play = SceneComponent<Play>()) {
+      play->ClearTutorialComplete();
+    }
+  };
+  r->fail = [](Request&, int failType) {
+    if (Lobby* lobby = SceneComponent<Lobby>()) {
+      lobby->ClearTutorialFail(failType);
+    } else if (Play* play = SceneComponent<Play>()) {
+      play->ClearTutorialFail(failType);
+    }
+  };
+
+  r = &Add("user/dropout");
+  r->complete = routes::Complete(&Lobby::DropOutComplete);
+  r->fail = routes::Fail(&Lobby::DropOutFail);
+
+  r = &Add("user/getNameByChannel");
+  r->parse = [](Request&, const Ret& ret) {
+    PlayerManager::GetInst().m_strTempNickName = TolvyJson::ReadString(RequireRet(ret), "userName");
+  };
+  r->complete = routes::Complete(&Lobby::GetUserComplete);
+  r->fail = routes::Fail(&Lobby::GetUserFail);
+
+  r = &Add("user/updateChannel");
+  r->parse = [](Request& request, const Ret&) { PlayerManager::GetInst().ParseUpdateChannel(request.m_dData); };
+  r->complete = routes::Complete(&Lobby::UpdateChannelComplete);
+  r->fail = routes::Fail(&Lobby::UpdateChannelFail);
+
+  // Only the transfer id is kept; the password of the request is not.
+  r = &Add("user/setIdPw");
+  r->parse = [](Request& request, const Ret&) {
+    PlayerManager::GetInst().m_strMappingId = TolvyJson::ToText(routes::ReqValue(request.m_dData, "id"), "id");
+  };
+  r->complete = CompleteWithRequest(&Lobby::MappingRegistComplete);
+  r->fail = routes::Fail(&Lobby::MappingRegistFail);
+
+  r = &Add("user/findAccount");
+  r->complete = On<Lobby>([](Lobby& lobby, Request& request) {
+    lobby.MappingGetComplete(request.m_pRecvData, request.m_dData);
+  });
+  r->fail = routes::Fail(&Lobby::MappingGetFail);
+
+  r = &Add("user/changeAccount");
+  r->complete = routes::Complete(&Lobby::MappingLoginComplete);
+  r->fail = routes::Fail(&Lobby::MappingLoginFail);
+
+  r = &Add("event/promoDhOpenWithTolvy");
+  r->complete = routes::Complete(&Lobby::PromoWithTolvyComplete);
+  r->fail = routes::Fail(&Lobby::PromoWithTolvyFail);
+}
+
+void ApiRoutes::AddAutoExploreRoutes() {
+  Parsers& p = m_kParsers;
+  Route* r = &Add("autoExplore/start");
+  r->parse = RetReq(p, &Parsers::MapManager_ParseAutoExploreStartData);
+  r->complete = CompleteWithRequest(&Lobby::AutoExploreStartComplete);
+  r->fail = routes::Fail(&Lobby::AutoExploreStartFail);
+
+  r = &Add("autoExplore/check");
+  r->parse = RetOnly(p, &Parsers::MapManager_ParseAutoExploresUpdateData);
+  r->complete = On<Lobby>([](Lobby& lobby, Request& request) {
+    lobby.AutoExploreUpdateComplete(request.m_pRecvData, request.m_dData);
+  });
+  r->fail = routes::Fail(&Lobby::AutoExploreUpdateFail);
+
+  r = &Add("autoExplore/return");
+  r->parse = RetOnly(p, &Parsers::MapManager_ParseAutoExploreUpdateData);
+  r->complete = routes::Complete(&Lobby::AutoExploreReturnStartComplete);
+  r->fail = routes::Fail(&Lobby::AutoExploreReturnStartFail);
+
+  r = &Add("autoExplore/reExplore");
+  r->parse = RetOnly(p, &Parsers::MapManager_ParseAutoExploreUpdateData);
+  r->complete = routes::Complete(&Lobby::AutoExploreReExploreComplete);
+  r->fail = routes::Fail(&Lobby::AutoExploreReExploreFail);
+
+  r = &Add("autoExplore/end");
+  r->parse = ReqOnly(p, &Parsers::MapManager_ParseAutoExploreEndData);
+  r->complete = CompleteWithRequest(&Lobby::AutoExploreReturnEndComplete);
+  r->fail = routes::Fail(&Lobby::AutoExploreReturnEndFail);
+
+  r = &Add("autoExplore/fastReturn");
+  r->parse = ReqOnly(p, &Parsers::MapManager_ParseAutoExploreEndData);
+  r->complete = CompleteWithRequest(&Lobby::AutoExploreFastReturnEndComplete);
+  r->fail = routes::Fail(&Lobby::AutoExploreFastReturnEndFail);
+
+  r = &Add("autoExplore/resurrection");
+  r->parse = RetReq(p, &Parsers::MapManager_ParseAutoExploreStartData);
+  r->complete = routes::Complete(&Lobby::AutoExploreRevivalComplete);
+  r->fail = routes::Fail(&Lobby::AutoExploreRevivalFail);
+
+  r = &Add("autoExplore/giveup");
+  r->parse = ReqOnly(p, &Parsers::MapManager_ParseAutoExploreGiveupData);
+  r->complete = CompleteWithRequest(&Lobby::AutoExploreGiveUpComplete);
+  r->fail = routes::Fail(&Lobby::AutoExploreGiveUpFail);
+}

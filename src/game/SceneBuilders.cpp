@@ -1,0 +1,12 @@
+#include "game/SceneBuilders.h"
+
+#include "engine/core/GameObject.h"
+#include "frame/SceneControllers.h"
+
+void BuildLoginScene() { engine::GameObject::Create(SceneControllers::kObjectName); }
+
+void BuildLobbyScene() { engine::GameObject::Create(SceneControllers::kObjectName); }
+
+void BuildPlayScene() { engine::GameObject::Create(SceneControllers::kObjectName); }
+
+void BuildInvasionScene() { engine::GameObject::Create(SceneControllers::kObjectName); }

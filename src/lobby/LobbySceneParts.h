@@ -1,0 +1,56 @@
+#pragma once
+// Lobby pieces that the server client, the "global" sync and the common popups call: the
+// alarm bar's guide check, the settings panel, the PvP raid control on "PvPController" and
+// the first-play tutorial. The lobby fills in their behaviour; every member is virtual so
+// tests can put doubles in their place.
+
+#include "engine/core/Component.h"
+
+/// The alarm bar of the lobby.
+class LobbyScene_Alarm : public engine::Component {
+ public:
+  ~LobbyScene_Alarm() override;
+  /// Removes or updates the guide-step alarm from PlayerManager::m_iGuideStep; nothing
+  /// while the tutorial runs.
+  virtual void GuideStepClearCheck() {}
+};
+
+/// The settings panel of the lobby.
+class LobbyScene_SettingPanel : public engine::Component {
+ public:
+  ~LobbyScene_SettingPanel() override;
+  /// Hides the settings panel and the lobby's black background.
+  virtual void ClosePanel() {}
+};
+
+/// The PvP raid control, a component on the lobby's object "PvPController".
+class LobbyScene_PvPControl : public engine::Component {
+ public:
+  /// Name of the object that carries the raid control.
+  static constexpr const char* kObjectName = "PvPController";
+
+  ~LobbyScene_PvPControl() override;
+  /// With a match opens the target panel, without one the no-target notice.
+  virtual void PvPMatchingComplete() {}
+  virtual void PvPMatchingFail(int /*failType*/) {}
+  /// Seeds the battle and hands over into the attacker view.
+  virtual void PvPAttackComplete() {}
+  /// Shows the win or loss banner and the BP change.
+  virtual void PvPBattleEndComplete(bool /*isWin*/) {}
+};
+
+/// The first-play tutorial: a component on the surviving object "TutorialManager".
+class TutorialManager : public engine::Component {
+ public:
+  static constexpr const char* kObjectName = "TutorialManager";
+
+  /// The tutorial component: the one on an existing object "TutorialManager", else a new
+  /// surviving object with the component. Never null.
+  static TutorialManager& Instance();
+
+  ~TutorialManager() override;
+  /// Saves the player's real state, installs the sandbox and reloads the lobby.
+  virtual void StartTutorial() {}
+  /// Restores the saved state and reloads the lobby.
+  virtual void SkipTutorial() {}
+};

@@ -1,0 +1,3 @@
+#include "lobby/LobbyScene_WebRequest.h"
+
+LobbyScene_WebRequest::~LobbyScene_WebRequest() = default;

@@ -1,0 +1,5 @@
+#include "panels/citizens/CitizenPanels.h"
+
+LobbyScene_CitizenInfoPanel::~LobbyScene_CitizenInfoPanel() = default;
+LobbyScene_ExploreReturnPanel::~LobbyScene_ExploreReturnPanel() = default;
+LobbyScene_EquipItemPanel::~LobbyScene_EquipItemPanel() = default;

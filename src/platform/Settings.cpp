@@ -1,0 +1,299 @@
+// Stored settings: typed access, the file format and the atomic write.
+//
+// Sections: typed access, format (serialise, parse), file (load, atomic write), global.
+
+#include "platform/Settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kHeader = "SETTINGS 1\n";
+
+std::uint32_t Fnv1a(std::string_view bytes) {
+  std::uint32_t h = 2166136261u;
+  for (const char ch : bytes) {
+    h ^= static_cast<unsigned char>(ch);
+    h *= 16777619u;
+  }
+  return h;
+}
+
+std::string Hex8(std::uint32_t v) {
+  char buffer[9];
+  std::snprintf(buffer, sizeof buffer, "%08x", v);
+  return std::string(buffer, 8);
+}
+
+bool ParseHex8(std::string_view text, std::uint32_t& out) {
+  if (text.size() != 8) return false;
+  std::uint32_t v = 0;
+  for (const char ch : text) {
+    v <<= 4;
+    if (ch >= '0' && ch <= '9') {
+      v |= static_cast<std::uint32_t>(ch - '0');
+    } else if (ch >= 'a' && ch <= 'f') {
+      v |= static_cast<std::uint32_t>(ch - 'a' + 10);
+    } else {
+      return false;
+    }
+  }
+  out = v;
+  return true;
+}
+
+// Reads "<len>:<bytes>" from the front of `text`.
+bool ReadCounted(std::string_view& text, std::string& out) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon > 10) return false;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < colon; ++i) {
+    const char ch = text[i];
+    if (ch < '0' || ch > '9') return false;
+    length = length * 10 + static_cast<std::size_t>(ch - '0');
+  }
+  text.remove_prefix(colon + 1);
+  if (length > text.size()) return false;
+  out.assign(text.substr(0, length));
+  text.remove_prefix(length);
+  return true;
+}
+
+std::string Counted(std::string_view bytes) { return std::to_string(bytes.size()) + ":" + std::string(bytes); }
+
+bool ParseInt(std::string_view text, int& out) {
+  if (text.empty() || text.size() > 11) return false;
+  long long v = 0;
+  std::size_t i = 0;
+  const bool negative = text[0] == '-';
+  if (negative) i = 1;
+  if (i >= text.size()) return false;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+  }
+  if (negative) v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+// --- typed access ---------------------------------------------------------------------------
+
+Settings::Settings(std::filesystem::path folder) : m_pathFile(std::move(folder) / kFileName) { Load(); }
+
+int Settings::GetInt(std::string_view key, int defaultValue) const {
+  auto it = m_dValues.find(key);
+  if (it == m_dValues.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v != nullptr ? *v : defaultValue;
+}
+
+float Settings::GetFloat(std::string_view key, float defaultValue) const {
+  auto it = m_dValues.find(key);
+  if (it == m_dValues.end()) return defaultValue;
+  const float* v = std::get_if<float>(&it->second);
+  return v != nullptr ? *v : defaultValue;
+}
+
+std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto it = m_dValues.find(key);
+  if (it == m_dValues.end()) return std::string(defaultValue);
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v != nullptr ? *v : std::string(defaultValue);
+}
+
+void Settings::SetInt(std::string_view key, int value) {
+  m_dValues.insert_or_assign(std::string(key), Value{value});
+  Changed();
+}
+
+void Settings::SetFloat(std::string_view key, float value) {
+  m_dValues.insert_or_assign(std::string(key), Value{value});
+  Changed();
+}
+
+void Settings::SetString(std::string_view key, std::string_view value) {
+  m_dValues.insert_or_assign(std::string(key), Value{std::string(value)});
+  Changed();
+}
+
+bool Settings::HasKey(std::string_view key) const { return m_dValues.find(key) != m_dValues.end(); }
+
+void Settings::DeleteKey(std::string_view key) {
+  auto it = m_dValues.find(key);
+  if (it == m_dValues.end()) return;
+  m_dValues.erase(it);
+  Changed();
+}
+
+void Settings::DeleteAll() {
+  m_dValues.clear();
+  Changed();
+}
+
+void Settings::Changed() {
+  m_isDirty = true;
+  Save();
+}
+
+// --- format ------------------------------------------------------------------------------------
+
+std::string Settings::Serialise() const {
+  std::string out(kHeader);
+  for (const auto& [key, value] : m_dValues) {
+    char type = 's';
+    std::string text;
+    if (const int* i = std::get_if<int>(&value)) {
+      type = 'i';
+      text = std::to_string(*i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      type = 'f';
+      text = Hex8(std::bit_cast<std::uint32_t>(*f));
+    } else {
+      text = std::get<std::string>(value);
+    }
+    const std::string body = Counted(key) + " " + Counted(text);
+    out += type;
+    out += ' ';
+    out += Hex8(Fnv1a(body));
+    out += ' ';
+    out += body;
+    out += '\n';
+  }
+  return out;
+}
+
+bool Settings::Parse(std::string_view text, Map& out) {
+  if (text.substr(0, kHeader.size()) != kHeader) return text.empty();
+  text.remove_prefix(kHeader.size());
+  while (!text.empty()) {
+    // "<type> <hash8> <body>\n"
+    if (text.size() < 11 || text[1] != ' ' || text[10] != ' ') return false;
+    const char type = text[0];
+    std::uint32_t hash = 0;
+    if (!ParseHex8(text.substr(2, 8), hash)) return false;
+    std::string_view rest = text.substr(11);
+    const std::string_view bodyStart = rest;
+    std::string key;
+    std::string value;
+    if (!ReadCounted(rest, key) || rest.empty() || rest[0] != ' ') return false;
+    rest.remove_prefix(1);
+    if (!ReadCounted(rest, value) || rest.empty() || rest[0] != '\n') return false;
+    const std::string_view body = bodyStart.substr(0, bodyStart.size() - rest.size());
+    if (Fnv1a(body) != hash) return false;
+    rest.remove_prefix(1);
+    if (type == 'i') {
+      int v = 0;
+      if (!ParseInt(value, v)) return false;
+      out.insert_or_assign(std::move(key), Value{v});
+    } else if (type == 'f') {
+      std::uint32_t bits = 0;
+      if (!ParseHex8(value, bits)) return false;
+      out.insert_or_assign(std::move(key), Value{std::bit_cast<float>(bits)});
+    } else if (type == 's') {
+      out.insert_or_assign(std::move(key), Value{std::move(value)});
+    } else {
+      return false;
+    }
+    text = rest;
+  }
+  return true;
+}
+
+// --- file -----------------------------------------------------------------------------------------
+
+void Settings::Load() {
+  std::error_code ec;
+  std::filesystem::create_directories(m_pathFile.parent_path(), ec);
+  std::filesystem::path temp = m_pathFile;
+  temp += ".tmp";
+  // A temporary file means a crash before its rename: the main file is still the last
+  // complete one.
+  std::filesystem::remove(temp, ec);
+
+  std::ifstream in(m_pathFile, std::ios::binary);
+  if (!in) return;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  Map values;
+  m_isLoadDamaged = !Parse(buffer.str(), values);
+  m_dValues = std::move(values);
+}
+
+namespace {
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+}  // namespace
+
+bool Settings::Save() {
+  if (m_pathFile.empty()) {
+    m_isDirty = false;
+    return true;
+  }
+  if (!m_isDirty) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(m_pathFile.parent_path(), ec);
+  std::filesystem::path temp = m_pathFile;
+  temp += ".tmp";
+  const std::string bytes = Serialise();
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || std::rename(temp.c_str(), m_pathFile.c_str()) != 0) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  // Make the rename itself durable.
+  const int dir = ::open(m_pathFile.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  m_isDirty = false;
+  return true;
+}
+
+// --- global -----------------------------------------------------------------------------------------
+
+namespace {
+std::unique_ptr<Settings>& GlobalSlot() {
+  static std::unique_ptr<Settings> settings;
+  return settings;
+}
+}  // namespace
+
+Settings& Settings::Get() {
+  auto& slot = GlobalSlot();
+  if (!slot) slot = std::make_unique<Settings>();
+  return *slot;
+}
+
+void Settings::Init(std::filesystem::path folder) { GlobalSlot() = std::make_unique<Settings>(std::move(folder)); }
+
+void Settings::Reset() { GlobalSlot().reset(); }
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// Advertising, the offer wall and store purchases. This build has none of their SDKs: each
+// wrapper records what it was asked to do. Their rewards and confirmations belong to the
+// platform services and are added with them.
+//
+// Sections:
+//   AdManager    - rewarded advertisements
+//   NoahManager  - the offer wall and its banner
+//   InAppManager - store purchases
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "json/JsonObject.h"
+
+class AdManager {
+ public:
+  /// What an advertisement rewards.
+  enum class AdState : int { VideoRandom = 1, AdRevival = 2, AdBox = 3, AdAutoExploreRevival = 4 };
+
+  struct RecordedAd {
+    AdState m_eState = AdState::VideoRandom;
+    TolvyJson::JsonObjectCollectionPtr m_pData;
+  };
+
+  static AdManager& Instance();
+  static void Destroy();
+
+  /// Shows an advertisement whose reward follows the state; `data` may be null.
+  void PlayAd(AdState state, TolvyJson::JsonObjectCollectionPtr data = nullptr);
+
+  const std::vector<RecordedAd>& GetPlayedAds() const { return m_lPlayedAds; }
+
+ private:
+  std::vector<RecordedAd> m_lPlayedAds;
+  static std::unique_ptr<AdManager> s_pInstance;
+};
+
+class NoahManager {
+ public:
+  static NoahManager& Instance();
+  static void Destroy();
+
+  /// Closes the offer wall's banner.
+  void CloseBanner() { ++m_iCloseBannerCount; }
+  int GetCloseBannerCount() const { return m_iCloseBannerCount; }
+
+ private:
+  int m_iCloseBannerCount = 0;
+  static std::unique_ptr<NoahManager> s_pInstance;
+};
+
+class InAppManager {
+ public:
+  static InAppManager& Instance();
+  static void Destroy();
+
+  /// Starts the store purchase of a store-bought sale.
+  void BuyProductID(const std::string& productId) { m_lStartedPurchases.push_back(productId); }
+  const std::vector<std::string>& GetStartedPurchases() const { return m_lStartedPurchases; }
+
+ private:
+  std::vector<std::string> m_lStartedPurchases;
+  static std::unique_ptr<InAppManager> s_pInstance;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The games-service wrapper: achievements and leaderboards by the game's own names. This
+// build has no games-service SDK: the manager records every report that would have gone
+// out, and asks the composition root whether a user is signed in.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SocialManager {
+ public:
+  /// Called with the outcome of a report; may be empty.
+  using Callback = std::function<void(bool success)>;
+
+  /// One report as it would have gone out, with the service's id of the name.
+  struct RecordedReport {
+    std::string m_strName;
+    std::string m_strServiceId;
+    float m_fProgress = 0.0f;
+    long long m_iScore = 0;
+    bool m_isScore = false;
+  };
+
+  /// The games-service user as the platform knows it (set by the composition root).
+  struct UserSource {
+    std::function<bool()> isSignedIn;
+    std::function<std::string()> userId;
+    std::function<void()> signOut;
+  };
+
+  static SocialManager& GetInst();
+  static void Destroy();
+
+  /// Where the sign-in state comes from; unset answers "not signed in".
+  void SetUserSource(UserSource source) { m_kUserSource = std::move(source); }
+  bool IsSignedIn() const { return m_kUserSource.isSignedIn && m_kUserSource.isSignedIn(); }
+  /// The signed-in user's id ("" when unknown).
+  std::string GetUserId() const { return m_kUserSource.userId ? m_kUserSource.userId() : std::string(); }
+  void SignOut();
+
+  /// The service's id of "Achievement_1".."Achievement_10", "Leaderboard_1", "Leaderboard_2";
+  /// "" for any other name.
+  static std::string GetServiceId(const std::string& name);
+
+  /// When signed in and the name is mapped, reports that progress for the achievement.
+  void ReportProgress(const std::string& name, float progress, const Callback& callback = {});
+  /// When signed in and the name is mapped, posts the score to that leaderboard.
+  void ReportScore(long long score, const std::string& name, const Callback& callback = {});
+
+  /// Every report that went out, oldest first.
+  const std::vector<RecordedReport>& GetRecordedReports() const { return m_lRecordedReports; }
+
+ private:
+  UserSource m_kUserSource;
+  std::vector<RecordedReport> m_lRecordedReports;
+
+  static std::unique_ptr<SocialManager> s_pInstance;
+};

@@ -1,0 +1,241 @@
+// The frame order of Engine::Tick, fixed steps, time values, activity and hooks.
+
+#include <string>
+#include <vector>
+
+#include "CoreTestSupport.h"
+
+namespace coretest {
+namespace {
+
+using engine::Engine;
+using engine::FramePhase;
+using engine::GameObject;
+using engine::Time;
+
+engine::Coroutine StepScript(const Recorder* self) {
+  self->Note("co.begin");
+  co_await engine::NextFrame();
+  self->Note("co.next");
+  co_await engine::EndOfFrame();
+  self->Note("co.end");
+}
+
+class Stepper : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void Start() override {
+    Recorder::Start();
+    StartCoroutine(StepScript(this));
+  }
+};
+
+class Killer : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void LateUpdate() override {
+    Recorder::LateUpdate();
+    if (Time::FrameCount() == 2) {
+      engine::Destroy(GetGameObject());
+      engine::SceneManager::LoadScene("Next");
+    }
+  }
+};
+
+class FrameOrderTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    const std::vector<std::pair<FramePhase, std::string>> phases = {
+        {FramePhase::FrameStart, "hook.FrameStart"}, {FramePhase::AfterInput, "hook.AfterInput"},
+        {FramePhase::FixedStep, "hook.FixedStep"},   {FramePhase::Tween, "hook.Tween"},
+        {FramePhase::AfterLateUpdate, "hook.AfterLateUpdate"}};
+    for (const auto& [phase, name] : phases) {
+      m_lHooks.push_back(Engine::AddHook(phase, [label = name] { Journal().push_back(label); }));
+    }
+  }
+  void TearDown() override {
+    for (auto h : m_lHooks) Engine::RemoveHook(h);  // hooks outlive Reset by design
+    CoreTest::TearDown();
+  }
+  std::vector<engine::HookHandle> m_lHooks;
+};
+
+TEST_F(FrameOrderTest, ThreeFramesFollowTheContractOrder) {
+  Time::SetFixedDeltaTime(kDt);  // exactly one fixed step per frame
+  engine::SceneManager::RegisterScene("Next", [] {
+    Journal().push_back("scene.build");
+    GameObject::Create("N").AddComponent<Recorder>("N");
+  });
+  GameObject::Create("A").AddComponent<Recorder>("A");
+  GameObject::Create("S").AddComponent<Stepper>("S");
+  GameObject::Create("B").AddComponent<Killer>("B");
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "S.Awake", "S.OnEnable", "B.Awake",
+                                               "B.OnEnable"}));
+
+  const std::vector<std::vector<std::string>> frames = {
+      {"hook.FrameStart", "hook.AfterInput", "A.Start", "A.FixedUpdate", "S.Start", "S.co.begin", "S.FixedUpdate",
+       "B.Start", "B.FixedUpdate", "hook.FixedStep", "A.Update", "S.Update", "B.Update", "hook.Tween",
+       "A.LateUpdate", "S.LateUpdate", "B.LateUpdate", "hook.AfterLateUpdate"},
+      {"hook.FrameStart", "hook.AfterInput", "A.FixedUpdate", "S.FixedUpdate", "B.FixedUpdate", "hook.FixedStep",
+       "A.Update", "S.Update", "B.Update", "S.co.next", "hook.Tween", "A.LateUpdate", "S.LateUpdate",
+       "B.LateUpdate", "hook.AfterLateUpdate", "S.co.end", "B.OnDisable", "B.OnDestroy", "A.OnDisable",
+       "A.OnDestroy", "S.OnDisable", "S.OnDestroy", "scene.build", "N.Awake", "N.OnEnable"},
+      {"hook.FrameStart", "hook.AfterInput", "N.Start", "N.FixedUpdate", "hook.FixedStep", "N.Update",
+       "hook.Tween", "N.LateUpdate", "hook.AfterLateUpdate"},
+  };
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    Tick();
+    EXPECT_EQ(Take(), frames[i]) << "frame " << i + 1;
+  }
+  EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Next");
+}
+
+struct FixedCase {
+  float dt;
+  float timeScale;
+  float fixedDelta;
+  float maxDelta;
+  std::vector<int> stepsPerFrame;
+  float expectedDelta;
+};
+
+class FixedCounter : public engine::Component {
+ public:
+  void FixedUpdate() override {
+    ++steps;
+    deltaInFixed = Time::DeltaTime();
+  }
+  int steps = 0;
+  float deltaInFixed = -1.0f;
+};
+
+TEST_F(CoreTest, FixedStepsComeFromAnAccumulatorOnScaledTime) {
+  const std::vector<FixedCase> cases = {
+      {kDt, 1.0f, kDt, 1.0f / 3.0f, {1, 1, 1}, kDt},
+      {kDt, 1.0f, 1.0f / 32.0f, 1.0f / 3.0f, {0, 1, 0, 1}, kDt},
+      {1.0f / 16.0f, 1.0f, kDt, 1.0f / 3.0f, {4, 4}, 1.0f / 16.0f},
+      {kDt, 2.0f, kDt, 1.0f / 3.0f, {2, 2}, 2.0f * kDt},
+      {kDt, 0.0f, kDt, 1.0f / 3.0f, {0, 0, 0}, 0.0f},
+      {1.0f, 1.0f, kDt, 1.0f / 8.0f, {8, 8}, 1.0f / 8.0f},  // the cap bounds a long frame
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const FixedCase& c = cases[i];
+    Engine::Reset();
+    Time::SetTimeScale(c.timeScale);
+    Time::SetFixedDeltaTime(c.fixedDelta);
+    Time::SetMaximumDeltaTime(c.maxDelta);
+    auto& counter = GameObject::Create("F").AddComponent<FixedCounter>();
+    for (std::size_t f = 0; f < c.stepsPerFrame.size(); ++f) {
+      counter.steps = 0;
+      Engine::Tick(c.dt);
+      EXPECT_EQ(counter.steps, c.stepsPerFrame[f]) << "case " << i << " frame " << f;
+      EXPECT_EQ(Time::DeltaTime(), c.expectedDelta) << "case " << i;
+      EXPECT_EQ(Time::UnscaledDeltaTime(), c.dt) << "case " << i;
+      if (counter.steps > 0) {
+        EXPECT_EQ(counter.deltaInFixed, c.fixedDelta) << "case " << i;
+      }
+    }
+  }
+}
+
+TEST_F(CoreTest, TimeValuesAdvancePerFrame) {
+  Tick(3);
+  EXPECT_EQ(Time::FrameCount(), 3u);
+  EXPECT_EQ(Time::GameTime(), 3.0f * kDt);
+  EXPECT_EQ(Time::RealtimeSinceStartup(), 3.0f * kDt);
+  Time::SetTimeScale(0.5f);
+  Tick();
+  EXPECT_EQ(Time::DeltaTime(), kDt / 2.0f);
+  EXPECT_EQ(Time::GameTime(), 3.5f * kDt);
+  EXPECT_EQ(Time::RealtimeSinceStartup(), 4.0f * kDt);
+  Time::SetTimeScale(0.0f);
+  Tick();
+  EXPECT_EQ(Time::DeltaTime(), 0.0f);
+  EXPECT_EQ(Time::GameTime(), 3.5f * kDt);
+  Engine::Tick(-1.0f);  // a negative frame time counts as 0
+  EXPECT_EQ(Time::UnscaledDeltaTime(), 0.0f);
+  EXPECT_EQ(Time::FrameCount(), 6u);
+
+  engine::Application::SetTargetFrameRate(60);
+  engine::Application::SetSleepTimeout(engine::Application::kNeverSleep);
+  EXPECT_EQ(engine::Application::GetTargetFrameRate(), 60);
+  EXPECT_EQ(engine::Application::GetSleepTimeout(), -1);
+  Engine::Reset();
+  EXPECT_EQ(engine::Application::GetTargetFrameRate(), -1);
+  EXPECT_EQ(Time::FrameCount(), 0u);
+  EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+class Spawner : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void Update() override {
+    Recorder::Update();
+    if (!spawned) {
+      spawned = true;
+      GameObject::Create("Late").AddComponent<Recorder>("Late");
+    }
+  }
+  bool spawned = false;
+};
+
+TEST_F(CoreTest, ComponentsAddedDuringUpdateJoinInTheNextFrame) {
+  Time::SetFixedDeltaTime(1.0f);  // no fixed step in these frames
+  GameObject::Create("S").AddComponent<Spawner>("S");
+  Take();
+  Tick();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"S.Start", "S.Update", "Late.Awake", "Late.OnEnable", "S.LateUpdate"}));
+  Tick();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"S.Update", "Late.Start", "Late.Update", "S.LateUpdate", "Late.LateUpdate"}));
+}
+
+TEST_F(CoreTest, InactiveObjectsHoldAwakeUntilActivated) {
+  Time::SetFixedDeltaTime(1.0f);
+  GameObject& parent = GameObject::Create("P");
+  parent.SetActive(false);
+  GameObject& child = GameObject::Create("C", &parent);
+  auto& rec = child.AddComponent<Recorder>("C");
+  EXPECT_FALSE(child.IsActiveInHierarchy());
+  EXPECT_TRUE(child.IsActiveSelf());
+  Tick();
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(rec.IsAwake());
+
+  parent.SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"C.Awake", "C.OnEnable"}));
+  Tick();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"C.Start", "C.Update", "C.LateUpdate"}));
+
+  rec.SetEnabled(false);
+  Tick();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"C.OnDisable"}));
+  rec.SetEnabled(true);
+  parent.SetActive(false);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"C.OnEnable", "C.OnDisable"}));
+  rec.SetEnabled(false);  // disabling while inactive calls nothing
+  parent.SetActive(true);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(CoreTest, HooksRunByOrderAndCanRemoveThemselves) {
+  std::vector<std::string> seen;
+  engine::HookHandle late;
+  late = Engine::AddHook(FramePhase::Tween, [&] { seen.push_back("late"); }, 10);
+  engine::HookHandle self;
+  self = Engine::AddHook(FramePhase::Tween, [&] {
+    seen.push_back("once");
+    Engine::RemoveHook(self);
+  });
+  auto early = Engine::AddHook(FramePhase::Tween, [&] { seen.push_back("early"); }, -10);
+  Tick(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"early", "once", "late", "early", "late"}));
+  Engine::RemoveHook(late);
+  Engine::RemoveHook(early);
+  seen.clear();
+  Tick();
+  EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace
+}  // namespace coretest

@@ -1,0 +1,154 @@
+// Stored settings: typed access, persistence across restarts, and damaged files.
+
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TestPaths.h"
+
+namespace {
+
+using platform::Settings;
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  std::filesystem::path folder = testsupport::MakeTempDir("settings");
+  std::filesystem::path file = folder / Settings::kFileName;
+};
+
+TEST_F(SettingsTest, TypedGetsUseThePerCallDefault) {
+  Settings s;
+  EXPECT_EQ(s.GetInt("musicOn", 1), 1);
+  EXPECT_EQ(s.GetString("PlayerName", "none"), "none");
+  s.SetInt("musicOn", 0);
+  s.SetFloat("volume", 0.25f);
+  s.SetString("PlayerName", "Robin");
+  EXPECT_EQ(s.GetInt("musicOn", 1), 0);
+  EXPECT_EQ(s.GetFloat("volume", 1.0f), 0.25f);
+  EXPECT_EQ(s.GetString("PlayerName"), "Robin");
+  // Another type's getter sees the default.
+  EXPECT_EQ(s.GetInt("PlayerName", 7), 7);
+  EXPECT_EQ(s.GetString("musicOn", "x"), "x");
+  EXPECT_EQ(s.GetFloat("musicOn", 2.0f), 2.0f);
+  EXPECT_TRUE(s.HasKey("volume"));
+  s.DeleteKey("volume");
+  EXPECT_FALSE(s.HasKey("volume"));
+  s.DeleteAll();
+  EXPECT_FALSE(s.HasKey("PlayerName"));
+  EXPECT_TRUE(s.Save());
+  EXPECT_TRUE(s.GetFilePath().empty());
+}
+
+TEST_F(SettingsTest, ValuesSurviveARestart) {
+  const std::string awkward("line\nbreak \0 and 12:34 colon", 27);
+  {
+    Settings s(folder);
+    s.SetInt("AccountKind", 2);
+    s.SetInt("Negative", -2147483647 - 1);
+    s.SetFloat("effectsVolume", 0.1f);
+    s.SetString("AccountId", "acct-0001");
+    s.SetString(awkward, awkward);
+    s.SetString("Empty", "");
+    s.SetInt("Gone", 1);
+    s.DeleteKey("Gone");
+  }  // no Save(): every change is already on disk
+  Settings s(folder);
+  EXPECT_FALSE(s.LoadWasDamaged());
+  EXPECT_EQ(s.GetInt("AccountKind"), 2);
+  EXPECT_EQ(s.GetInt("Negative"), -2147483647 - 1);
+  EXPECT_EQ(s.GetFloat("effectsVolume"), 0.1f);  // bit-exact
+  EXPECT_EQ(s.GetString("AccountId"), "acct-0001");
+  EXPECT_EQ(s.GetString(awkward), awkward);
+  EXPECT_TRUE(s.HasKey("Empty"));
+  EXPECT_FALSE(s.HasKey("Gone"));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST_F(SettingsTest, AWriteCutOffHalfWayLosesNothing) {
+  {
+    Settings s(folder);
+    s.SetString("PlayerName", "Robin");
+    s.SetInt("LastLevel", 12);
+  }
+  // A crash while writing the next version: the temporary file holds half of it.
+  const std::string full = ReadFile(file);
+  WriteFile(file.string() + ".tmp", full.substr(0, full.size() / 2));
+  Settings s(folder);
+  EXPECT_FALSE(s.LoadWasDamaged());
+  EXPECT_EQ(s.GetString("PlayerName"), "Robin");
+  EXPECT_EQ(s.GetInt("LastLevel"), 12);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST_F(SettingsTest, ADamagedFileKeepsItsReadablePartAndNeverThrows) {
+  {
+    Settings s(folder);
+    s.SetString("A", "first");
+    s.SetString("B", "second");
+    s.SetString("C", "third");
+  }
+  const std::string full = ReadFile(file);
+  const std::size_t secondLine = full.find('\n', full.find('\n') + 1);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> kept;
+  };
+  std::string flipped = full;
+  flipped[secondLine + 20] ^= 0x01;  // inside the "B" entry
+  const std::vector<Case> cases = {
+      {"truncated in the last entry", full.substr(0, full.size() - 3), {"A", "B"}},
+      {"truncated after the first entry", full.substr(0, secondLine + 1), {"A"}},
+      {"a flipped byte in the second entry", flipped, {"A"}},
+      {"garbage", std::string("\x01\x02garbage\n", 10), {}},
+      {"header only", "SETTINGS 1\n", {}},
+      {"empty", "", {}},
+      {"huge length", "SETTINGS 1\ns 00000000 99999999999:x 1:y\n", {}},
+  };
+  for (const Case& c : cases) {
+    WriteFile(file, c.bytes);
+    Settings s(folder);
+    for (const char* key : {"A", "B", "C"}) {
+      const bool expected = std::find(c.kept.begin(), c.kept.end(), key) != c.kept.end();
+      EXPECT_EQ(s.HasKey(key), expected) << c.what << " key " << key;
+    }
+    // The next write replaces the damaged file with a sound one.
+    s.SetInt("Fresh", 1);
+    Settings reread(folder);
+    EXPECT_FALSE(reread.LoadWasDamaged()) << c.what;
+    EXPECT_EQ(reread.GetInt("Fresh"), 1) << c.what;
+  }
+}
+
+TEST_F(SettingsTest, TheGlobalStoreIsResettable) {
+  Settings::Reset();
+  Settings::Get().SetInt("HudMode", 1);
+  EXPECT_TRUE(Settings::Get().GetFilePath().empty());
+  Settings::Init(folder);
+  EXPECT_FALSE(Settings::Get().HasKey("HudMode"));
+  Settings::Get().SetInt("HudMode", 3);
+  Settings::Reset();
+  EXPECT_FALSE(Settings::Get().HasKey("HudMode"));
+  Settings::Init(folder);
+  EXPECT_EQ(Settings::Get().GetInt("HudMode"), 3);
+  Settings::Reset();
+}
+
+}  // namespace
