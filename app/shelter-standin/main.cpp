@@ -1,12 +1,16 @@
 // shelter-standin: the stand-in game and download server on loopback.
 //
 //   shelter-standin [--port N] [--files DIR] [--config FILE] [--bind ADDR] [--sandbox]
+//                   [--client-ver N] [--min-client-ver N] [--table-ver N] [--min-table-ver N]
 //
-// --port 0 picks a free port; the bound address is printed on stdout. The AES key and vector
+// --port 0 picks a free port; the bound address is printed on stdout. --sandbox answers the
+// login road from a small player state (Sandbox.h); the version options set what its
+// "getClientSync" announces (default 51 and 106). The AES key and vector
 // come from the configuration file ("aes_key", "aes_iv"), overridden by SHELTER_AES_KEY and
 // SHELTER_AES_IV. Runs until SIGINT or SIGTERM.
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "platform/Config.h"
+#include "standin-server/Sandbox.h"
 #include "standin-server/StandinServer.h"
 
 namespace {
@@ -25,12 +30,25 @@ struct Arguments {
   std::string configPath = "content/config/dev.ini";
   std::string bindAddress = "127.0.0.1";
   bool sandbox = false;
+  standin::SandboxVersions versions;
 };
 
 int Usage(std::string_view problem) {
   std::cerr << "shelter-standin: " << problem << "\n"
-            << "usage: shelter-standin [--port N] [--files DIR] [--config FILE] [--bind ADDR] [--sandbox]\n";
+            << "usage: shelter-standin [--port N] [--files DIR] [--config FILE] [--bind ADDR] [--sandbox]\n"
+            << "                       [--client-ver N] [--min-client-ver N] [--table-ver N] [--min-table-ver N]\n";
   return 2;
+}
+
+/// A decimal number in [0, max]; false when the text is not one.
+bool ParseNumber(const std::string& text, long max, long& out) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 0 || value > max) {
+    return false;
+  }
+  out = value;
+  return true;
 }
 
 bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::string& problem) {
@@ -63,6 +81,26 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
       (arg == "--files" ? out.filesDir : arg == "--config" ? out.configPath : out.bindAddress) = *v;
     } else if (arg == "--sandbox") {
       out.sandbox = true;
+    } else if (arg == "--client-ver" || arg == "--min-client-ver" || arg == "--table-ver" ||
+               arg == "--min-table-ver") {
+      const std::string* v = value();
+      long number = 0;
+      if (v == nullptr) {
+        return false;
+      }
+      if (!ParseNumber(*v, 2147483647L, number)) {
+        problem = "bad version " + *v;
+        return false;
+      }
+      if (arg == "--client-ver") {
+        out.versions.clientVer = static_cast<int>(number);
+      } else if (arg == "--min-client-ver") {
+        out.versions.minClientVer = static_cast<int>(number);
+      } else if (arg == "--table-ver") {
+        out.versions.assetBundleVer = static_cast<std::uint32_t>(number);
+      } else {
+        out.versions.minAssetBundleVer = static_cast<std::uint32_t>(number);
+      }
     } else {
       problem = "unknown argument " + arg;
       return false;
@@ -100,15 +138,16 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Declared before the server, so the server (and its threads) stop before it goes.
+    standin::Sandbox sandbox(args.versions);
     standin::StandinServer server(options);
-    // Per-api reply hooks (StandinServer::SetApiHandler / SetFallbackHandler) are where a
-    // player-state mode answers; without one every api gets the default reply.
     if (args.sandbox) {
-      std::cout << "shelter-standin: no player-state handlers in this build; default replies\n";
+      sandbox.Install(server);
     }
     server.Start();
     std::cout << "shelter-standin listening on " << server.BaseUrl() << " (downloads " << server.DownloadUrl()
-              << ", geolocation " << server.GeoServiceUrl() << ")" << std::endl;
+              << ", geolocation " << server.GeoServiceUrl() << ")" << (args.sandbox ? " sandbox" : "")
+              << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);

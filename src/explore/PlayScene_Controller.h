@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "frame/ISceneController.h"
+#include "frame/SceneControllerBase.h"
 #include "model/CharacterManager.h"
 
 class PlayScene_WebRequest;
@@ -27,16 +27,11 @@ class Character : public engine::Component {
   float m_fNowSpeed = 0.0f;
 };
 
-class PlayScene_Controller : public engine::Component, public ISceneController {
+class PlayScene_Controller : public SceneControllerBase {
  public:
   ~PlayScene_Controller() override;
 
   SceneControllerKind GetControllerKind() const override { return SceneControllerKind::Play; }
-  void OpenLoadingPanel(const std::string& /*text*/) override {}
-  void CloseLoadingPanel() override {}
-  void OpenOkPanel(const std::string& /*text*/, UI_Ok::State /*state*/) override {}
-  void OpenOkCancelPanel(const std::string& /*text*/, UI_OkCancel::State /*state*/, bool /*isImg*/,
-                         std::shared_ptr<TolvyJson::JsonObjectCollection> /*sideData*/) override {}
 
   /// Instantiates "MarketListBack" and opens the market in its play-scene state.
   virtual void OpenMarketPanel() {}

@@ -141,6 +141,11 @@ void BuildEndingScene() {
   auto& button = closeBtn.AddComponent<engine::ui::Button>();
   closeBtn.AddComponent<UiButton>();
 
+  // Hidden until the timeline shows them: the scene is in place one frame before its
+  // controller starts, and that frame's taps must not reach the close button.
+  for (engine::GameObject* child : {&comment, &label, &closeBtn}) child->SetActive(false);
+  for (engine::GameObject* row : grid.GetChildren()) row->SetActive(false);
+
   engine::GameObject& controllerObject = engine::GameObject::Create("SceneController");
   auto& controller = controllerObject.AddComponent<EndingScene_Controller>();
   controller.m_pEndingPanel = &panel;

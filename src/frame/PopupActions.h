@@ -42,8 +42,8 @@ class PopupActions {
     /// Closes the offer-wall banner (every cancel of the two-button popup).
     std::function<void()> closeOfferWallBanner;
     /// OK and cancel actions of the two-button popup, by state.
-    std::array<OkCancelHandler, 45> okCancelOk;
-    std::array<OkCancelHandler, 45> okCancelCancel;
+    std::array<OkCancelHandler, UI_OkCancel::kStateCount> okCancelOk;
+    std::array<OkCancelHandler, UI_OkCancel::kStateCount> okCancelCancel;
   };
 
   static Hooks& Get() { return s_kHooks; }

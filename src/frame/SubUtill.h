@@ -7,8 +7,7 @@
 //     api codes, status lines, and the two whole directions of the game-server wire form.
 //   - Time (SubUtill_Time.cpp): the server clock, date-time conversions.
 //   - Text (SubUtill_Text.cpp): duration texts, name and credential character checks, URL
-//     escaping, the displayed client version.
-//   - Text (SubUtill_Text.cpp) also holds the colours.
+//     escaping, the displayed client version, the colour palette.
 //   - Device (SubUtill_Device.cpp): the weighted draw and the random direction, the store
 //     page link, the font swap, quitting, the logging hook.
 //   - Mail (SubUtill_Mail.cpp): the support mail.

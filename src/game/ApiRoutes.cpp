@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "game/GlobalSync.h"
+
 ApiRoutes::ApiRoutes() {
   AddLoginRoutes();
   AddShelterRoutes();
@@ -14,6 +16,13 @@ ApiRoutes::ApiRoutes() {
   AddRewardAndMissionRoutes();
   AddAccountRoutes();
   AddAutoExploreRoutes();
+}
+
+std::shared_ptr<ApiRoutes> ApiRoutes::Install(WebServer& server) {
+  auto routes = std::make_shared<ApiRoutes>();
+  server.SetApiRoutes(routes);
+  server.SetGlobalSync(std::make_shared<GlobalSync>());
+  return routes;
 }
 
 ApiRoutes::Route& ApiRoutes::Add(std::string api, Type type, bool isShowLoading) {

@@ -119,6 +119,10 @@ class ApiRoutes : public IApiRoutes {
   void Complete(Request& request) override;
   void Fail(Request& request, int type) override;
 
+  /// Plugs a new route table and the "global" sync into the server client; returns the
+  /// table so that readers can be set on it.
+  static std::shared_ptr<ApiRoutes> Install(WebServer& server);
+
   /// The row of the exact api path, or null.
   const Route* Find(std::string_view api) const;
   /// Every row, in table order.

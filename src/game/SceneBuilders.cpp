@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "frame/SceneControllers.h"
 
-void BuildLoginScene() { engine::GameObject::Create(SceneControllers::kObjectName); }
+// BuildLoginScene: game/LoginSceneBuilder.cpp.
 
 void BuildLobbyScene() { engine::GameObject::Create(SceneControllers::kObjectName); }
 

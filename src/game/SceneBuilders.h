@@ -1,12 +1,9 @@
 #pragma once
 // Builders of the scenes whose controllers are not in place yet. Each makes the scene's
 // well-known object "SceneController"; the scene's own builder replaces its function here
-// when the scene lands (the ending and loading scenes build themselves: BuildEndingScene,
-// BuildLoadingScene).
+// when the scene lands. The other scenes build themselves: BuildLoginScene
+// (game/LoginSceneBuilder.h), BuildEndingScene and BuildLoadingScene (frame).
 
-/// "LoginScene": for now only "SceneController". The login scene's builder (its UI, the
-/// controller and its web request component) goes here.
-void BuildLoginScene();
 /// "LobbyScene": for now only "SceneController". The lobby reads the hand-over record
 /// (SceneTransManager) when it starts.
 void BuildLobbyScene();

@@ -1,6 +1,6 @@
 #pragma once
 // The composition root's scene registry: registers the six scenes of the game with their
-// builders, and wires the frame's scene changes (the popups' restart) to the fader.
+// builders. Every scene change then goes through the fader (AutoFade::LoadLevel).
 
 #include <array>
 #include <string_view>

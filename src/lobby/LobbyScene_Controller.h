@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "frame/ISceneController.h"
+#include "frame/SceneControllerBase.h"
 #include "model/CharacterManager.h"
 #include "model/ItemManager.h"
 
@@ -18,7 +18,7 @@ class GameObject;
 class LobbyScene_WebRequest;
 class LobbyScene_Alarm;
 
-class LobbyScene_Controller : public engine::Component, public ISceneController {
+class LobbyScene_Controller : public SceneControllerBase {
  public:
   /// States of the market panel that the lobby opens.
   enum class MarketPanelState : int { LobbyScene = 0, PlayScene = 1, CitizenInfo = 2, CitizenList = 3 };
@@ -26,11 +26,6 @@ class LobbyScene_Controller : public engine::Component, public ISceneController 
   ~LobbyScene_Controller() override;
 
   SceneControllerKind GetControllerKind() const override { return SceneControllerKind::Lobby; }
-  void OpenLoadingPanel(const std::string& /*text*/) override {}
-  void CloseLoadingPanel() override {}
-  void OpenOkPanel(const std::string& /*text*/, UI_Ok::State /*state*/) override {}
-  void OpenOkCancelPanel(const std::string& /*text*/, UI_OkCancel::State /*state*/, bool /*isImg*/,
-                         std::shared_ptr<TolvyJson::JsonObjectCollection> /*sideData*/) override {}
 
   /// Shows the new-post mark and count from StorageManager::m_iNowStorageCount.
   virtual void StorageCountUpdate() {}

@@ -13,14 +13,15 @@
 
 namespace {
 
-/// Whole seconds of a millisecond clock value, truncated toward zero.
-std::int64_t WholeSeconds(double milliseconds) {
-  const double seconds = std::trunc(milliseconds / 1000.0);
+/// Offset in whole seconds (truncated toward zero) of a server clock in milliseconds from
+/// the device's clock in whole seconds: 10.5 s ahead gives 10, 0.5 s behind gives 0.
+std::int64_t ServerOffset(double serverMilliseconds, std::int64_t deviceSeconds) {
+  const double offset = std::trunc(serverMilliseconds / 1000.0 - static_cast<double>(deviceSeconds));
   // Far outside any clock: refuse instead of converting out of range.
-  if (!std::isfinite(seconds) || std::fabs(seconds) > 1.0e15) {
+  if (!std::isfinite(offset) || std::fabs(offset) > 1.0e15) {
     throw TolvyJson::JsonError("member \"serverTime\" is out of range");
   }
-  return static_cast<std::int64_t>(seconds);
+  return static_cast<std::int64_t>(offset);
 }
 
 /// The stored login type and channel id of a channel type; other types store nothing.
@@ -52,7 +53,7 @@ void PlayerManager::ParseLoginData(const TolvyJson::JsonObjectCollection& reply,
 
   const double serverTime = ReadDouble(reply, "serverTime");
   const std::int64_t deviceSeconds = SubUtill::DateTimeToSecondTime(SubUtill::GetUtcNow());
-  SubUtill::m_iServerTimeStamp = WholeSeconds(serverTime) - deviceSeconds;
+  SubUtill::m_iServerTimeStamp = ServerOffset(serverTime, deviceSeconds);
 
   m_strSessionId = ReadString(reply, "sessId");
 

@@ -7,18 +7,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "frame/ISceneController.h"
+#include "frame/SceneControllerBase.h"
 
-class InvasionScene_Controller : public engine::Component, public ISceneController {
+class InvasionScene_Controller : public SceneControllerBase {
  public:
   ~InvasionScene_Controller() override;
 
   SceneControllerKind GetControllerKind() const override { return SceneControllerKind::Invasion; }
-  void OpenLoadingPanel(const std::string& /*text*/) override {}
-  void CloseLoadingPanel() override {}
-  void OpenOkPanel(const std::string& /*text*/, UI_Ok::State /*state*/) override {}
-  void OpenOkCancelPanel(const std::string& /*text*/, UI_OkCancel::State /*state*/, bool /*isImg*/,
-                         std::shared_ptr<TolvyJson::JsonObjectCollection> /*sideData*/) override {}
 };
 
 class InvasionScene_WebRequest : public engine::Component {

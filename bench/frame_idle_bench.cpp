@@ -1,0 +1,80 @@
+// An idle frame of a scene with the feedback panel (a popup and the loading overlay open),
+// the sound manager playing music and a looping effect, and a timer reading the server
+// clock every frame. Reports heap allocations per frame (counted by a global operator new
+// override); an idle frame must allocate nothing.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/EngineCore.h"
+#include "engine/ui/UiSystem.h"
+#include "frame/SoundManager.h"
+#include "frame/SubUtill.h"
+#include "frame/UI_FeedbackPanel.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+/// Reads the server clock each frame, as the lobby's timers do.
+class ClockReader : public engine::Component {
+ public:
+  void Update() override { m_iLast = SubUtill::GetServerTime(); }
+  std::int64_t m_iLast = 0;
+};
+
+void BM_IdleFrameWithPopupsAndSound(benchmark::State& state) {
+  engine::Engine::Reset();
+  engine::audio::AudioClipLibrary::Reset();
+  SoundManager::LoadBuiltInClips();
+  engine::GameObject& uiRoot = engine::GameObject::Create("UI Root");
+  UI_FeedbackPanel& panel = BuildFeedbackPanel(uiRoot);
+  panel.OpenOkPanel("message", UI_Ok::State::Normal);
+  panel.OpenLoadingPanel("loading");
+  SoundManager& sound = SoundManager::Instance();
+  sound.Play("dh_main", 0, true);
+  sound.Play("dh_footstep", 1, true);
+  engine::GameObject::Create("Timer").AddComponent<ClockReader>();
+  for (int i = 0; i < 4; ++i) engine::Engine::Tick(1.0f / 64.0f);  // warm-up
+
+  const long long before = g_allocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    engine::Engine::Tick(1.0f / 64.0f);
+    ++frames;
+  }
+  const long long allocations = g_allocations.load() - before;
+  state.counters["allocs_per_frame"] =
+      frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  if (allocations != 0) state.SkipWithError("an idle frame allocated");
+  SoundManager::DestroyObject();
+  engine::Engine::Reset();
+  engine::ui::UiSystem::Get().Reset();
+}
+BENCHMARK(BM_IdleFrameWithPopupsAndSound);
+
+void BM_GetServerTime(benchmark::State& state) {
+  SubUtill::m_iServerTimeStamp = 12345;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(SubUtill::GetServerTime());
+  }
+  SubUtill::m_iServerTimeStamp = 0;
+}
+BENCHMARK(BM_GetServerTime);
+
+}  // namespace

@@ -1,0 +1,359 @@
+// The route table: every api path with its request type and loading flag, the variant
+// choices made from the request and the reply, handlers skipped without their scene
+// component, and, against the stand-in server, the order of a success, a failure's single
+// route and the global failure popups.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/StorageManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "game/ApiRoutes.h"
+#include "game/RecordingHandlers.h"
+#include "net/PlayerManager.h"
+#include "net/WebServerFixture.h"
+#include "pvp/PvPState.h"
+
+namespace gametest {
+namespace {
+
+using Type = WebServer::RequestData::Type;
+
+class ApiRoutesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    PlayerManager::Destroy();
+    PvPManager::Destroy();
+    m_pHolder = &engine::GameObject::Create("SceneController");
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    PlayerManager::Destroy();
+    PvPManager::Destroy();
+  }
+
+  RecordingLobbyRequest& AddLobby() { return m_pHolder->AddComponent<RecordingLobbyRequest>(m_pLog); }
+  RecordingPlayRequest& AddPlay() { return m_pHolder->AddComponent<RecordingPlayRequest>(m_pLog); }
+
+  /// Runs the parser and the complete handler of `api` as the routing does for a success.
+  void Succeed(const std::string& api, TolvyJson::PlainMap req, std::string_view retJson = "{}") {
+    WebServer::RequestData request(api, std::move(req), true, Type::Play);
+    request.m_pRecvData = Json(retJson);
+    m_kRoutes.Parse(request, request.m_pRecvData);
+    m_kRoutes.Complete(request);
+  }
+  void Failed(const std::string& api, int type, TolvyJson::PlainMap req = {}) {
+    WebServer::RequestData request(api, std::move(req), true, Type::Play);
+    m_kRoutes.Fail(request, type);
+  }
+
+  std::shared_ptr<Log> m_pLog = std::make_shared<Log>();
+  engine::GameObject* m_pHolder = nullptr;
+  ApiRoutes m_kRoutes;
+};
+
+struct RowCase {
+  const char* api;
+  Type type;
+  bool isShowLoading;
+};
+
+TEST_F(ApiRoutesTest, EveryApiPathHasItsRequestTypeAndLoadingFlag) {
+  const Type O = Type::Open, A = Type::Auth, P = Type::Play;
+  const std::vector<RowCase> rows{
+      {"getClientSync", O, true}, {"login", A, true}, {"regist", A, true}, {"getCountryCode", A, true},
+      {"user/updateCountryCode", P, true}, {"downAssetBundle", A, true},
+      {"shelterFloor/unlock", P, true}, {"shelterFloor/upgrade", P, true}, {"shelterFloor/entry", P, true},
+      {"shelterFloor/exit", P, true}, {"shelterFloor/procCure", P, true}, {"shelterFloor/procCureOkAndExit", P, true},
+      {"shelterFloor/procFactorySetItemRecipe", P, true}, {"shelterFloor/procFactoryCreateItem", P, true},
+      {"shelterFloor/procProduction", P, true}, {"shelterFloor/procExpUp", P, true},
+      {"shelterFloor/repairGateHp", P, true},
+      {"character/reportExplore", P, true}, {"character/remove", P, true}, {"character/convertInside", P, true},
+      {"character/equipItem", P, true}, {"character/cureRp", P, true}, {"character/cureAllRp", P, true},
+      {"character/updateName", P, true}, {"character/desireReset", P, true}, {"character/lvUpByGold", P, true},
+      {"character/desireSets", P, false}, {"character/desireIncrs", P, false},
+      {"item/sells", P, true}, {"lobby/createFuels", P, true}, {"item/decompose", P, true},
+      {"explore/unlockMap", P, true}, {"explore/start", P, true}, {"explore/resurrection", P, true},
+      {"explore/exit", P, true},
+      {"post/gets", P, true}, {"post/reward", P, true}, {"post/removes", P, true},
+      {"pvp/match", P, true}, {"pvp/battleStart", P, true}, {"pvp/battleEnd", P, true},
+      {"pvp/getWeeklyRank", P, true}, {"occupation/captureStart", P, true}, {"occupation/captureEnd", P, true},
+      {"lobby/rewardAd", P, true}, {"lobby/rewardRandomEvent", P, true}, {"lobby/rewardTutorial", P, true},
+      {"lobby/rewardBanish", P, true}, {"lobby/rewardChallenge", P, true}, {"lobby/buyMarketSale", P, true},
+      {"lobby/upgradeInventory", P, true}, {"lobby/refreshRandomAdTs", P, true},
+      {"mission/change", P, true}, {"mission/updates", P, true}, {"mission/progress", P, false},
+      {"user/updateTutorialProcType", P, true}, {"user/dropout", P, true}, {"user/getNameByChannel", P, true},
+      {"user/updateChannel", P, true}, {"user/setIdPw", P, true}, {"user/findAccount", P, true},
+      {"user/changeAccount", P, true}, {"event/promoDhOpenWithTolvy", P, true},
+      {"autoExplore/start", P, true}, {"autoExplore/check", P, true}, {"autoExplore/return", P, true},
+      {"autoExplore/reExplore", P, true}, {"autoExplore/end", P, true}, {"autoExplore/fastReturn", P, true},
+      {"autoExplore/resurrection", P, true}, {"autoExplore/giveup", P, true},
+  };
+  for (const RowCase& row : rows) {
+    SCOPED_TRACE(row.api);
+    const ApiRoutes::Route* route = m_kRoutes.Find(row.api);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->m_eType, row.type);
+    EXPECT_EQ(route->m_isShowLoading, row.isShowLoading);
+  }
+  EXPECT_EQ(m_kRoutes.GetRoutes().size(), rows.size());
+  // Lookup is by the exact path.
+  EXPECT_EQ(m_kRoutes.Find("explore/Exit"), nullptr);
+  EXPECT_EQ(m_kRoutes.Find("explore/exit/"), nullptr);
+}
+
+TEST_F(ApiRoutesTest, SellAndFuelChooseTheVariantByThePresenceOfCharacterSrl) {
+  AddLobby();
+  std::vector<std::string> parsed;
+  ApiRoutes::Parsers& p = m_kRoutes.GetParsers();
+  p.CharacterManager_ParseSellsHaveItem = [&](const TolvyJson::PlainMap&) { parsed.push_back("character sell"); };
+  p.InventoryManager_ParseSellsItem = [&](const TolvyJson::PlainMap&) { parsed.push_back("inventory sell"); };
+  p.CharacterManager_ParseFuelsHaveItem = [&](const TolvyJson::PlainMap&) { parsed.push_back("character fuel"); };
+  p.InventoryManager_ParseFuelItems = [&](const TolvyJson::PlainMap&) { parsed.push_back("inventory fuel"); };
+
+  const TolvyJson::PlainList items{TolvyJson::PlainList{7, 2}, TolvyJson::PlainList{9, 1}};
+  // A serial of 0 still selects the citizen variant: only presence counts.
+  Succeed("item/sells", {{"characterSrl", 0}, {"items", items}});
+  Succeed("item/sells", {{"items", items}});
+  Succeed("lobby/createFuels", {{"characterSrl", 12}, {"items", items}});
+  Succeed("lobby/createFuels", {{"items", items}});
+
+  EXPECT_EQ(parsed, (std::vector<std::string>{"character sell", "inventory sell", "character fuel", "inventory fuel"}));
+  EXPECT_EQ(*m_pLog, (Log{"CharacterSellsItemComplete(2 items)", "InventorySellsItemComplete(2 items)",
+                          "FuelItemsComplete()", "FuelItemsComplete()"}));
+}
+
+TEST_F(ApiRoutesTest, ExploreExitWithIsDropoutSkipsItsParser) {
+  AddPlay();
+  int parsed = 0;
+  m_kRoutes.GetParsers().CharacterManager_ParseExploreExit = [&](const ApiRoutes::Ret&, const TolvyJson::PlainMap&) {
+    ++parsed;
+  };
+  // Any value of "isDropout" counts, false included.
+  Succeed("explore/exit", {}, R"({"isDropout":false})");
+  EXPECT_EQ(parsed, 0);
+  Succeed("explore/exit", {}, R"({"characters":[]})");
+  EXPECT_EQ(parsed, 1);
+  EXPECT_EQ(*m_pLog, (Log{"ExploreExitComplete(true)", "ExploreExitComplete(false)"}));
+}
+
+TEST_F(ApiRoutesTest, RewardPathsReadTheirRewardKey) {
+  AddLobby();
+  std::vector<int> counts;
+  m_kRoutes.GetParsers().RewardManager_ParseRewardData = [&](const TolvyJson::JsonArrayCollectionPtr& rewards) {
+    counts.push_back(rewards->Count());
+  };
+  const char* ret = R"({"reward":[[1,2,3]],"rewards":[[1,2,3],[4,5,6]]})";
+  Succeed("lobby/rewardTutorial", {{"tutorialDepth", 3}}, ret);
+  Succeed("lobby/rewardAd", {{"adType", 2}}, ret);
+  Succeed("lobby/rewardBanish", {}, ret);
+  Succeed("lobby/rewardChallenge", {{"themaId", 1}, {"challengeReward", 2}}, ret);
+  Succeed("lobby/buyMarketSale", {{"id", 4}}, ret);
+  EXPECT_EQ(counts, (std::vector<int>{1, 2, 2, 2, 2}));
+}
+
+TEST_F(ApiRoutesTest, RemoveCharacterCompletesByItsRemovalKind) {
+  AddLobby();
+  int parsed = 0;
+  m_kRoutes.GetParsers().CharacterManager_ParseRemoveCharacterData = [&](const ApiRoutes::Ret&,
+                                                                         const TolvyJson::PlainMap&) { ++parsed; };
+  const std::vector<std::string> expected{
+      "RemoveInsideCitizenListComplete(req)", "RemoveWaitCitizenListComplete(req)",
+      "RemoveWaitMutationListComplete(req)",  "RemoveRescueMutationComplete()",
+      "RemoveInsideCitizenInfoComplete(req)", "RemoveWaitCitizenInfoComplete()"};
+  for (int type = 0; type <= 7; ++type) {
+    SCOPED_TRACE(type);
+    m_pLog->clear();
+    Succeed("character/remove", {{"srls", TolvyJson::PlainList{5}}, {"type", type}});
+    if (type >= 1 && type <= 6) {
+      EXPECT_EQ(*m_pLog, Log{expected[static_cast<std::size_t>(type - 1)]});
+    } else {
+      EXPECT_TRUE(m_pLog->empty());
+    }
+  }
+  EXPECT_EQ(parsed, 8);
+}
+
+TEST_F(ApiRoutesTest, CompleteHandlersGetTheirArgumentsFromTheRequest) {
+  AddLobby();
+  Succeed("shelterFloor/entry", {{"isSelectSlot", true}});
+  Succeed("shelterFloor/procFactoryCreateItem", {{"itemRecipeId", 31}});
+  Succeed("lobby/rewardAd", {{"adType", 3}}, R"({"rewards":[]})");
+  Succeed("lobby/buyMarketSale", {{"id", 8}}, R"({"rewards":[]})");
+  Succeed("lobby/buyMarketSale", {{"id", 9}, {"inAppPaidObj", TolvyJson::PlainMap{}}}, R"({"rewards":[]})");
+  Succeed("user/updateTutorialProcType", {{"tutorialProcType", 2}, {"isOnGoing", true}});
+  EXPECT_EQ(*m_pLog, (Log{"RoomSlotEntryComplete(true)", "ProductItemComplete(31)", "RewardAdExploreEndComplete(3)",
+                          "MarketBuyComplete(8,false)", "MarketBuyComplete(9,true)", "ClearTutorialComplete(true)"}));
+}
+
+TEST_F(ApiRoutesTest, FailuresReachTheFailHandlerWithTheirType) {
+  AddLobby();
+  Failed("shelterFloor/procProduction", 3);
+  Failed("item/sells", 7);
+  // Paths without a fail handler, and unknown paths, are silent.
+  Failed("shelterFloor/repairGateHp", 3);
+  Failed("mission/progress", 3);
+  Failed("no/such/api", 3);
+  EXPECT_EQ(*m_pLog, (Log{"CreateGoldFail(3)", "SellItemsFail(7)"}));
+}
+
+TEST_F(ApiRoutesTest, HandlersNeedTheirSceneComponent) {
+  int parsed = 0;
+  m_kRoutes.GetParsers().CharacterManager_ParseExploreStart = [&](const ApiRoutes::Ret&, const TolvyJson::PlainMap&) {
+    ++parsed;
+  };
+  // No request component at all: the parser runs, no handler does.
+  Succeed("explore/start", {});
+  Succeed("lobby/buyMarketSale", {{"id", 1}}, R"({"rewards":[]})");
+  EXPECT_EQ(parsed, 1);
+  EXPECT_TRUE(m_pLog->empty());
+
+  // The exploration scene's component takes the market and tutorial paths when the lobby's
+  // is absent, and never the lobby's own paths.
+  AddPlay();
+  Succeed("lobby/buyMarketSale", {{"id", 2}, {"inAppPaidObj", 1}}, R"({"rewards":[]})");
+  Failed("lobby/buyMarketSale", 5);
+  Succeed("user/updateTutorialProcType", {{"isOnGoing", false}});
+  Succeed("explore/start", {});
+  EXPECT_EQ(*m_pLog, (Log{"Play.MarketBuyComplete(2,true)", "Play.MarketBuyFail(5)", "Play.ClearTutorialComplete()"}));
+}
+
+TEST_F(ApiRoutesTest, RaidHandlersRunOnThePvPControllerOnlyInTheLobby) {
+  engine::GameObject& pvpHolder = engine::GameObject::Create(LobbyScene_PvPControl::kObjectName);
+  pvpHolder.AddComponent<RecordingPvPControl>(m_pLog);
+  PvPManager::GetInst().m_isWin = true;
+
+  Succeed("pvp/match", {});
+  Succeed("pvp/battleEnd", {});
+  EXPECT_TRUE(m_pLog->empty()) << "skipped outside the lobby";
+
+  AddLobby();
+  Succeed("pvp/match", {});
+  Failed("pvp/match", 4);
+  Succeed("pvp/battleStart", {});
+  Succeed("pvp/battleEnd", {});
+  Succeed("pvp/getWeeklyRank", {});
+  EXPECT_EQ(*m_pLog, (Log{"PvPMatchingComplete()", "PvPMatchingFail(4)", "PvPAttackComplete()",
+                          "PvPBattleEndComplete(true)", "GetPvPRankComplete()"}));
+}
+
+TEST_F(ApiRoutesTest, AccountPathsKeepWhatTheProfileNeeds) {
+  Succeed("user/getNameByChannel", {}, R"({"userName":"Mina"})");
+  EXPECT_EQ(PlayerManager::GetInst().m_strTempNickName, "Mina");
+  Succeed("user/setIdPw", {{"id", "mina01"}, {"pw", "secret"}});
+  EXPECT_EQ(PlayerManager::GetInst().m_strMappingId, "mina01");
+}
+
+// ---- against the stand-in server ------------------------------------------------------------
+
+class ApiRoutesServerTest : public nettest::WebServerFixture {
+ protected:
+  void SetUp() override {
+    WebServerFixture::SetUp();
+    StorageManager::Destroy();
+    m_pRoutes2 = ApiRoutes::Install(Server());
+    m_pLobby = &engine::GameObject::Find("SceneController")->AddComponent<RecordingLobbyRequest>(m_pLog);
+  }
+  void TearDown() override {
+    WebServerFixture::TearDown();
+    StorageManager::Destroy();
+  }
+
+  std::shared_ptr<Log> m_pLog = std::make_shared<Log>();
+  std::shared_ptr<ApiRoutes> m_pRoutes2;
+  RecordingLobbyRequest* m_pLobby = nullptr;
+};
+
+TEST_F(ApiRoutesServerTest, SuccessRunsParserThenGlobalThenComplete) {
+  PlayerManager::GetInst().SetGold(10);
+  m_pRoutes2->GetParsers().CharacterManager_ParseExploreStart = [this](const ApiRoutes::Ret& ret,
+                                                                       const TolvyJson::PlainMap& req) {
+    m_pLog->push_back("parse ret.hp=" + std::to_string(TolvyJson::ReadInt(*ret, "hp")) +
+                      " req.mapId=" + std::to_string(TolvyJson::ToInt(*req.Find("mapId"))) +
+                      " gold=" + std::to_string(PlayerManager::GetInst().GetGold()));
+  };
+  m_pStandin->Script("explore/start",
+                     standin::ScriptedReply::Envelope(R"({"ret":{"hp":40},"global":{"onUser":{"gold":75}}})"));
+  Server().StartWebRequest("explore/start", {{"mapId", 3}}, true, Type::Play);
+  ASSERT_TRUE(PumpUntilIdle());
+  // The parser saw the gold held before; the complete handler runs after "global".
+  EXPECT_EQ(*m_pLog, (Log{"parse ret.hp=40 req.mapId=3 gold=10", "ExploreStartComplete()"}));
+  EXPECT_EQ(PlayerManager::GetInst().GetGold(), 75);
+}
+
+TEST_F(ApiRoutesServerTest, FailureRunsOnlyTheFailureRoute) {
+  PlayerManager::GetInst().SetGold(10);
+  int parsed = 0;
+  m_pRoutes2->GetParsers().CharacterManager_ParseExploreStart = [&](const ApiRoutes::Ret&,
+                                                                    const TolvyJson::PlainMap&) { ++parsed; };
+  m_pStandin->Script("explore/start", standin::ScriptedReply::Envelope(
+                                          R"({"err":{"type":3},"ret":{"hp":1},"global":{"onUser":{"gold":99}}})"));
+  Server().StartWebRequest("explore/start", {}, true, Type::Play);
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(*m_pLog, Log{"ExploreStartFail(3)"});
+  EXPECT_EQ(parsed, 0);
+  EXPECT_EQ(PlayerManager::GetInst().GetGold(), 10);
+  EXPECT_TRUE(m_pController->OkPopups().empty());
+}
+
+struct GlobalFailureCase {
+  int type;
+  UI_Ok::State state;
+};
+
+TEST_F(ApiRoutesServerTest, GlobalFailuresOpenTheirPopupAndCallNoFailHandler) {
+  const std::vector<GlobalFailureCase> cases{{94, UI_Ok::State::ReStart}, {95, UI_Ok::State::ReStart},
+                                             {96, UI_Ok::State::Update},  {97, UI_Ok::State::GameExit},
+                                             {98, UI_Ok::State::Normal},  {99, UI_Ok::State::ReStart}};
+  for (const GlobalFailureCase& c : cases) {
+    SCOPED_TRACE(c.type);
+    m_pController->Clear();
+    m_pLog->clear();
+    m_pStandin->Script("shelterFloor/procProduction",
+                       standin::ScriptedReply::Envelope(R"({"err":{"type":)" + std::to_string(c.type) +
+                                                        R"(,"msg":"busy"}})"));
+    Server().StartWebRequest("shelterFloor/procProduction", {}, true, Type::Play);
+    ASSERT_TRUE(PumpUntilIdle());
+    const auto popups = m_pController->OkPopups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].m_eOkState, c.state);
+    EXPECT_EQ(popups[0].m_strText, LanguageManager::GetInst().GetText("WEB_SERVER_ERROR_" + std::to_string(c.type)) +
+                                       "\nbusy");
+    EXPECT_TRUE(m_pLog->empty());
+  }
+}
+
+TEST_F(ApiRoutesServerTest, ReplyAfterASceneChangeUpdatesTheManagersAndSkipsTheHandlers) {
+  std::shared_ptr<Log> newSceneLog = std::make_shared<Log>();
+  engine::SceneManager::RegisterScene("AfterScene", [newSceneLog] {
+    engine::GameObject& holder = engine::GameObject::Create("SceneController");
+    holder.AddComponent<testsupport::RecordingSceneController>(SceneControllerKind::Play);
+    holder.AddComponent<RecordingPlayRequest>(newSceneLog);
+  });
+  int parsed = 0;
+  m_pRoutes2->GetParsers().CharacterManager_ParseExploreStart = [&](const ApiRoutes::Ret&,
+                                                                    const TolvyJson::PlainMap&) { ++parsed; };
+  m_pStandin->Script("explore/start", standin::ScriptedReply::Delayed(
+                                          0.2, R"({"ret":{},"global":{"postCnt":4,"onUser":{"gold":321}}})"));
+  Server().StartWebRequest("explore/start", {}, true, Type::Play);
+  engine::SceneManager::LoadScene("AfterScene");
+  m_pController = nullptr;  // gone with the old scene
+  PumpFrames(2);
+  ASSERT_EQ(engine::GameObject::Find("SceneController")->GetComponent<RecordingLobbyRequest>(), nullptr);
+
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(parsed, 1);
+  EXPECT_EQ(PlayerManager::GetInst().GetGold(), 321);
+  EXPECT_EQ(StorageManager::GetInst().m_iNowStorageCount, 4);
+  EXPECT_TRUE(m_pLog->empty()) << "the lobby's handler went with its scene";
+  EXPECT_TRUE(newSceneLog->empty()) << "the new scene's component has no handler for this path";
+}
+
+}  // namespace
+}  // namespace gametest
