@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the benchmarks and the fuzzers need.
+# cpp-httplib is built with TLS, zlib and brotli support: its pkg-config file requires
+# openssl, zlib and the brotli libraries, whose development files are listed too.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
   libcurl4-openssl-dev libssl-dev openssl libzip-dev zip
-  libcpp-httplib-dev nlohmann-json3-dev libbox2d-dev
+  libcpp-httplib-dev zlib1g-dev libbrotli-dev nlohmann-json3-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()

@@ -84,6 +84,15 @@ constexpr CsvManager::ParserEntry kParsers[] = {
     {"language_monster", &CsvManager::LanguageMonsterSetting},
     {"language_prohibit", &CsvManager::LanguageProhibitSetting},
     {"global", &CsvManager::GlobalSetting},
+    {"reward_packages", &CsvManager::RewardPackageSetting},
+    {"reward_gachas", &CsvManager::RewardGachaSetting},
+    {"market_sales", &CsvManager::MarketSaleSetting},
+    {"guides", &CsvManager::GuideSetting},
+    {"daily_rewards", &CsvManager::DailyRewardSetting},
+    {"occupations", &CsvManager::OccupationSetting},
+    {"pvp_rank_rewards", &CsvManager::PvPRankRewardsSetting},
+    {"prepare_buffs", &CsvManager::PrepareBuffSetting},
+    {"guide_steps", &CsvManager::GuideStepSetting},
 };
 
 }  // namespace

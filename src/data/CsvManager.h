@@ -53,6 +53,18 @@ class CsvManager {
   void LanguageProhibitSetting(const platform::ArchiveAsset* pAsset);
   void GlobalSetting(const platform::ArchiveAsset* pAsset);
 
+  // Parsers of the reward, market, guide, occupation, rank, prepare-buff and ad-box tables.
+  void RewardPackageSetting(const platform::ArchiveAsset* pAsset);
+  void RewardGachaSetting(const platform::ArchiveAsset* pAsset);
+  void MarketSaleSetting(const platform::ArchiveAsset* pAsset);
+  void GuideSetting(const platform::ArchiveAsset* pAsset);
+  void DailyRewardSetting(const platform::ArchiveAsset* pAsset);
+  /// Defined beside the occupation state it fills (src/pvp).
+  void OccupationSetting(const platform::ArchiveAsset* pAsset);
+  void PvPRankRewardsSetting(const platform::ArchiveAsset* pAsset);
+  void PrepareBuffSetting(const platform::ArchiveAsset* pAsset);
+  void GuideStepSetting(const platform::ArchiveAsset* pAsset);
+
   /// All assets of the downloaded archive, in archive order.
   std::vector<std::shared_ptr<const platform::ArchiveAsset>> m_pCsvs;
 

@@ -1,18 +1,71 @@
 #pragma once
-// The market catalogue. So far only the sale rows' ids and their lookup, which the purchase
-// confirmation popup uses; the row fields and the market rules join here with the market
-// catalogue.
+// The market catalogue: the "market_sales" rows with the player's buy counters, and the
+// list of sales that the market panel shows.
+//
+// Sections:
+//   BuyType, ProductType - the codes of the "buyType" and "productType" columns
+//   MarketSaleData       - one sale row and its runtime buy counters
+//   MarketManager        - the singleton: the two lists and the lookup
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+/// The market's sales and the sales on show. A plain lazily created singleton.
 class MarketManager {
  public:
-  /// One "market_sales" row.
+  /// How a sale is paid ("buyType").
+  enum class BuyType : std::int32_t {
+    InApp = 1,  ///< store purchase; the price is a text key of the shown store price
+    Ruby = 2,   ///< decimal rubies, free rubies first, then paid rubies
+    Gold = 3,   ///< decimal gold
+  };
+
+  /// The offer rule of a sale ("productType"); any other value is always offered.
+  enum class ProductType : std::int32_t {
+    Limited = 1,   ///< value1 end of sale (0: none), value2 most buys (0: no limit)
+    Replaced = 2,  ///< after value2 buys the sale of id value1 takes its place
+    Renewing = 3,  ///< can be bought again value1 seconds after the last buy
+  };
+
+  /// One "market_sales" row. `m_iNowBuyCnt` and `m_iRefreshTs` are not read from the
+  /// table: they start at 0 and the login and buy replies set them.
   class MarketSaleData {
    public:
     std::int32_t m_iId = 0;
+    /// Look of the product card: 1 normal, 2 rare, 3 unique.
+    std::int32_t m_iGrade = 0;
+    /// Store product id of a store purchase.
+    std::string m_strInAppName;
+    /// `RewardManager::Type` of what is sold; also picks the market section.
+    std::int32_t m_iRewardType = 0;
+    /// What is sold (for a package, its id in "reward_packages").
+    std::int32_t m_iRewardRefId = 0;
+    std::int32_t m_iRewardRef = 0;
+    /// A `BuyType` code.
+    std::int32_t m_iBuyType = 0;
+    /// For a store purchase a text key of the shown price; otherwise the price as decimal text.
+    std::string m_strPrice;
+    /// Price in yen, reported with the purchase event of a store purchase.
+    std::int32_t m_iJpPrice = 0;
+    /// The store product can be bought again.
+    bool m_isConsumable = false;
+    /// A `ProductType` code with its two operands.
+    std::int32_t m_iProductType = 0;
+    std::int32_t m_iProductTypeValue1 = 0;
+    std::int32_t m_iProductTypeValue2 = 0;
+    /// Times bought.
+    std::int32_t m_iNowBuyCnt = 0;
+    /// Server time in seconds of the last buy.
+    std::int32_t m_iRefreshTs = 0;
+    std::string m_strImgName;
+    /// Shows the "Hot" mark.
+    bool m_isHot = false;
+    /// Bonus amount shown as "+" and the number; 0 shows none.
+    std::int32_t m_iBouns = 0;
+    /// Offered at all.
+    bool m_isActive = false;
   };
 
   static MarketManager& GetInst();
@@ -23,6 +76,9 @@ class MarketManager {
 
   /// The "market_sales" rows in file order.
   std::vector<std::shared_ptr<MarketSaleData>> m_lMarketSaleDataList;
+  /// The sales (rows of the list above, shared) that the market panel shows; the panel
+  /// empties and refills it each time it opens.
+  std::vector<std::shared_ptr<MarketSaleData>> m_lRenewMarketSaleData;
 
  private:
   static std::unique_ptr<MarketManager> s_pInstance;

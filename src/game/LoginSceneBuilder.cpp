@@ -221,8 +221,8 @@ void DestroyManagers() {
 void InstallLoginSceneHooks(const std::string& serverDomain) {
   LoginScene_Controller::Hooks& hooks = LoginScene_Controller::GetHooks();
   hooks.adbrixInit = [] { AdbrixManager::Instance().Init(); };
-  hooks.adInit = [] { AdManager::Instance(); };
-  hooks.noahInit = [] { NoahManager::Instance(); };
+  hooks.adInit = [] { AdManager::Instance().Init(); };
+  hooks.noahInit = [] { NoahManager::Instance().Init(); };
   hooks.installCrashHandler = [] { ErrorExceptionManager::Instance().InitHandler(); };
   hooks.destroyManagers = &DestroyManagers;
   // The bonus-event timer starts again with no events.
@@ -238,7 +238,7 @@ void InstallLoginSceneHooks(const std::string& serverDomain) {
     hooks.serverDomain = [serverDomain] { return serverDomain; };
   }
   hooks.igaworksSetting = [] { AdbrixManager::Instance().IgaworksSetting(); };
-  hooks.inAppInit = [] { InAppManager::Instance(); };
+  hooks.inAppInit = [] { InAppManager::Instance().Init(); };
   hooks.goToLobby = [] {
     PlayerManager& player = PlayerManager::GetInst();
     SceneTransManager::GetInst().GoToLobbyScene(SceneTransManager::ViewPoint::ePlayerView,

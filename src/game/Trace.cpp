@@ -14,21 +14,21 @@
 namespace {
 
 /// The text of the label on the descendant `child` of `object`; "" when there is none.
-std::string ChildText(const engine::GameObject& object, std::string_view child) {
+std::string_view LabelText(const engine::GameObject& object, std::string_view child) {
   const engine::GameObject* holder = object.FindChild(child);
   const engine::ui::Label* label = holder != nullptr ? holder->GetComponent<engine::ui::Label>() : nullptr;
-  return label != nullptr ? label->GetText() : std::string();
+  return label != nullptr ? std::string_view(label->GetText()) : std::string_view();
 }
 
 }  // namespace
 
 Trace::Trace(std::ostream& out) : m_kOut(out) {
   m_lPopups = {
-      {UI_FeedbackPanel::kOkName, "Ok"},
-      {UI_FeedbackPanel::kOkCancelName, "OkCancel"},
-      {UI_FeedbackPanel::kImgOkName, "ImgOk"},
-      {UI_FeedbackPanel::kImgOkCancelName, "ImgOkCancel"},
-      {UI_FeedbackPanel::kBanishName, "BanishOkCancel"},
+      {UI_FeedbackPanel::kOkName, "Ok", false, {}},
+      {UI_FeedbackPanel::kOkCancelName, "OkCancel", false, {}},
+      {UI_FeedbackPanel::kImgOkName, "ImgOk", false, {}},
+      {UI_FeedbackPanel::kImgOkCancelName, "ImgOkCancel", false, {}},
+      {UI_FeedbackPanel::kBanishName, "BanishOkCancel", false, {}},
   };
 }
 
@@ -129,8 +129,13 @@ void Trace::WatchPopups() {
       continue;
     }
     const bool isBanish = watch.m_strName == UI_FeedbackPanel::kBanishName;
-    std::string text = isBanish ? ChildText(*popup, "Label1") + "\n" + ChildText(*popup, "Label2")
-                                : ChildText(*popup, "Label");
+    // A popup that stays open with the same text costs no allocation per frame.
+    if (!isBanish && watch.m_isShown && LabelText(*popup, "Label") == watch.m_strText) {
+      continue;
+    }
+    std::string text = isBanish ? std::string(LabelText(*popup, "Label1")) + "\n" +
+                                      std::string(LabelText(*popup, "Label2"))
+                                : std::string(LabelText(*popup, "Label"));
     if (watch.m_isShown && text == watch.m_strText) {
       continue;
     }

@@ -89,6 +89,11 @@ PlainValue* PlainMap::Find(std::string_view key) {
     return pos == detail::NameTable<PlainValue>::npos ? nullptr : &m_kTable.At(pos).second;
 }
 
+PlainList& PlainList::Add(PlainValue value) {
+    m_lItems.push_back(std::move(value));
+    return *this;
+}
+
 void PlainList::Insert(std::size_t index, PlainValue value) {
     if (index > m_lItems.size()) {
         throw JsonError("list index " + std::to_string(index) + " out of range");

@@ -276,10 +276,9 @@ public:
     PlainList() = default;
     PlainList(std::initializer_list<PlainValue> items) : m_lItems(items) {}
 
-    PlainList& Add(PlainValue value) {
-        m_lItems.push_back(std::move(value));
-        return *this;
-    }
+    /// Appends a value. Defined out of line: inlined into callers, GCC 12 at -O2 reports
+    /// a false "may be used uninitialized" on the moved variant.
+    PlainList& Add(PlainValue value);
     /// Inserts before position `index` (0..Size()); out of range is a JsonError.
     void Insert(std::size_t index, PlainValue value);
     /// Removes element `index`; out of range is a JsonError.

@@ -4,7 +4,13 @@
 // the first-play tutorial. The lobby fills in their behaviour; every member is virtual so
 // tests can put doubles in their place.
 
+#include <memory>
+
 #include "engine/core/Component.h"
+
+namespace TolvyJson {
+class JsonObjectCollection;
+}
 
 /// The alarm bar of the lobby.
 class LobbyScene_Alarm : public engine::Component {
@@ -21,6 +27,9 @@ class LobbyScene_SettingPanel : public engine::Component {
   ~LobbyScene_SettingPanel() override;
   /// Hides the settings panel and the lobby's black background.
   virtual void ClosePanel() {}
+  /// Signs the games-service user out, clears the stored "LoginType" and reloads the login
+  /// scene.
+  virtual void GoogleLogout() {}
 };
 
 /// The PvP raid control, a component on the lobby's object "PvPController".
@@ -37,6 +46,8 @@ class LobbyScene_PvPControl : public engine::Component {
   virtual void PvPAttackComplete() {}
   /// Shows the win or loss banner and the BP change.
   virtual void PvPBattleEndComplete(bool /*isWin*/) {}
+  /// Replays a raid on the player's shelter from a type-3 post's ref object.
+  virtual void PvPReplayByPostMsg(const std::shared_ptr<TolvyJson::JsonObjectCollection>& /*ref*/) {}
 };
 
 /// The first-play tutorial: a component on the surviving object "TutorialManager".
@@ -53,4 +64,10 @@ class TutorialManager : public engine::Component {
   virtual void StartTutorial() {}
   /// Restores the saved state and reloads the lobby.
   virtual void SkipTutorial() {}
+  /// True while the first-play tutorial runs.
+  virtual bool isEnable() const { return false; }
+  /// The current tutorial step (0 before the first).
+  virtual int GetNowStep() const { return 0; }
+  /// Runs the next step of the tutorial script.
+  virtual void NextStep() {}
 };

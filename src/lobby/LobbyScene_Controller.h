@@ -33,6 +33,19 @@ class LobbyScene_Controller : public SceneControllerBase {
   virtual void OpenMarketPanel(MarketPanelState /*state*/) {}
   /// Opens the account-transfer id and password registration panel.
   virtual void OpenMappingRegistPanel() {}
+  /// Opens the citizen info panel for the selected character in a state (ListSelect 0,
+  /// DirectSelect 1, ExploreSelect 2, ChangeCitizen 3, InvasionSelect 4, AutoExpore 5,
+  /// ChallengeExplore 6).
+  virtual void OpenCitizenInfoPanel(int /*state*/) {}
+  /// Opens the inventory panel: inventory type (Sell 0, Fuel 1, Normal 2) and panel state
+  /// (Normal 0, ExploreRetrun 1, EquipItem 2, ProductItem 3, OccupationCitizenList 4,
+  /// OccupationList 5).
+  virtual void OpenItemListPanel(bool /*isFirst*/, int /*inventoryType*/, int /*panelState*/) {}
+  /// The mailbox button: nothing without posts, the local list when it is current, else
+  /// "post/gets".
+  virtual void GetStorage() {}
+  /// Refreshes the unlock marker of every floor shown in the lobby.
+  virtual void FloorUnlockStateCheck() {}
 
   /// The selected citizen or mutant; null when none is selected.
   CharacterManager::CharacterOwnPtr m_pSelectCharacter;

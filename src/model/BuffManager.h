@@ -18,7 +18,8 @@ class BuffManager {
   class PrepareBuff {
    public:
     std::int32_t m_iId = 0;
-    std::string m_strIcon;
+    /// Sprite name of its icon.
+    std::string m_strResName;
     /// The player's stock; 0 when loaded.
     std::int32_t m_iCount = 0;
   };

@@ -2,22 +2,78 @@
 // Floors and rooms of a shelter.
 //
 // Sections:
-//   RoomFloorData - one floor of a shelter
-//   list aliases  - the shared floor lists
-//   RoomManager   - the singleton holding the own shelter's floor lists
+//   RoomsData            - one room kind ("shelter_rooms")
+//   RoomLevelData        - one level of a room kind ("shelter_room_levels")
+//   RoomSlotData         - one work slot of a room kind ("shelter_room_slots")
+//   RoomFloorData        - one floor of a shelter ("shelter_floors" plus runtime state)
+//   FloorUnlockCondition - one floor unlock condition
+//   CreateGoldData       - one production wait row ("product_cnts")
+//   list aliases         - the shared floor lists and the per-kind row lists
+//   RoomManager          - the singleton: the room catalogue, the floor lists, lookups
 //
-// Only the floor record and the floor lists live here so far; the room catalogue (room
-// kinds, level rows, work slots, unlock conditions, production rows) and its lookups join
-// them.
+// The floor and slot rules (unlocking, capacities, gold production, reply handlers) are
+// operations of the same manager and join it beside these lookups.
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/CharacterManager.h"
 
 class RoomManager {
  public:
+  /// One room kind. `m_iType` is a room type code: 1 Live, 2 Create, 3 Cure, 4 Gate,
+  /// 5 Product, 6 Train.
+  class RoomsData {
+   public:
+    std::int32_t m_iId = 0;
+    std::int32_t m_iType = 0;
+    /// Sub-kind of the room's work.
+    std::int32_t m_iTypeKind = 0;
+    /// The job that suits the room.
+    std::int32_t m_iRelationJobId = 0;
+    /// Happiness bonus of a worker of that job.
+    std::int32_t m_iPlusHappiness = 0;
+    /// Ability whose table row adds production gold: 1 con, 2 dex, 3 str, 4 luck.
+    std::int32_t m_iRelationAbilityType = 0;
+    /// Extra experience per accrual step of a worker of that job.
+    std::int32_t m_iPlusExp = 0;
+  };
+
+  /// One level of one room kind.
+  class RoomLevelData {
+   public:
+    std::int32_t m_iLevel = 0;
+    /// Base gold of one production.
+    std::int32_t m_iCreateGold = 0;
+    /// Happiness bonus of every worker on a floor at this level.
+    std::int32_t m_iPlusHappiness = 0;
+    /// Citizens the floor houses.
+    std::int32_t m_iPlusCitizenLive = 0;
+    /// Gold price of going from this level to the next.
+    std::int32_t m_iUpgradeGold = 0;
+    /// The floor's share of the gate HP (for the gate room: the gate's full HP).
+    std::int32_t m_iHp = 0;
+    /// Work-slot indices open at this level; its length is the number of workers.
+    std::vector<std::int32_t> m_aSlot;
+    /// Skin of the room view at this level.
+    std::string m_strSkinName;
+  };
+
+  /// One work slot of a room kind.
+  class RoomSlotData {
+   public:
+    std::int32_t m_iSlot = 0;
+    /// Animation a worker plays in the slot.
+    std::int32_t m_iAnimationtype = 0;
+    /// Facing of the worker.
+    std::int32_t m_iDirection = 0;
+    /// Where the worker stands in the room view.
+    std::vector<float> m_aPosition;
+  };
+
   /// One floor of a shelter. Loaded from the floor table locked at level 1 with no
   /// workers.
   class RoomFloorData {
@@ -38,6 +94,17 @@ class RoomManager {
     std::map<int, CharacterManager::CharacterOwnPtr> m_dWorkSlotList;
   };
 
+  /// One floor unlock condition. `m_iType` 1: at least `m_iRef` citizens of job
+  /// `m_iRefId`; 2: at least `m_iRef` of item `m_iRefId`; any other: never holds.
+  class FloorUnlockCondition {
+   public:
+    std::int32_t m_iId = 0;
+    std::int32_t m_iType = 0;
+    std::int32_t m_iRefId = 0;
+    /// Required count.
+    std::int32_t m_iRef = 0;
+  };
+
   /// One "product_cnts" row: after `m_iCnt` collected productions, the next one takes
   /// `m_iSecond` seconds.
   class CreateGoldData {
@@ -46,6 +113,14 @@ class RoomManager {
     int m_iSecond = 0;
   };
 
+  using RoomsDataPtr = std::shared_ptr<RoomsData>;
+  using RoomLevelDataPtr = std::shared_ptr<RoomLevelData>;
+  using RoomSlotDataPtr = std::shared_ptr<RoomSlotData>;
+  using FloorUnlockConditionPtr = std::shared_ptr<FloorUnlockCondition>;
+  /// The level rows of one room kind, in table order.
+  using RoomLevelDataList = std::vector<RoomLevelDataPtr>;
+  /// The slot rows of one room kind, in table order.
+  using RoomSlotDataList = std::vector<RoomSlotDataPtr>;
   using RoomFloorDataPtr = std::shared_ptr<RoomFloorData>;
   using RoomFloorDataList = std::vector<RoomFloorDataPtr>;
   /// Floor lists are handed around by reference (the lobby hand-over holds the very list
@@ -60,13 +135,35 @@ class RoomManager {
   /// Forgets the manager; the next GetInst builds an empty one.
   static void Destroy() { s_pInst.reset(); }
 
-  /// The own floor list: the player's floors, in table order. A replaceable reference: the
-  /// first-play tutorial points it at its own list and puts the saved one back.
-  RoomFloorDataListPtr m_lRoomFloorData = std::make_shared<RoomFloorDataList>();
-  /// The same floor records as loaded from the floor table (the very same objects).
-  RoomFloorDataListPtr m_lOriginalRoomFloorData = std::make_shared<RoomFloorDataList>();
-  /// The production-count rows, in table order.
-  std::vector<CreateGoldData> m_lCreateGoldDataList;
+  // --- lookups of the room catalogue (first match in table order, or null) ---
+
+  /// The room kind of that id.
+  RoomsDataPtr GetRoomData(std::int32_t id) const;
+  /// The level rows of room kind `id`; null when the kind has none.
+  const RoomLevelDataList* GetRoomLevelData(std::int32_t id) const;
+  /// The first level row of room kind `id` whose level is `iLevel`.
+  RoomLevelDataPtr GetRoomLevelDataByLevel(std::int32_t id, std::int32_t iLevel) const;
+  /// The level row of the floor's room at the floor's level.
+  RoomLevelDataPtr GetRoomNowLevelData(const RoomFloorData& roomFloorData) const;
+  /// The level row of the floor's room one level above the floor's (null at the last).
+  RoomLevelDataPtr GetRoomNextLevelData(const RoomFloorData& roomFloorData) const;
+  /// The last level row of room kind `id` in table order.
+  RoomLevelDataPtr GetRoomLastLevelData(std::int32_t id) const;
+  /// The number of level rows of the room kind (0 when it has none).
+  int GetRoomMaxLevel(std::int32_t iRoomId) const;
+  /// The slot rows of room kind `id`; null when the kind has none.
+  const RoomSlotDataList* GetRoomSlotData(std::int32_t id) const;
+  /// The floor unlock condition of that id.
+  FloorUnlockConditionPtr GetFloorUnlockCondition(std::int32_t id) const;
+
+  // --- floor lookups (first match in list order, or null) ---
+
+  /// The floor of that floor id in the given list.
+  static RoomFloorDataPtr GetRoomFloorData(const RoomFloorDataList& pRoomFloorData, std::int32_t id);
+  /// The floor of that floor id in the own floor list.
+  RoomFloorDataPtr GetRoomFloorData(std::int32_t id) const;
+  /// The floor of that floor number in the own floor list.
+  RoomFloorDataPtr GetRoomFloorDataByFloor(std::int32_t floor) const;
 
   /// Seconds to wait for the next production after `cnt` productions: the first row whose
   /// count equals `cnt`, else the last row. With no row at all (no table loaded) 0.
@@ -76,6 +173,22 @@ class RoomManager {
     }
     return m_lCreateGoldDataList.empty() ? 0 : m_lCreateGoldDataList.back().m_iSecond;
   }
+
+  /// The room kinds, in table order.
+  std::vector<RoomsDataPtr> m_lRoomsData;
+  /// Room kind id -> its level rows, in table order.
+  std::map<std::int32_t, RoomLevelDataList> m_dRoomLevelData;
+  /// Room kind id -> its work-slot rows, in table order.
+  std::map<std::int32_t, RoomSlotDataList> m_dRoomSlotData;
+  /// The own floor list: the player's floors, in table order. A replaceable reference: the
+  /// first-play tutorial points it at its own list and puts the saved one back.
+  RoomFloorDataListPtr m_lRoomFloorData = std::make_shared<RoomFloorDataList>();
+  /// The same floor records as loaded from the floor table (the very same objects).
+  RoomFloorDataListPtr m_lOriginalRoomFloorData = std::make_shared<RoomFloorDataList>();
+  /// The floor unlock conditions, in table order.
+  std::vector<FloorUnlockConditionPtr> m_lFloorUnlockConditionData;
+  /// The production-count rows, in table order.
+  std::vector<CreateGoldData> m_lCreateGoldDataList;
 
  private:
   static inline std::unique_ptr<RoomManager> s_pInst;

@@ -4,9 +4,6 @@
 
 #include "platform/Settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -14,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "platform/AtomicFile.h"
 
 namespace platform {
 
@@ -234,20 +233,6 @@ void Settings::Load() {
   m_dValues = std::move(values);
 }
 
-namespace {
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-}  // namespace
-
 bool Settings::Save() {
   if (m_pathFile.empty()) {
     m_isDirty = false;
@@ -256,22 +241,10 @@ bool Settings::Save() {
   if (!m_isDirty) return true;
   std::error_code ec;
   std::filesystem::create_directories(m_pathFile.parent_path(), ec);
-  std::filesystem::path temp = m_pathFile;
-  temp += ".tmp";
-  const std::string bytes = Serialise();
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), m_pathFile.c_str()) != 0) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  // Make the rename itself durable.
-  const int dir = ::open(m_pathFile.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  try {
+    WriteFileAtomically(m_pathFile, Serialise(), 0600);
+  } catch (const FileWriteError&) {
+    return false;  // still dirty: the next change or Save() tries again
   }
   m_isDirty = false;
   return true;

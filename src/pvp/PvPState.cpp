@@ -32,5 +32,14 @@ InvasionManager& InvasionManager::GetInst() {
 
 void InvasionManager::Destroy() { s_pInstance.reset(); }
 
+std::shared_ptr<InvasionManager::OccupationData> InvasionManager::GetOccupationData(int id) const {
+  for (const auto& row : m_lOccupationDataList) {
+    if (row && row->m_iId == id) {
+      return row;
+    }
+  }
+  return nullptr;
+}
+
 void InvasionManager::ParseOccupationEndData(const TolvyJson::JsonObjectCollectionPtr& /*data*/,
                                              const TolvyJson::PlainMap& /*request*/) {}

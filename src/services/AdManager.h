@@ -27,6 +27,10 @@ class AdManager {
   static AdManager& Instance();
   static void Destroy();
 
+  /// Starts the advertising SDK (the stand-in counts the starts).
+  void Init() { ++m_iInitCount; }
+  int GetInitCount() const { return m_iInitCount; }
+
   /// Shows an advertisement whose reward follows the state; `data` may be null.
   void PlayAd(AdState state, TolvyJson::JsonObjectCollectionPtr data = nullptr);
 
@@ -34,6 +38,7 @@ class AdManager {
 
  private:
   std::vector<RecordedAd> m_lPlayedAds;
+  int m_iInitCount = 0;
   static std::unique_ptr<AdManager> s_pInstance;
 };
 
@@ -42,12 +47,17 @@ class NoahManager {
   static NoahManager& Instance();
   static void Destroy();
 
+  /// Connects the offer-wall SDK (the stand-in counts the connections).
+  void Init() { ++m_iInitCount; }
+  int GetInitCount() const { return m_iInitCount; }
+
   /// Closes the offer wall's banner.
   void CloseBanner() { ++m_iCloseBannerCount; }
   int GetCloseBannerCount() const { return m_iCloseBannerCount; }
 
  private:
   int m_iCloseBannerCount = 0;
+  int m_iInitCount = 0;
   static std::unique_ptr<NoahManager> s_pInstance;
 };
 
@@ -56,11 +66,16 @@ class InAppManager {
   static InAppManager& Instance();
   static void Destroy();
 
+  /// Starts the store's initialisation (the stand-in counts the starts).
+  void Init() { ++m_iInitCount; }
+  int GetInitCount() const { return m_iInitCount; }
+
   /// Starts the store purchase of a store-bought sale.
   void BuyProductID(const std::string& productId) { m_lStartedPurchases.push_back(productId); }
   const std::vector<std::string>& GetStartedPurchases() const { return m_lStartedPurchases; }
 
  private:
   std::vector<std::string> m_lStartedPurchases;
+  int m_iInitCount = 0;
   static std::unique_ptr<InAppManager> s_pInstance;
 };

@@ -33,6 +33,11 @@ class CsvManagerTest : public ::testing::Test {
     for (const auto& [name, text] : tables) {
       csv.m_pCsvs.push_back(std::make_shared<Asset>(Asset{name, true, text}));
     }
+    // The tables after the language and constant tables, each of only a header: no rows.
+    const auto order = CsvManager::LoadOrder();
+    for (std::size_t i = 5; i < order.size(); ++i) {
+      csv.m_pCsvs.push_back(std::make_shared<Asset>(Asset{std::string(order[i]), true, "id\r\n"}));
+    }
     csv.CsvFileRead();
   }
 

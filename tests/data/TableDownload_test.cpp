@@ -26,13 +26,19 @@ void WriteArchive(const std::filesystem::path& root, std::uint32_t version, cons
   const std::filesystem::path file = root / ArchivePath(version);
   std::filesystem::create_directories(file.parent_path());
   const std::string header = "id;korean;japanese\r\n";
-  std::ofstream(file, std::ios::binary) << testsupport::BuildZip({
+  std::vector<std::pair<std::string, std::string>> entries = {
       {"language_system.txt", header + "HELLO;k;j\r\n"},
       {"language_item.txt", header},
       {"language_monster.txt", header},
       {"language_prohibit.txt", "language\r\n"},
       {"global.txt", "key;value\r\n" + global},
-  });
+  };
+  // Every later table of the load order as a table of only a header: no rows.
+  const auto order = CsvManager::LoadOrder();
+  for (std::size_t i = entries.size(); i < order.size(); ++i) {
+    entries.emplace_back(std::string(order[i]) + ".txt", "id\r\n");
+  }
+  std::ofstream(file, std::ios::binary) << testsupport::BuildZip(entries);
 }
 
 class TableDownloadTest : public ::testing::Test {

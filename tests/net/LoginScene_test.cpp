@@ -37,6 +37,8 @@ TEST_F(LoginSceneTest, StartRebuildsTheManagersAndShowsLogoThenMainPanel) {
   EXPECT_EQ(engine::Application::GetSleepTimeout(), engine::Application::kNeverSleep);
   EXPECT_TRUE(platform::GamesService::Instance().IsActivated());
   EXPECT_TRUE(ErrorExceptionManager::HasInstance());
+  EXPECT_EQ(AdManager::Instance().GetInitCount(), 1);
+  EXPECT_EQ(NoahManager::Instance().GetInitCount(), 1);
   // The rebuilt language store starts in Japanese, so the title is the Japanese logo.
   EXPECT_EQ(LanguageManager::GetInst().GetBaseLanguage(), "Japanese");
   auto* title = engine::GameObject::FindIncludingInactive(Path("Main/Title"))->GetComponent<engine::ui::Sprite>();
@@ -47,6 +49,7 @@ TEST_F(LoginSceneTest, StartRebuildsTheManagersAndShowsLogoThenMainPanel) {
   // Logo after two frames, main panel 3 s later, the first request 3 s after that.
   Tick(2);
   EXPECT_TRUE(IsShown(Path("Logo")));
+  EXPECT_TRUE(platform::Screen::Instance().IsFullScreen());
   EXPECT_FALSE(IsShown(Path("Main")));
   EXPECT_TRUE(PumpUntil([this] { return IsShown(Path("Main")); }, 3 * 64 + 8));
   EXPECT_FALSE(IsShown(Path("Logo")));
@@ -120,7 +123,9 @@ TEST_F(LoginSceneTest, ReturningGuestSignsInWithoutAnyPanelAndTouchGoesToLobby) 
   EXPECT_NE(mail.find("777"), std::string::npos) << mail;
   EXPECT_EQ(mail.find("guest-7"), std::string::npos) << mail;
 
+  EXPECT_EQ(InAppManager::Instance().GetInitCount(), 0);
   ASSERT_TRUE(m_kDriver.Tap(Path("Main/BackGround")));
+  EXPECT_EQ(InAppManager::Instance().GetInitCount(), 1);
   EXPECT_TRUE(PumpUntil([] { return engine::SceneManager::GetActiveSceneName() == "LobbyScene"; }, 64));
   EXPECT_EQ(SceneTransManager::GetInst().GetCharacterOwnList(), PlayerManager::GetInst().m_lCharacterList);
   EXPECT_EQ(SceneTransManager::GetInst().GetLobbyViewPoint(), SceneTransManager::ViewPoint::ePlayerView);
@@ -159,6 +164,12 @@ TEST_F(LoginSceneTest, UnknownStoredLoginTypeOpensTheLoginTypePanel) {
   ASSERT_TRUE(PumpUntil([this] { return IsShown(Path("SelectLoginTypePanel")); }));
   auto* social = engine::GameObject::Find(Path("SelectLoginTypePanel/SocialBtn"))->GetComponent<engine::ui::Sprite>();
   EXPECT_EQ(social->GetSpriteName(), "login_google");
+  // Cancel on the guest warning leaves the panel up and sends nothing.
+  ASSERT_TRUE(m_kDriver.Tap(Path("SelectLoginTypePanel/GuestBtn")));
+  ASSERT_TRUE(m_kDriver.Tap("UI Root/FeedbackPanel/OkCancelBack/CancelBtn"));
+  EXPECT_FALSE(IsOkCancelShown());
+  EXPECT_TRUE(IsShown(Path("SelectLoginTypePanel")));
+  PumpUntilIdle();
   EXPECT_EQ(PostedApis(), std::vector<std::string>{"getClientSync"});
 }
 
@@ -395,6 +406,20 @@ TEST_F(LoginSceneTest, LiveOpsResourcesFailingGivesTheQuitPopup) {
   EXPECT_EQ(OkState(), State::GameExit);
   Tick(10);
   EXPECT_TRUE(PostedApis().empty());
+}
+
+TEST_F(LoginSceneTest, MaintenanceNoticeThatIsUpShowsAsTheQuitPopup) {
+  AdbrixManager::Instance().SetMaintenanceNotice("Down for maintenance");
+  LoadLoginScene();
+  ASSERT_TRUE(PumpUntil([this] { return IsOkShown(); }));
+  EXPECT_EQ(OkText(), "Down for maintenance");
+  EXPECT_EQ(OkState(), State::GameExit);
+  // The live-ops start-up goes on to the handshake all the same.
+  EXPECT_TRUE(PumpUntil([this] { return !PostedApis().empty(); }, 64));
+  PumpUntilIdle();
+  const auto tap = m_kDriver.Tap("UI Root/FeedbackPanel/OkBack/OkBtn");
+  ASSERT_TRUE(tap) << tap.error;
+  EXPECT_TRUE(platform::Device::Instance().QuitRequested());
 }
 
 // ---- back key and crash popup ------------------------------------------------------------------

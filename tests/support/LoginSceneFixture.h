@@ -54,6 +54,7 @@
 #include "platform/Permissions.h"
 #include "platform/Settings.h"
 #include "platform/archive/TextArchive.h"
+#include "services/AdManager.h"
 #include "services/AdbrixManager.h"
 #include "services/AnalyticsManager.h"
 #include "standin-server/StandinServer.h"
@@ -177,6 +178,9 @@ class LoginSceneFixture : public ::testing::Test {
     LanguageManager::Destroy();
     RoomManager::Destroy();
     AnalyticsManager::Destroy();
+    AdManager::Destroy();
+    NoahManager::Destroy();
+    InAppManager::Destroy();
     PopupActions::Reset();
     LoginScene_Controller::ResetHooks();
     SubUtill::ResetCipher();

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -112,6 +113,7 @@ struct StandinServer::Impl {
   platform::Aes128Key cipher;
   httplib::Server server;
   std::thread thread;
+  std::atomic<bool> listenEnded{false};  // the accept loop returned (set by the server thread)
   int port = 0;
 
   // Shared with the server threads; guarded by `mutex`.
@@ -347,10 +349,21 @@ void StandinServer::Start() {
     impl.stopping = false;
     impl.running = true;
   }
-  impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
-  // httplib's stop() does nothing until its accept loop runs, so wait for it here.
-  while (!impl.server.is_running()) {
+  impl.listenEnded = false;
+  impl.thread = std::thread([&impl] {
+    impl.server.listen_after_bind();
+    impl.listenEnded = true;
+  });
+  // httplib's stop() does nothing until its accept loop runs, so wait for it here; an accept
+  // loop that gives up at once must not leave this wait spinning.
+  while (!impl.server.is_running() && !impl.listenEnded) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!impl.server.is_running()) {
+    impl.thread.join();
+    std::lock_guard lock(impl.mutex);
+    impl.running = false;
+    throw StandinError("the stand-in stopped answering as soon as it started");
   }
 }
 

@@ -28,6 +28,14 @@
 //     destroyed or its object deactivated. A stopped step function's frame is destroyed
 //     (its locals' destructors run) and never resumed.
 //   - Waiting allocates nothing: a wait is recorded in the step function's scheduler record.
+//
+// Temporaries in a co_await expression: GCC 12 destroys the temporaries made inside the
+// awaited expression a second time (or ones it never made) when a step function is
+// stopped while it waits there. So the expression after co_await must hold no temporary
+// that has a destructor: pass strings and containers to a nested step function as named
+// locals (`std::string name = ...; co_await Child(name);`), await a shared_ptr operation
+// through a named variable (an rvalue one does not compile), and capture only pointers,
+// references and numbers in an Until predicate (checked at compile time).
 
 #include <coroutine>
 #include <cstdint>
@@ -113,9 +121,13 @@ struct UntilWait {
 };
 }  // namespace detail
 
-/// Wait until `predicate()` is true (checked once per step-function pass).
+/// Wait until `predicate()` is true (checked once per step-function pass). The predicate
+/// may capture only what needs no destructor (pointers, references, numbers): see the
+/// note on temporaries in co_await expressions above.
 template <class F>
 detail::UntilWait<std::decay_t<F>> Until(F&& predicate) {
+  static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                "capture pointers or references in an Until predicate, not strings or containers");
   return detail::UntilWait<std::decay_t<F>>{std::forward<F>(predicate)};
 }
 
@@ -202,6 +214,10 @@ class Coroutine {
     AsyncAwaiter await_transform(const std::shared_ptr<T>& operation) {
       return {this, operation.get(), operation};
     }
+    /// A temporary shared_ptr would be released twice when the wait is stopped (see the
+    /// note on temporaries above): keep the operation in a named variable.
+    template <class T, class = std::enable_if_t<std::is_base_of_v<platform::IAsyncOperation, T>>>
+    AsyncAwaiter await_transform(std::shared_ptr<T>&& operation) = delete;
 
     struct NestedAwaiter {
       promise_type* promise;

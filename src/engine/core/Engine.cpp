@@ -8,12 +8,14 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
 #include "engine/core/LogHub.h"
 #include "engine/core/Random.h"
+#include "engine/core/ScopedCounter.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -24,12 +26,31 @@ namespace detail {
 
 // --- Tick -----------------------------------------------------------------------------
 
+namespace {
+/// Runs `call` (guarded, as `kind`) on every eligible component of the update list in
+/// creation order, first running Start of those not yet started. Components added
+/// meanwhile join from the next pass.
+template <class F>
+void RunUpdatePass(const std::vector<Component*>& components, CallbackKind kind, F call) {
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
+    if (!World::Eligible(c)) continue;
+    World::Get().EnsureStarted(*c);
+    if (!World::Eligible(c)) continue;
+    CallGuarded(c, kind, [c, &call] { call(*c); });
+  }
+}
+}  // namespace
+
 void World::Tick(float dt) {
-  ++frameDepth;
+  // An exception that escapes the frame (only a failed allocation can) must not leave the
+  // engine believing it is still inside it.
+  const ScopedCounter inFrame(frameDepth);
   MergeHooks();
 
-  // 1. time
-  const float raw = dt > 0.0f ? dt : 0.0f;
+  // 1. time (an infinite or NaN dt would poison every later time value)
+  const float raw = std::isfinite(dt) && dt > 0.0f ? dt : 0.0f;
   ++time.frame;
   time.unscaledDelta = raw;
   time.delta = std::min(raw, time.maxDelta) * time.timeScale;
@@ -50,14 +71,7 @@ void World::Tick(float dt) {
     while (time.accumulator >= fixedDelta) {
       time.inFixed = true;
       time.fixedTime += fixedDelta;
-      const std::size_t count = components.size();
-      for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (!Eligible(c)) continue;
-        EnsureStarted(*c);
-        if (!Eligible(c)) continue;
-        CallGuarded(c, CallbackKind::FixedUpdate, [c] { c->FixedUpdate(); });
-      }
+      RunUpdatePass(components, CallbackKind::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
       RunHooks(FramePhase::FixedStep);
       time.accumulator -= fixedDelta;
       time.inFixed = false;
@@ -67,16 +81,7 @@ void World::Tick(float dt) {
   }
 
   // 5. Start and Update
-  {
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components[i];
-      if (!Eligible(c)) continue;
-      EnsureStarted(*c);
-      if (!Eligible(c)) continue;
-      CallGuarded(c, CallbackKind::Update, [c] { c->Update(); });
-    }
-  }
+  RunUpdatePass(components, CallbackKind::Update, [](Component& c) { c.Update(); });
 
   // 6. step functions, 7. tweens
   RunCoroutinePass();
@@ -111,7 +116,6 @@ void World::Tick(float dt) {
     }
   }
   ReleaseDead();
-  --frameDepth;
 }
 
 // --- hooks --------------------------------------------------------------------------------
@@ -221,6 +225,19 @@ void World::ResetState() {
   oldObjects.clear();
 }
 
+void World::RunResetListeners() {
+  const std::size_t count = resetListeners.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (resetListeners[i].removed || !resetListeners[i].fn) continue;
+    // Copy: a listener may register listeners (reallocating the list) while it runs.
+    const std::function<void()> fn = resetListeners[i].fn;
+    CallGuarded(nullptr, CallbackKind::Hook, [&fn] { fn(); });
+  }
+  resetListeners.erase(std::remove_if(resetListeners.begin(), resetListeners.end(),
+                                      [](const HookEntry& h) { return h.removed; }),
+                       resetListeners.end());
+}
+
 // --- error reporting -----------------------------------------------------------------------------
 
 std::string TypeName(const Component& component) {
@@ -315,8 +332,17 @@ void Engine::Reset() {
   World& world = World::Get();
   if (world.frameDepth > 0) throw std::logic_error("Engine::Reset called inside a frame");
   world.ResetState();
+  // Services reset while the LogHub still has its listeners, so a failing one is reported.
+  world.RunResetListeners();
   LogHub::Reset();
   Random::Reset();
+}
+
+HookHandle Engine::AddResetListener(std::function<void()> fn) {
+  World& world = World::Get();
+  const std::uint64_t id = world.nextHookId++;
+  world.resetListeners.push_back({id, FramePhase::FrameStart, 0, std::move(fn), false});
+  return HookHandle{id};
 }
 
 HookHandle Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
@@ -330,7 +356,7 @@ HookHandle Engine::AddHook(FramePhase phase, std::function<void()> fn, int order
 void Engine::RemoveHook(HookHandle handle) {
   if (!handle.IsSet()) return;
   World& world = World::Get();
-  for (auto* list : {&world.hooks, &world.pendingHooks}) {
+  for (auto* list : {&world.hooks, &world.pendingHooks, &world.resetListeners}) {
     for (detail::HookEntry& h : *list) {
       if (h.id == handle.id) {
         h.removed = true;

@@ -4,7 +4,7 @@
 // Sections: FramePhase and hooks, Engine (Tick, Reset), Time, Application, CallGuarded.
 //
 // Engine::Tick(dt) runs one frame in this order (the tested contract):
-//   1. time: frame count + 1; unscaled delta = dt (negative counts as 0); delta =
+//   1. time: frame count + 1; unscaled delta = dt (negative or not finite counts as 0); delta =
 //      min(dt, maximum delta) * time scale; game time += delta; real time += dt
 //   2. FramePhase::FrameStart hooks (frame pollers: the HTTP client, ...)
 //   3. input: queued pointer and key events become this frame's input state;
@@ -56,15 +56,22 @@ class Engine {
   static void Tick(float dt);
   /// Back to a fresh world: every object dropped WITHOUT callbacks, step functions
   /// dropped, scenes unregistered, time, input and application settings back to their
-  /// defaults, LogHub listeners forgotten, Random reseeded. Hooks stay registered: they
-  /// belong to services, which remove them (RemoveHook) when they go away.
+  /// defaults, then the reset listeners run, then LogHub listeners are forgotten and
+  /// Random is reseeded. Hooks and reset listeners stay registered: they belong to
+  /// services, which remove them (RemoveHook) when they go away. Throws
+  /// std::logic_error inside a frame.
   static void Reset();
+  /// Registers `fn` to run at every Reset, once the world has been cleared: a service
+  /// with state of its own (the tween runner, the UI system) forgets it there. Listeners
+  /// run in registration order, each guarded (an exception is reported to the LogHub);
+  /// one added while they run waits for the next Reset. Remove it with RemoveHook.
+  static HookHandle AddResetListener(std::function<void()> fn);
 
   /// Registers `fn` to run in `phase` of every frame. Lower `order` runs first.
   static HookHandle AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
   /// A FrameStart hook: a platform service polled once per frame.
   static HookHandle AddFramePoller(std::function<void()> fn) { return AddHook(FramePhase::FrameStart, std::move(fn)); }
-  /// Removes a hook (safe inside hooks; unknown handles are ignored).
+  /// Removes a hook or a reset listener (safe inside hooks; unknown handles are ignored).
   static void RemoveHook(HookHandle handle);
 
   /// True while Tick runs.

@@ -12,4 +12,5 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScopedCounter.h"
 #include "engine/core/Transform.h"

@@ -170,9 +170,14 @@ void World::RunCoroutinePass() {
         ready = laterFrame && time.realTime >= record.until;
         break;
       case WaitKind::Until: {
+        // The predicate lives in the step function's frame: while it runs, a stop (or
+        // the destruction of the owner) from inside it only marks the record, and the
+        // frame is destroyed once the predicate has returned.
         CoroutineRecord* r = &record;
+        record.running = true;
         const bool ok = CallGuarded(record.owner, CallbackKind::Coroutine, [r, &ready] { ready = r->check(r->context); });
-        if (!ok) {
+        record.running = false;
+        if (!ok || record.stopRequested) {
           ReleaseRecord(record);
           continue;
         }

@@ -117,6 +117,7 @@ class World {
   void MergeHooks();
   void ProcessInput();
   void ResetState();
+  void RunResetListeners();
 
   // --- state -------------------------------------------------------------------------
   std::vector<std::unique_ptr<GameObject>> objects;  // all, in creation order
@@ -145,6 +146,7 @@ class World {
 
   std::vector<HookEntry> hooks;
   std::vector<HookEntry> pendingHooks;
+  std::vector<HookEntry> resetListeners;  // phase unused; run by Engine::Reset
   std::uint64_t nextHookId = 1;
   bool hooksDirty = false;
 

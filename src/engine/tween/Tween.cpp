@@ -118,7 +118,7 @@ Vec4 ReadGetter(TweenData& d) { return Vec4{d.getter ? d.getter() : 0.0f, 0.0f, 
 
 void WriteInt(TweenData& d, const Vec4& /*value*/, float eased) {
   if (!d.intSetter) return;
-  // Interpolate in double so large counts (gold) stay exact at the ends.
+  // Interpolate in double so large counts stay exact at the ends.
   const double a = static_cast<double>(d.intFrom);
   const double b = static_cast<double>(d.intTo);
   const long long v = eased >= 1.0f ? d.intTo : std::llround(a + (b - a) * static_cast<double>(eased));

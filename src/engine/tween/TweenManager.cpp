@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ScopedCounter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,11 @@ using detail::TweenData;
 namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
+
+/// True when the object a tween works on, or its kill target, has been destroyed.
+bool IsGone(const TweenData& data) {
+  return !data.target.IsAlive() || (data.object.RawUnchecked() != nullptr && data.object.Get() == nullptr);
+}
 
 /// Loop index and forward local time of a position; a position exactly on a
 /// loop end (other than 0) belongs to the loop it ends.
@@ -56,14 +62,7 @@ TweenManager::TweenManager() {
   engine::Engine::AddHook(engine::FramePhase::Tween,
                           [this] { Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime()); });
   engine::Engine::AddHook(engine::FramePhase::FixedStep, [this] { UpdateFixed(engine::Time::FixedDeltaTime()); });
-}
-
-void TweenManager::SyncWithEngine() {
-  const std::uint64_t frame = engine::Time::FrameCount();
-  if (frame < m_lastFrame && m_updateDepth == 0) {
-    Reset();
-  }
-  m_lastFrame = frame;
+  engine::Engine::AddResetListener([this] { Reset(); });
 }
 
 void TweenManager::Reset() {
@@ -72,7 +71,9 @@ void TweenManager::Reset() {
       record->killed = true;
     }
   }
-  m_updateDepth = 0;
+  if (m_updateDepth > 0) {
+    return;  // a callback of a running update: its records are still in use
+  }
   Compact();
   for (auto& record : m_records) {
     if (record->inUse) {
@@ -83,7 +84,6 @@ void TweenManager::Reset() {
 }
 
 TweenData& TweenManager::Create(bool isSequence) {
-  SyncWithEngine();
   std::uint32_t slot;
   if (!m_free.empty()) {
     slot = m_free.back();
@@ -173,40 +173,47 @@ std::size_t TweenManager::ActiveCount() const {
 // ---------------------------------------------------------------------------
 
 void TweenManager::Update(float scaledDt, float unscaledDt) {
-  SyncWithEngine();
-  ++m_updateDepth;
-  const std::size_t count = m_active.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    TweenData& data = *m_records[m_active[i]];
-    if (!data.inUse || data.killed || data.parent != kNone || data.updateType == UpdateType::Fixed) {
-      continue;
+  {
+    const engine::ScopedCounter inUpdate(m_updateDepth);
+    const std::size_t count = m_active.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      TweenData& data = *m_records[m_active[i]];
+      if (!data.inUse || data.killed || data.parent != kNone || data.updateType == UpdateType::Fixed) {
+        continue;
+      }
+      GuardedStep(data, data.updateType == UpdateType::Unscaled ? unscaledDt : scaledDt);
     }
-    Step(data, data.updateType == UpdateType::Unscaled ? unscaledDt : scaledDt);
   }
-  --m_updateDepth;
   Compact();
 }
 
 void TweenManager::UpdateFixed(float fixedDt) {
-  SyncWithEngine();
-  ++m_updateDepth;
-  const std::size_t count = m_active.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    TweenData& data = *m_records[m_active[i]];
-    if (!data.inUse || data.killed || data.parent != kNone || data.updateType != UpdateType::Fixed) {
-      continue;
+  {
+    const engine::ScopedCounter inUpdate(m_updateDepth);
+    const std::size_t count = m_active.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      TweenData& data = *m_records[m_active[i]];
+      if (!data.inUse || data.killed || data.parent != kNone || data.updateType != UpdateType::Fixed) {
+        continue;
+      }
+      GuardedStep(data, fixedDt);
     }
-    Step(data, fixedDt);
   }
-  --m_updateDepth;
   Compact();
+}
+
+void TweenManager::GuardedStep(TweenData& data, float dt) {
+  TweenData* p = &data;
+  if (!engine::CallGuarded(nullptr, engine::CallbackKind::Hook, [this, p, dt] { Step(*p, dt); })) {
+    p->killed = true;  // its callback would fail again every frame
+  }
 }
 
 void TweenManager::Step(TweenData& data, float dt) {
   if (!data.playing) {
     return;
   }
-  if (!data.target.IsAlive()) {
+  if (IsGone(data)) {
     data.killed = true;
     return;
   }
@@ -251,6 +258,9 @@ float TweenManager::FullDuration(const TweenData& data) {
 }
 
 void TweenManager::ApplyTweener(TweenData& data, float fraction, bool backwards) {
+  if (data.object.RawUnchecked() != nullptr && data.object.Get() == nullptr) {
+    return;  // the object is gone; never touch its memory
+  }
   if (!data.started) {
     data.started = true;
     if (data.hasFrom) {
@@ -350,6 +360,9 @@ void TweenManager::GotoPosition(TweenData& data, float position) {
 // ---------------------------------------------------------------------------
 
 void TweenManager::ApplyChild(TweenData& child, float time) {
+  if (IsGone(child)) {
+    return;  // also when rewinding: a destroyed object is never written
+  }
   const float full = FullDuration(child);
   time = std::clamp(time, 0.0f, full);
   const float position = time - child.delay;
@@ -357,9 +370,6 @@ void TweenManager::ApplyChild(TweenData& child, float time) {
     if (child.started) {
       GotoPosition(child, 0.0f);
     }
-    return;
-  }
-  if (!child.target.IsAlive()) {
     return;
   }
   GotoPosition(child, position);
@@ -464,13 +474,12 @@ void TweenManager::Kill(TweenData& data, bool complete) {
       }
       end = static_cast<float>(loop + 1) * d;
     }
-    ++m_updateDepth;
-    GotoPosition(data, end);
-    --m_updateDepth;
-    if (!data.killed) {
-      ++m_updateDepth;
-      Finish(data);
-      --m_updateDepth;
+    {
+      const engine::ScopedCounter inUpdate(m_updateDepth);
+      GotoPosition(data, end);
+      if (!data.killed) {
+        Finish(data);
+      }
     }
   } else {
     data.killed = true;
@@ -483,45 +492,48 @@ int TweenManager::KillTarget(const void* key, bool complete) {
     return 0;
   }
   int count = 0;
-  ++m_updateDepth;
-  for (std::size_t i = 0; i < m_active.size(); ++i) {
-    TweenData& data = *m_records[m_active[i]];
-    if (data.inUse && !data.killed && data.parent == kNone && data.target.Key() == key) {
-      Kill(data, complete);
-      ++count;
+  {
+    const engine::ScopedCounter inUpdate(m_updateDepth);
+    for (std::size_t i = 0; i < m_active.size(); ++i) {
+      TweenData& data = *m_records[m_active[i]];
+      if (data.inUse && !data.killed && data.parent == kNone && data.target.Key() == key) {
+        Kill(data, complete);
+        ++count;
+      }
     }
   }
-  --m_updateDepth;
   Compact();
   return count;
 }
 
 int TweenManager::KillId(std::string_view id, bool complete) {
   int count = 0;
-  ++m_updateDepth;
-  for (std::size_t i = 0; i < m_active.size(); ++i) {
-    TweenData& data = *m_records[m_active[i]];
-    if (data.inUse && !data.killed && data.parent == kNone && !data.id.empty() && data.id == id) {
-      Kill(data, complete);
-      ++count;
+  {
+    const engine::ScopedCounter inUpdate(m_updateDepth);
+    for (std::size_t i = 0; i < m_active.size(); ++i) {
+      TweenData& data = *m_records[m_active[i]];
+      if (data.inUse && !data.killed && data.parent == kNone && !data.id.empty() && data.id == id) {
+        Kill(data, complete);
+        ++count;
+      }
     }
   }
-  --m_updateDepth;
   Compact();
   return count;
 }
 
 int TweenManager::KillAll(bool complete) {
   int count = 0;
-  ++m_updateDepth;
-  for (std::size_t i = 0; i < m_active.size(); ++i) {
-    TweenData& data = *m_records[m_active[i]];
-    if (data.inUse && !data.killed && data.parent == kNone) {
-      Kill(data, complete);
-      ++count;
+  {
+    const engine::ScopedCounter inUpdate(m_updateDepth);
+    for (std::size_t i = 0; i < m_active.size(); ++i) {
+      TweenData& data = *m_records[m_active[i]];
+      if (data.inUse && !data.killed && data.parent == kNone) {
+        Kill(data, complete);
+        ++count;
+      }
     }
   }
-  --m_updateDepth;
   Compact();
   return count;
 }

@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTarget.h"
 
@@ -101,7 +102,7 @@ struct TweenData {
   bool hasFrom = false;
   int axisMask = 0xF;  // which components of the value a move or scale writes
   TargetRef target;
-  engine::GameObject* object = nullptr;  // object tweens: the object moved, scaled, faded
+  engine::Ref<engine::GameObject> object;  // object tweens: the object moved, scaled, faded
   std::function<float()> getter;
   std::function<void(float)> floatSetter;
   std::function<void(int)> intSetter;
@@ -121,17 +122,20 @@ struct TweenData {
 }  // namespace detail
 
 /// Runs every tween. One instance serves the engine; `Get()` returns it and
-/// `Reset()` kills everything (without callbacks) between tests. When the
-/// engine is reset (its frame count goes back), the runner resets itself at
-/// its next use, so tweens of a finished test never run in the next one.
+/// `Reset()` kills everything (without callbacks). The runner listens to
+/// Engine::Reset and resets with the engine, so tweens of a finished test never
+/// run in the next one. Callbacks (steps, updates, completions, sequence
+/// callbacks) run guarded: an exception is reported to the LogHub and kills
+/// that tween; the other tweens of the frame run on.
 class TweenManager {
  public:
   /// The runner; the first call registers it in the engine's tween and
-  /// fixed-step phases.
+  /// fixed-step phases and as a reset listener.
   static TweenManager& Get();
 
   /// Kills every tween without running callbacks and forgets the pool's state
-  /// (capacity is kept).
+  /// (capacity is kept). Called from a tween callback, the records are freed
+  /// once the running update returns.
   void Reset();
 
   /// Advances Normal tweens by `scaledDt` and Unscaled tweens by `unscaledDt`.
@@ -174,8 +178,8 @@ class TweenManager {
 
  private:
   TweenManager();
-  void SyncWithEngine();
   void UpdateList(UpdateType type, float dt);
+  void GuardedStep(detail::TweenData& data, float dt);
   void Step(detail::TweenData& data, float dt);
   void Finish(detail::TweenData& data);
   void Release(detail::TweenData& data);
@@ -188,7 +192,6 @@ class TweenManager {
   std::vector<std::uint32_t> m_free;
   std::vector<std::uint32_t> m_active;  // top-level slots in creation order
   int m_updateDepth = 0;
-  std::uint64_t m_lastFrame = 0;
 };
 
 }  // namespace engine::tween

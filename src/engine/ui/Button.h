@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ScopedCounter.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
@@ -45,17 +46,20 @@ class CallbackList {
     for (const Entry& e : m_lEntries) n += e.removed ? 0 : 1;
     return n;
   }
+  /// Runs the callbacks in order. An exception of one passes through to the caller (the
+  /// engine boundary) and the rest do not run; the list stays usable.
   void Invoke(Args... args) {
-    ++m_iDepth;
-    const std::size_t count = m_lEntries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!m_lEntries[i].removed) {
-        // Copy: the entry list may grow while the callback runs.
-        std::function<void(Args...)> fn = m_lEntries[i].fn;
-        fn(args...);
+    {
+      const engine::ScopedCounter invoking(m_iDepth);
+      const std::size_t count = m_lEntries.size();
+      for (std::size_t i = 0; i < count; ++i) {
+        if (!m_lEntries[i].removed) {
+          // Copy: the entry list may grow while the callback runs.
+          std::function<void(Args...)> fn = m_lEntries[i].fn;
+          fn(args...);
+        }
       }
     }
-    --m_iDepth;
     Compact();
   }
 

@@ -106,6 +106,7 @@ void ReuseGrid::Fill(Row& row, int index) {
   row.index = index;
   if (!object.IsActiveSelf()) object.SetActive(true);
   if (m_fnFill) m_fnFill(object, index);
+  if (index >= GetDataCount()) return;  // the fill callback shortened the list
   const std::shared_ptr<ReuseCellData> data = m_lDataList[static_cast<std::size_t>(index)];
   for (ReuseCell* cell : object.GetComponents<ReuseCell>()) {
     cell->UpdateData(data);
@@ -140,7 +141,8 @@ void ReuseGrid::Layout(bool redrawAll) {
   for (Row& row : m_lRows) {
     if (redrawAll || row.index < first || row.index > last) row.index = -1;
   }
-  for (int index = first; index <= last; ++index) {
+  // A fill callback may shorten the list: the bound is read again for every record.
+  for (int index = first; index <= last && index < GetDataCount(); ++index) {
     const bool held = std::any_of(m_lRows.begin(), m_lRows.end(), [&](const Row& r) { return r.index == index; });
     if (held) continue;
     Row* free = nullptr;
@@ -159,7 +161,8 @@ void ReuseGrid::Layout(bool redrawAll) {
     Fill(*free, index);
   }
   for (Row& row : m_lRows) {
-    if (row.index == -1 && row.object->IsActiveSelf()) row.object->SetActive(false);
+    engine::GameObject* object = row.object.Get();  // a callback may have destroyed it
+    if (row.index == -1 && object != nullptr && object->IsActiveSelf()) object->SetActive(false);
   }
 }
 

@@ -16,7 +16,29 @@ UiDriver::Result Fail(std::string_view path, std::string_view why) {
   return UiDriver::Result{false, std::string(path) + ": " + std::string(why)};
 }
 
+/// The first widget of the object that takes taps, or null.
+Widget* HitAreaOf(const engine::GameObject& object) {
+  for (Widget* w : object.GetComponents<Widget>()) {
+    if (w->HasHitArea()) return w;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+TextInput* UiDriver::ShownTextInput(std::string_view path, Result& failure) {
+  engine::GameObject* object = FindAny(path);
+  if (object == nullptr) {
+    failure = Fail(path, "no such object");
+  } else if (!ui::IsShown(*object)) {
+    failure = Fail(path, "not shown");
+  } else if (TextInput* input = object->GetComponent<TextInput>(); input != nullptr && input->IsActiveAndEnabled()) {
+    return input;
+  } else {
+    failure = Fail(path, "is no text input");
+  }
+  return nullptr;
+}
 
 engine::GameObject* UiDriver::FindAny(std::string_view path) {
   if (engine::GameObject* o = engine::GameObject::Find(path)) return o;
@@ -32,13 +54,7 @@ UiDriver::Result UiDriver::CanTap(std::string_view path) {
   if (object == nullptr) return Fail(path, "no such object");
   if (!object->IsActiveInHierarchy()) return Fail(path, "not shown (inactive)");
   if (EffectiveAlpha(*object) <= 0.0f) return Fail(path, "not shown (alpha 0)");
-  Widget* target = nullptr;
-  for (Widget* w : object->GetComponents<Widget>()) {
-    if (w->HasHitArea()) {
-      target = w;
-      break;
-    }
-  }
+  Widget* target = HitAreaOf(*object);
   if (target == nullptr) return Fail(path, "has no hit area");
   if (!target->IsHitEnabled() || !target->IsActiveAndEnabled()) return Fail(path, "disabled");
   const Vec2 centre = target->GetWorldRect().Center();
@@ -54,13 +70,7 @@ UiDriver::Result UiDriver::Tap(std::string_view path) {
   Result can = CanTap(path);
   if (!can) return can;
   engine::GameObject* object = FindAny(path);
-  Widget* target = nullptr;
-  for (Widget* w : object->GetComponents<Widget>()) {
-    if (w->HasHitArea()) {
-      target = w;
-      break;
-    }
-  }
+  const Widget* target = HitAreaOf(*object);
   const Vec2 screen = UiToScreen(target->GetWorldRect().Center());
   engine::Input::QueuePointerDown({screen.x, screen.y});
   engine::Input::QueuePointerUp({screen.x, screen.y});
@@ -75,11 +85,9 @@ UiDriver::Result UiDriver::Tap(std::string_view path) {
 }
 
 UiDriver::Result UiDriver::Type(std::string_view path, std::string_view text, bool submit) {
-  engine::GameObject* object = FindAny(path);
-  if (object == nullptr) return Fail(path, "no such object");
-  if (!ui::IsShown(*object)) return Fail(path, "not shown");
-  TextInput* input = object->GetComponent<TextInput>();
-  if (input == nullptr || !input->IsActiveAndEnabled()) return Fail(path, "is no text input");
+  Result failure;
+  TextInput* input = ShownTextInput(path, failure);
+  if (input == nullptr) return failure;
   input->Focus();
   input->Insert(text);
   if (submit) input->Submit();
@@ -87,11 +95,9 @@ UiDriver::Result UiDriver::Type(std::string_view path, std::string_view text, bo
 }
 
 UiDriver::Result UiDriver::SetText(std::string_view path, std::string_view value) {
-  engine::GameObject* object = FindAny(path);
-  if (object == nullptr) return Fail(path, "no such object");
-  if (!ui::IsShown(*object)) return Fail(path, "not shown");
-  TextInput* input = object->GetComponent<TextInput>();
-  if (input == nullptr || !input->IsActiveAndEnabled()) return Fail(path, "is no text input");
+  Result failure;
+  TextInput* input = ShownTextInput(path, failure);
+  if (input == nullptr) return failure;
   input->Focus();
   input->SetValue(value);
   return Result{};

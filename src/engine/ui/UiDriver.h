@@ -20,6 +20,8 @@ class GameObject;
 
 namespace engine::ui {
 
+class TextInput;
+
 /// Thrown by the *OrThrow forms when an action fails.
 class UiDriverError : public std::runtime_error {
  public:
@@ -67,6 +69,8 @@ class UiDriver {
 
  private:
   static engine::GameObject* FindAny(std::string_view path);
+  /// The shown, enabled text input at `path`; else null with the reason in `failure`.
+  static TextInput* ShownTextInput(std::string_view path, Result& failure);
   float m_fFrameDt;
   bool m_isAutoStep = true;
 };

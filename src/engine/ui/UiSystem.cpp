@@ -25,6 +25,7 @@ UiSystem& UiSystem::Get() {
 
 UiSystem::UiSystem() {
   m_hook = engine::Engine::AddHook(engine::FramePhase::AfterInput, [this] { ProcessFrameInput(); });
+  m_resetListener = engine::Engine::AddResetListener([this] { Reset(); });
 }
 
 void UiSystem::Reset() {

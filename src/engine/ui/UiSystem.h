@@ -56,7 +56,8 @@ class IPointerHandler {
   virtual bool OnPointerDrag(Vec2 /*point*/, Vec2 /*delta*/) { return false; }
 };
 
-/// The one UI event system. Get() creates it and registers its frame hook.
+/// The one UI event system. Get() creates it and registers its frame hook and its reset
+/// listener.
 class UiSystem {
  public:
   /// Pixels the pointer may move before a press becomes a drag.
@@ -64,7 +65,8 @@ class UiSystem {
 
   static UiSystem& Get();
 
-  /// Forgets every registered widget, toggle, press and focus (between tests).
+  /// Forgets every registered widget, toggle, press, focus and the last tap. Runs with
+  /// every Engine::Reset.
   void Reset();
 
   void RegisterWidget(Widget& widget);
@@ -115,6 +117,7 @@ class UiSystem {
   bool m_isPressing = false;
   bool m_isDragging = false;
   engine::HookHandle m_hook;
+  engine::HookHandle m_resetListener;
 };
 
 }  // namespace engine::ui

@@ -8,6 +8,8 @@
 class LobbyScene_CitizenInfoPanel : public engine::Component {
  public:
   ~LobbyScene_CitizenInfoPanel() override;
+  /// Opens the gold level-up view; the profile's failed level-up count starts again at 0.
+  virtual void OpenLevelUp();
   /// Hides the panel's gold level-up view.
   virtual void CloseLevelUp() {}
 };

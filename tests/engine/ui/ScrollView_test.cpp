@@ -73,6 +73,24 @@ class ScrollTest : public UiFixture {
   ScrollView* scroll = nullptr;
 };
 
+TEST_F(ScrollTest, AFillCallbackThatShortensTheListEndsThePassWithinIt) {
+  ReuseGrid& grid = MakeGrid(3);
+  std::vector<int> filled;
+  grid.SetFillCallback([&](engine::GameObject&, int index) {
+    filled.push_back(index);
+    if (index == 0) {
+      grid.RemoveItemAt(2);
+      grid.RemoveItemAt(1);
+    }
+  });
+  grid.UpdateAllCellData();
+  EXPECT_EQ(filled, (std::vector<int>{0}));
+  EXPECT_EQ(grid.GetDataCount(), 1);
+  grid.SetFillCallback(nullptr);
+  grid.UpdateAllCellData();
+  EXPECT_EQ(Visible(grid), (std::vector<int>{0}));
+}
+
 TEST_F(ScrollTest, RecyclingGridKeepsOnlyVisibleRowsWhileScrolling) {
   ReuseGrid& grid = MakeGrid(100);
   Tick();

@@ -1,0 +1,100 @@
+#pragma once
+// The reward catalogues and the reward queue.
+//
+// Sections:
+//   Type                 - the reward kinds, with the numbers that tables and replies use
+//   row records          - RewardData, DailyRewardData, Gacha, PvPRankRewardData
+//   RewardManager        - the singleton: the queue, the four catalogues, their lookups
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/CellKinds.h"
+
+/// Holds the reward queue of the last reward list a reply carried and the four reward
+/// catalogues of the tables ("reward_packages", "reward_gachas", "daily_rewards",
+/// "pvp_rank_rewards"). A plain lazily created singleton; the catalogue rows belong to it
+/// and callers only read them.
+class RewardManager {
+ public:
+  /// Kind of a reward; the values are fixed (tables, replies and posts use the numbers).
+  enum class Type : std::int32_t {
+    Gold = 1,
+    Ruby = 2,
+    PrepareBuff = 3,
+    Package = 4,
+    Gacha = 5,
+    Character = 6,
+    Item = 7,
+    MutationGacha = 8,
+    CitizenGacha = 9,
+    NamedCitizenGacha = 10,
+    Entity = 11,
+    Fuel = 12,
+    PayRuby = 13,
+  };
+
+  /// One entry of a reward list: a queue entry or one line of a reward package.
+  class RewardData {
+   public:
+    Type m_eType = Type::Gold;
+    std::int32_t m_iRefId = 0;
+    /// The amount as decimal text; for a `Character` entry the citizen object's JSON text.
+    std::string m_strRef;
+  };
+
+  /// One "daily_rewards" row; file order is the order of the days.
+  class DailyRewardData {
+   public:
+    std::int32_t m_iDay = 0;
+    Type m_eType = Type::Gold;
+    std::int32_t m_iRefId = 0;
+    std::int32_t m_iRef = 0;
+  };
+
+  /// One "reward_gachas" row.
+  class Gacha {
+   public:
+    std::int32_t m_iId = 0;
+    std::string m_strShowName;
+  };
+
+  /// One "pvp_rank_rewards" row: the reward tier of every rank up to `m_iRank`.
+  class PvPRankRewardData {
+   public:
+    std::int32_t m_iRank = 0;
+    /// Rows of (reward type, refId, amount): 3 columns.
+    IntGrid m_aRewards;
+  };
+
+  using RewardList = std::vector<std::shared_ptr<RewardData>>;
+
+  static RewardManager& GetInst();
+  static void Destroy();
+
+  /// The reward tier of `rank`: the first row in file order whose `m_iRank` is at least
+  /// `rank`, or null when no row is.
+  std::shared_ptr<PvPRankRewardData> GetPvPRewardData(std::int32_t rank) const;
+  /// The content of package `id` in file order, or null when the package has no rows.
+  const RewardList* GetRewardPackgeComponent(std::int32_t id) const;
+  /// The first "reward_gachas" row with that id, or null.
+  std::shared_ptr<Gacha> GetGachaData(std::int32_t id) const;
+
+  /// The reward queue: the entries of the last reward list received, in reply order,
+  /// consumed front first by the reward result panel.
+  RewardList m_lParseRewardDataList;
+  /// The "daily_rewards" rows in file order.
+  std::vector<std::shared_ptr<DailyRewardData>> m_lDailyRewardDataList;
+  /// Package id -> its "reward_packages" lines in file order.
+  std::map<std::int32_t, RewardList> m_dPackageRewardDataList;
+  /// The "reward_gachas" rows in file order.
+  std::vector<std::shared_ptr<Gacha>> m_lGachaDataList;
+  /// The "pvp_rank_rewards" rows in file (ascending rank) order.
+  std::vector<std::shared_ptr<PvPRankRewardData>> m_lPvPRankRewardDataList;
+
+ private:
+  static std::unique_ptr<RewardManager> s_pInstance;
+};

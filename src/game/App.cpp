@@ -1,0 +1,229 @@
+// The client application: configuration, composition of the subsystems, the frame loop.
+//
+// Sections: configuration, set-up, the frame loop, tear-down.
+
+#include "game/App.h"
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "data/CsvManager.h"
+#include "data/GlobalManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiSystem.h"
+#include "frame/AutoFade.h"
+#include "frame/ErrorExceptionManager.h"
+#include "frame/LanguageManager.h"
+#include "frame/PopupActions.h"
+#include "frame/SceneTransManager.h"
+#include "frame/SoundManager.h"
+#include "frame/SubUtill.h"
+#include "game/ApiRoutes.h"
+#include "game/GlobalSync.h"
+#include "game/LoginSceneBuilder.h"
+#include "game/OkCancelActions.h"
+#include "game/SceneRegistry.h"
+#include "game/ScriptRunner.h"
+#include "game/TableDownload.h"
+#include "game/Trace.h"
+#include "model/RoomManager.h"
+#include "net/LoginScene_Controller.h"
+#include "net/PlayerManager.h"
+#include "net/WebServer.h"
+#include "platform/Device.h"
+#include "platform/GamesService.h"
+#include "platform/Permissions.h"
+#include "platform/Settings.h"
+#include "services/AdbrixManager.h"
+#include "services/AnalyticsManager.h"
+
+namespace {
+
+/// Keys read from the configuration; each can be set by SHELTER_<KEY>.
+const std::vector<std::string>& ConfigKeys() {
+  static const std::vector<std::string> kKeys = {"server",     "download",   "geo_service", "aes_key",
+                                                 "aes_iv",     "data_dir",   "support_mail", "store_host",
+                                                 "package_id", "game_title"};
+  return kKeys;
+}
+
+}  // namespace
+
+App::App(AppOptions options, std::ostream& trace) : m_kOptions(std::move(options)), m_kTraceOut(trace) {}
+
+App::~App() = default;
+
+// ---- configuration ---------------------------------------------------------------------------
+
+platform::Config App::LoadConfig(const AppOptions& options) {
+  platform::Config config;
+  config.LoadFile(options.m_strConfigPath);
+  if (options.m_isUseEnvironment) {
+    config.ApplyEnvironment("SHELTER_", ConfigKeys());
+  }
+  for (const auto& [key, value] : options.m_lOverrides) {
+    config.Set(key, value);
+  }
+  config.MarkSecret("aes_key");
+  config.MarkSecret("aes_iv");
+  return config;
+}
+
+std::filesystem::path App::DataFolder(const platform::Config& config) {
+  if (const std::string dir = config.GetOr("data_dir", ""); !dir.empty()) {
+    return dir;
+  }
+  const std::optional<std::string> home = platform::ProcessEnvironment()("HOME");
+  const std::filesystem::path base = home && !home->empty() ? std::filesystem::path(*home)
+                                                            : std::filesystem::temp_directory_path();
+  return base / ".local" / "share" / "shelter";
+}
+
+// ---- set-up ----------------------------------------------------------------------------------
+
+void App::SetUp(const platform::Config& config) {
+  const std::filesystem::path dataFolder = DataFolder(config);
+  platform::Settings::Init(dataFolder);
+  SubUtill::SetCipherFromConfig(config);
+  SubUtill::SetBuildSettingsFromConfig(config);
+  engine::Application::SetTargetFrameRate(60);
+
+  m_pTrace = std::make_unique<Trace>(m_kTraceOut);
+  m_pTrace->ListenToLog();
+  Trace* trace = m_pTrace.get();
+
+  const std::string serverDomain = config.GetRequired("server");
+  auto routes = std::make_shared<ApiRoutes>();
+  InstallLoginReplyReader(*routes);
+  WebServer& server = WebServer::Instance();
+  server.SetServerDomain(serverDomain);
+  server.SetDownloadDomain(config.GetRequired("download"));
+  server.SetGeoServiceDomain(config.GetOr("geo_service", ""));
+  server.SetArchiveCacheFolder(dataFolder / "archive-cache");
+  server.SetApiRoutes(std::make_shared<TracingRoutes>(std::move(routes), *trace));
+  server.SetGlobalSync(std::make_shared<GlobalSync>());
+  // The server client goes (ResetAll) before the trace does.
+  TableDownload::Install(server, [trace](std::string_view address, bool isFromCache) {
+    trace->Tables(address, isFromCache);
+  });
+
+  SceneRegistry::Install();
+  OkCancelActions::Install();
+  InstallLoginSceneHooks(serverDomain);
+  engine::SceneManager::LoadScene(SceneRegistry::kLoginScene);
+}
+
+// ---- the frame loop --------------------------------------------------------------------------
+
+bool App::IsQuit() const { return platform::Device::Instance().QuitRequested(); }
+
+void App::Frame() {
+  const auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(static_cast<double>(kFrameDt)));
+  engine::Engine::Tick(kFrameDt);
+  m_pTrace->AfterFrame();
+  const bool isWaitingForServer = WebServer::HasInstance() && WebServer::Instance().GetIsRequesting();
+  const auto now = std::chrono::steady_clock::now();
+  if (m_kOptions.m_isHeadless && !isWaitingForServer) {
+    m_tNextFrame = now;
+    return;
+  }
+  // Real-time pace: the next frame starts one frame time after this one was due; a host
+  // that fell behind (a slow frame) starts again from now instead of racing to catch up.
+  m_tNextFrame += frameTime;
+  if (m_tNextFrame < now) {
+    m_tNextFrame = now;
+  }
+  std::this_thread::sleep_until(m_tNextFrame);
+}
+
+int App::Run() {
+  platform::Config config;
+  std::vector<ScriptCommand> commands;
+  try {
+    config = LoadConfig(m_kOptions);
+    if (m_kOptions.m_strScript) {
+      commands = ScriptRunner::Parse(*m_kOptions.m_strScript);
+    }
+  } catch (const std::exception& e) {
+    m_strError = e.what();
+    return kExitBadSetup;
+  }
+
+  ResetAll();
+  int code = kExitOk;
+  try {
+    SetUp(config);
+  } catch (const std::exception& e) {
+    m_strError = e.what();
+    ResetAll();
+    m_pTrace.reset();
+    return kExitBadSetup;
+  }
+  m_tNextFrame = std::chrono::steady_clock::now();
+
+  if (m_kOptions.m_strScript) {
+    ScriptRunner runner([this] { Frame(); }, kFrameDt, *m_pTrace, [this] { return IsQuit(); });
+    const ScriptRunner::Outcome outcome = runner.Run(commands);
+    if (outcome == ScriptRunner::Outcome::Failed) {
+      m_pTrace->Line("script-failed " + Trace::Quote(runner.GetError()));
+      code = kExitScriptFailed;
+    } else {
+      m_pTrace->Line(outcome == ScriptRunner::Outcome::Done ? "script-done" : "script-stopped");
+    }
+  } else {
+    const double maxSeconds = m_kOptions.m_fMaxSeconds;
+    const long maxFrames = maxSeconds > 0.0 ? static_cast<long>(maxSeconds / static_cast<double>(kFrameDt)) : -1;
+    for (long frame = 0; (maxFrames < 0 || frame < maxFrames) && !IsQuit(); ++frame) {
+      Frame();
+    }
+  }
+  if (IsQuit()) {
+    m_pTrace->Quit();
+  }
+  if (m_kOptions.m_fnBeforeTearDown) {
+    m_kOptions.m_fnBeforeTearDown();
+  }
+  ResetAll();
+  m_pTrace.reset();
+  return code;
+}
+
+// ---- tear-down -------------------------------------------------------------------------------
+
+void App::ResetAll() {
+  WebServer::Destroy();
+  AdbrixManager::Destroy();
+  SoundManager::DestroyObject();
+  ErrorExceptionManager::Destroy();
+  engine::Engine::Reset();
+  engine::tween::TweenManager::Get().Reset();
+  engine::ui::UiSystem::Get().Reset();
+  engine::ui::SpriteRegistry::Reset();
+  engine::audio::AudioClipLibrary::Reset();
+  platform::Settings::Reset();
+  platform::Device::Reset();
+  platform::GamesService::Reset();
+  platform::Permissions::Reset();
+  platform::Screen::Reset();
+  AutoFade::Reset();
+  SceneTransManager::Destroy();
+  PlayerManager::Destroy();
+  LanguageManager::Destroy();
+  RoomManager::Destroy();
+  CsvManager::Destroy();
+  GlobalManager::Destroy();
+  AnalyticsManager::Destroy();
+  PopupActions::Reset();
+  OkCancelActions::ResetRules();
+  LoginScene_Controller::ResetHooks();
+  SubUtill::ResetCipher();
+  SubUtill::ResetBuildSettings();
+  SubUtill::m_iServerTimeStamp = 0;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The client application: reads the configuration, puts the subsystems together (server
+// client, route table, "global" sync, table download, scenes, popups, login hooks), loads
+// the login scene and runs the engine at 60 frames per second.
+//
+// Sections:
+//   AppOptions - what the executable's command line chooses
+//   App        - set-up, the frame loop, tear-down
+//
+// Two paces:
+//   real time  frames follow the wall clock, 60 per second
+//   headless   frames run as fast as they can, except while the server client has an
+//              exchange in flight: then they follow the wall clock, so that the game's
+//              10-second request time-out means 10 real seconds of waiting for the server
+// Either pace can run an input script (ScriptRunner.h); the trace (Trace.h) goes to the
+// output stream in both.
+//
+// Configuration keys (file, then the SHELTER_* environment variables, then overrides):
+// "server", "download", "geo_service", "aes_key", "aes_iv", "data_dir" (stored settings
+// and the table-archive cache; empty = $HOME/.local/share/shelter), "support_mail",
+// "store_host", "package_id", "game_title". The key and vector are secrets: never traced.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Config.h"
+
+class Trace;
+
+struct AppOptions {
+  std::filesystem::path m_strConfigPath = "content/config/dev.ini";
+  /// Settings applied over the file and the environment.
+  std::vector<std::pair<std::string, std::string>> m_lOverrides;
+  /// Read the SHELTER_* environment variables (tests turn this off).
+  bool m_isUseEnvironment = true;
+  /// Frames as fast as they can (see the paces above).
+  bool m_isHeadless = false;
+  /// The input script's text; none: just run.
+  std::optional<std::string> m_strScript;
+  /// Without a script: end after this much game time (0 = run until the game quits).
+  double m_fMaxSeconds = 0.0;
+  /// Runs after the last frame, before everything is torn down (tests read the managers).
+  std::function<void()> m_fnBeforeTearDown;
+};
+
+class App {
+ public:
+  /// Exit codes of Run.
+  static constexpr int kExitOk = 0;
+  static constexpr int kExitScriptFailed = 1;
+  static constexpr int kExitBadSetup = 2;
+
+  /// Seconds of one frame (60 frames per second).
+  static constexpr float kFrameDt = 1.0f / 60.0f;
+
+  App(AppOptions options, std::ostream& trace);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// Sets up, runs until the script ends, the game quits or the time is up, tears down.
+  /// Returns kExitOk, kExitScriptFailed (the reason is on the trace) or kExitBadSetup
+  /// (configuration or script unreadable; the reason is in GetError()).
+  int Run();
+  const std::string& GetError() const { return m_strError; }
+
+  /// The configuration the options give: file, environment, overrides; secrets marked.
+  /// Throws platform::ConfigError.
+  static platform::Config LoadConfig(const AppOptions& options);
+  /// The data folder of a configuration.
+  static std::filesystem::path DataFolder(const platform::Config& config);
+
+  /// Drops every engine service and game singleton the client sets up, so that a second
+  /// run in the same process starts fresh.
+  static void ResetAll();
+
+ private:
+  void SetUp(const platform::Config& config);
+  /// One frame: tick, trace, pace.
+  void Frame();
+  bool IsQuit() const;
+
+  AppOptions m_kOptions;
+  std::ostream& m_kTraceOut;
+  std::string m_strError;
+  std::unique_ptr<Trace> m_pTrace;
+  std::chrono::steady_clock::time_point m_tNextFrame;
+};

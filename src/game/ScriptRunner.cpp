@@ -1,0 +1,248 @@
+// The headless input script: parsing and running.
+//
+// Sections: parsing, running, the commands.
+
+#include "game/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Trace.h"
+#include "net/WebServer.h"
+
+namespace {
+
+/// A number of seconds (non-negative, finite); false when the text is not one.
+bool ParseSeconds(const std::string& text, double& out) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0.0 || value > 86400.0) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+std::string LinePrefix(int line) { return "line " + std::to_string(line) + ": "; }
+
+}  // namespace
+
+// ---- parsing ---------------------------------------------------------------------------------
+
+std::vector<std::string> ScriptRunner::Tokenize(std::string_view line, int lineNumber) {
+  std::vector<std::string> tokens;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    std::string token;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        const char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+          token += line[i++];
+        } else {
+          token += c;
+        }
+      }
+      if (!closed) {
+        throw ScriptError(LinePrefix(lineNumber) + "a quote is not closed");
+      }
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+        token += line[i++];
+      }
+    }
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
+std::vector<ScriptCommand> ScriptRunner::Parse(std::string_view text) {
+  std::vector<ScriptCommand> commands;
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos || line[first] == '#') {
+      continue;
+    }
+    std::vector<std::string> tokens = Tokenize(line, lineNumber);
+    ScriptCommand command;
+    command.m_iLine = lineNumber;
+    command.m_strVerb = tokens.front();
+    command.m_lArgs.assign(tokens.begin() + 1, tokens.end());
+
+    const std::string& verb = command.m_strVerb;
+    const std::size_t argc = command.m_lArgs.size();
+    double seconds = 0.0;
+    bool ok = false;
+    if (verb == "wait") {
+      if (argc == 1) {
+        ok = ParseSeconds(command.m_lArgs[0], seconds) || command.m_lArgs[0] == "idle";
+      } else if (argc >= 1 && argc <= 3) {
+        const std::string& what = command.m_lArgs[0];
+        const bool needsTarget = what == "shown" || what == "tappable" || what == "scene";
+        const std::size_t maxAt = needsTarget ? 2 : 1;
+        ok = (needsTarget || what == "idle") && argc >= maxAt && argc <= maxAt + 1 &&
+             (argc == maxAt || ParseSeconds(command.m_lArgs[maxAt], seconds));
+      }
+    } else if (verb == "tap" || verb == "label") {
+      ok = argc == 1;
+    } else if (verb == "type") {
+      ok = argc == 2;
+    } else if (verb == "back") {
+      ok = argc == 0;
+    } else {
+      throw ScriptError(LinePrefix(lineNumber) + "unknown command \"" + verb + "\"");
+    }
+    if (!ok) {
+      throw ScriptError(LinePrefix(lineNumber) + "bad arguments for \"" + verb + "\"");
+    }
+    commands.push_back(std::move(command));
+  }
+  return commands;
+}
+
+// ---- running ---------------------------------------------------------------------------------
+
+ScriptRunner::ScriptRunner(std::function<void()> frame, float frameDt, Trace& trace,
+                           std::function<bool()> isStopped)
+    : m_fnFrame(std::move(frame)),
+      m_fFrameDt(frameDt),
+      m_kTrace(trace),
+      m_fnIsStopped(std::move(isStopped)),
+      m_kDriver(frameDt) {
+  // The host runs the frames, so that each one is traced and paced.
+  m_kDriver.SetAutoStep(false);
+}
+
+ScriptRunner::Outcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
+  m_strError.clear();
+  for (const ScriptCommand& command : commands) {
+    if (m_fnIsStopped()) {
+      return Outcome::Stopped;
+    }
+    if (!Execute(command)) {
+      return m_fnIsStopped() ? Outcome::Stopped : Outcome::Failed;
+    }
+  }
+  return m_fnIsStopped() ? Outcome::Stopped : Outcome::Done;
+}
+
+bool ScriptRunner::Fail(const ScriptCommand& command, std::string_view reason) {
+  m_strError = LinePrefix(command.m_iLine) + command.m_strVerb;
+  for (const std::string& arg : command.m_lArgs) {
+    m_strError += " " + Trace::Quote(arg);
+  }
+  m_strError += ": " + std::string(reason);
+  return false;
+}
+
+bool ScriptRunner::WaitUntil(const std::function<bool()>& done, double seconds) {
+  const long frames = std::lround(std::ceil(seconds / static_cast<double>(m_fFrameDt)));
+  for (long i = 0; i < frames; ++i) {
+    if (done()) {
+      return true;
+    }
+    if (m_fnIsStopped()) {
+      return false;
+    }
+    m_fnFrame();
+  }
+  return done();
+}
+
+void ScriptRunner::WaitFor(double seconds) {
+  const long frames = std::lround(seconds / static_cast<double>(m_fFrameDt));
+  for (long i = 0; i < frames && !m_fnIsStopped(); ++i) {
+    m_fnFrame();
+  }
+}
+
+// ---- the commands ----------------------------------------------------------------------------
+
+bool ScriptRunner::Execute(const ScriptCommand& command) {
+  const std::vector<std::string>& args = command.m_lArgs;
+  const std::string& verb = command.m_strVerb;
+
+  if (verb == "wait") {
+    double seconds = kDefaultWaitSeconds;
+    if (args.size() == 1 && args[0] != "idle") {
+      ParseSeconds(args[0], seconds);
+      WaitFor(seconds);
+      return true;
+    }
+    const std::string& what = args[0];
+    const std::size_t maxAt = what == "idle" ? 1 : 2;
+    if (args.size() > maxAt) {
+      ParseSeconds(args[maxAt], seconds);
+    }
+    std::function<bool()> done;
+    if (what == "shown") {
+      done = [this, &args] { return m_kDriver.IsShown(args[1]); };
+    } else if (what == "tappable") {
+      done = [this, &args] { return static_cast<bool>(m_kDriver.CanTap(args[1])); };
+    } else if (what == "scene") {
+      done = [&args] { return engine::SceneManager::GetActiveSceneName() == args[1]; };
+    } else {
+      done = [] {
+        return !WebServer::HasInstance() ||
+               (!WebServer::Instance().GetIsRequesting() && WebServer::Instance().GetQueuedCount() == 0);
+      };
+    }
+    return WaitUntil(done, seconds) || Fail(command, "gave up waiting");
+  }
+  if (verb == "tap") {
+    if (const engine::ui::UiDriver::Result can = m_kDriver.CanTap(args[0]); !can) {
+      return Fail(command, can.error);
+    }
+    const engine::Ref<engine::GameObject> target(engine::GameObject::FindIncludingInactive(args[0]));
+    if (const engine::ui::UiDriver::Result tapped = m_kDriver.Tap(args[0]); !tapped) {
+      return Fail(command, tapped.error);
+    }
+    m_fnFrame();
+    const engine::ui::UiSystem& ui = engine::ui::UiSystem::Get();
+    if (ui.GetLastTapFrame() != engine::Time::FrameCount() || !target || ui.GetLastTapObject() != target.Get()) {
+      return Fail(command, "the tap was not delivered");
+    }
+    return true;
+  }
+  if (verb == "type") {
+    if (const engine::ui::UiDriver::Result typed = m_kDriver.Type(args[0], args[1]); !typed) {
+      return Fail(command, typed.error);
+    }
+    m_fnFrame();
+    return true;
+  }
+  if (verb == "back") {
+    m_kDriver.PressBack();
+    m_fnFrame();
+    return true;
+  }
+  // label
+  const std::optional<std::string> text = m_kDriver.ReadLabel(args[0]);
+  if (!text) {
+    return Fail(command, "no label there");
+  }
+  m_kTrace.Label(args[0], *text);
+  return true;
+}

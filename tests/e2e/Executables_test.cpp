@@ -1,0 +1,167 @@
+// The two executables as a player runs them: `shelter-standin --sandbox` on a free loopback
+// port and `shelter --headless --script` against it, as separate processes, with the
+// configuration in environment variables and a fresh data folder. Every wait is bounded;
+// a process still running at its deadline is killed.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TestPaths.h"
+
+extern char** environ;
+
+namespace {
+
+const std::filesystem::path kBinaryDir = SHELTER_BINARY_DIR;
+const std::filesystem::path kContent = SHELTER_CONTENT_DIR;
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+/// A child process with its standard output (and error) in a file.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+        const std::filesystem::path& output) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::string(*e).rfind("SHELTER_", 0) != 0) env.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const int rc = posix_spawn(&m_iPid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) m_iPid = -1;
+  }
+  ~Child() {
+    if (m_iPid > 0 && !m_oStatus) {
+      kill(m_iPid, SIGKILL);
+      waitpid(m_iPid, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool Started() const { return m_iPid > 0; }
+  /// The exit status once the process ended within `seconds`; killed and none otherwise.
+  std::optional<int> Wait(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!m_oStatus) {
+      int status = 0;
+      if (waitpid(m_iPid, &status, WNOHANG) == m_iPid) {
+        m_oStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(m_iPid, SIGKILL);
+        waitpid(m_iPid, nullptr, 0);
+        m_oStatus = -1;
+        return std::nullopt;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return m_oStatus;
+  }
+  void Terminate() {
+    if (m_iPid > 0 && !m_oStatus) kill(m_iPid, SIGTERM);
+  }
+
+ private:
+  pid_t m_iPid = -1;
+  std::optional<int> m_oStatus;
+};
+
+TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstTheSandbox) {
+  const std::filesystem::path client = kBinaryDir / "shelter";
+  const std::filesystem::path standin = kBinaryDir / "shelter-standin";
+  const std::filesystem::path archive = kBinaryDir / "content" / "csv_106.dravenholt";
+  if (!std::filesystem::exists(client) || !std::filesystem::exists(standin) || !std::filesystem::exists(archive)) {
+    GTEST_SKIP() << "build the shelter, shelter-standin and table_archive targets first";
+  }
+  const std::filesystem::path root = testsupport::MakeTempDir("e2e-executables");
+  const std::filesystem::path files = root / "files";
+  std::filesystem::create_directories(files / "Android" / "server2" / "AssetBundles");
+  std::filesystem::copy_file(archive, files / "Android" / "server2" / "AssetBundles" / "csv_106.dravenholt");
+  const std::string config = (kContent / "config" / "dev.ini").string();
+
+  Child server({standin.string(), "--port", "0", "--sandbox", "--files", files.string(), "--config", config}, {},
+               root / "standin.out");
+  ASSERT_TRUE(server.Started());
+  std::string base;
+  const std::regex listening("listening on (http://127\\.0\\.0\\.1:[0-9]+)");
+  for (int i = 0; i < 1000 && base.empty(); ++i) {
+    std::smatch match;
+    const std::string out = ReadFile(root / "standin.out");
+    if (std::regex_search(out, match, listening)) base = match[1];
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(base.empty()) << ReadFile(root / "standin.out");
+
+  const std::vector<std::string> env = {"SHELTER_SERVER=" + base, "SHELTER_DOWNLOAD=" + base + "/tovrask/",
+                                        "SHELTER_GEO_SERVICE=" + base + "/geo",
+                                        "SHELTER_DATA_DIR=" + (root / "data").string()};
+  const auto play = [&](const char* script, const char* out) {
+    Child run({client.string(), "--config", config, "--headless", "--script", (kContent / "scripts" / script).string()},
+              env, root / out);
+    EXPECT_TRUE(run.Started());
+    return run.Wait(120.0);
+  };
+  EXPECT_EQ(play("login.txt", "first.out"), 0) << ReadFile(root / "first.out");
+  const std::string first = ReadFile(root / "first.out");
+  EXPECT_NE(first.find("reply regist ok\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("scene LobbyScene\n"), std::string::npos) << first;
+
+  EXPECT_EQ(play("returning.txt", "second.out"), 0) << ReadFile(root / "second.out");
+  const std::string second = ReadFile(root / "second.out");
+  EXPECT_NE(second.find("tables csv_106.dravenholt cache\n"), std::string::npos) << second;
+  EXPECT_NE(second.find("reply login ok\n"), std::string::npos) << second;
+  EXPECT_EQ(second.find("popup "), std::string::npos) << second;
+  // The key never reaches the output.
+  EXPECT_EQ(first.find("devStandinKey016"), std::string::npos);
+
+  server.Terminate();
+  EXPECT_EQ(server.Wait(10.0), 0);
+}
+
+TEST(ExecutablesTest, BadArgumentsExitWithUsage) {
+  const std::filesystem::path client = kBinaryDir / "shelter";
+  if (!std::filesystem::exists(client)) GTEST_SKIP() << "build the shelter target first";
+  const std::filesystem::path root = testsupport::MakeTempDir("e2e-usage");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{client.string(), "--bogus"},
+                                               {client.string(), "--script", (root / "missing.txt").string()},
+                                               {client.string(), "--seconds", "-1"}}) {
+    Child run(args, {}, root / "out");
+    ASSERT_TRUE(run.Started());
+    EXPECT_EQ(run.Wait(30.0), 2) << args.back();
+    EXPECT_NE(ReadFile(root / "out").find("usage: shelter"), std::string::npos);
+  }
+}
+
+}  // namespace
