@@ -454,9 +454,9 @@ MISSIONS = [
 MARKET = [
     # id, grade, inApp, reward type, ref id, ref, buy type, price, yen, consumable, product type,
     # value1, value2, image, hot, bonus, active, Korean name, Japanese name
-    (1, 1, "ruby_100", 2, 0, 100, 1, "MARKET_PRICE_1", 120, True, 0, 0, 0, "market_ruby_1", False, 0, True,
+    (1, 1, "ruby_100", 13, 0, 100, 1, "MARKET_PRICE_1", 120, True, 0, 0, 0, "market_ruby_1", False, 0, True,
      ("루비 100개", "ルビー100個")),
-    (2, 2, "ruby_550", 2, 0, 500, 1, "MARKET_PRICE_2", 610, True, 0, 0, 0, "market_ruby_2", True, 50, True,
+    (2, 2, "ruby_550", 13, 0, 500, 1, "MARKET_PRICE_2", 610, True, 0, 0, 0, "market_ruby_2", True, 50, True,
      ("루비 550개", "ルビー550個")),
     (3, 3, "", 4, 1, 1, 2, "300", 0, True, 1, 0, 1, "market_package_1", True, 0, True,
      ("생존자 꾸러미", "サバイバーパック")),

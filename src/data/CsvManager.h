@@ -53,6 +53,61 @@ class CsvManager {
   void LanguageProhibitSetting(const platform::ArchiveAsset* pAsset);
   void GlobalSetting(const platform::ArchiveAsset* pAsset);
 
+  // Parsers of the map, stage and shelter tables (tables 6 to 14).
+  void MapsSetting(const platform::ArchiveAsset* pAsset);
+  void MapThemasSetting(const platform::ArchiveAsset* pAsset);
+  void MapStagesSetting(const platform::ArchiveAsset* pAsset);
+  void MapUnlockConditionsSetting(const platform::ArchiveAsset* pAsset);
+  void ShelterRoomSetting(const platform::ArchiveAsset* pAsset);
+  void ShelterRoomLevelsSetting(const platform::ArchiveAsset* pAsset);
+  void ShelterRoomSlotsSetting(const platform::ArchiveAsset* pAsset);
+  void ShelterDefaultFloorsSetting(const platform::ArchiveAsset* pAsset);
+  void ShelterFloorsUnlockConditions(const platform::ArchiveAsset* pAsset);
+
+  // Parsers of the character tables (CsvManager_CharacterTables.cpp).
+  void CharacterAbilityConSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterAbilityDexSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterAbilityStrSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterAbilityLuckSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterDefaultGenSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterMutationGenSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterMutationGachaSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterMutationPollutionLevelSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterCitizenGenSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterCitizenGachaSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterCitizenNamedSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterCitizenNamedGachaSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterCitizenHpPlusHappinessSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterCitizenHappinessCreateSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterCitizenHappinessDesireSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterMutationCureSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterCitizenLevelSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterCitizenRareTypeSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterHairsSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterFacesSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterFirstNamesListSetting(const platform::ArchiveAsset* pAsset);
+  void CharacterLastNamesListSetting(const platform::ArchiveAsset* pAsset);
+
+  // Parsers of the item tables (tables 15 to 20).
+  void ItemsSetting(const platform::ArchiveAsset* pAsset);
+  void ItemRecipesSetting(const platform::ArchiveAsset* pAsset);
+  void ItemGradeSetting(const platform::ArchiveAsset* pAsset);
+  void ItemSuitsSetting(const platform::ArchiveAsset* pAsset);
+  void ItemMasksSetting(const platform::ArchiveAsset* pAsset);
+  void ItemBotsSetting(const platform::ArchiveAsset* pAsset);
+
+  // Parsers of the buff, monster, mission, inventory, production and missile tables.
+  void BuffSetting(const platform::ArchiveAsset* pAsset);
+  void BuffPackSetting(const platform::ArchiveAsset* pAsset);
+  void MonsterSetting(const platform::ArchiveAsset* pAsset);
+  /// Fills the mission catalogue and, with records of their own, the tutorial's copy.
+  void MissionSetting(const platform::ArchiveAsset* pAsset);
+  void MissionOpenConditionSetting(const platform::ArchiveAsset* pAsset);
+  void InventorySetting(const platform::ArchiveAsset* pAsset);
+  void MissileSetting(const platform::ArchiveAsset* pAsset);
+  void ProductionSetting(const platform::ArchiveAsset* pAsset);
+  void MonsterSetSetting(const platform::ArchiveAsset* pAsset);
+
   // Parsers of the reward, market, guide, occupation, rank, prepare-buff and ad-box tables.
   void RewardPackageSetting(const platform::ArchiveAsset* pAsset);
   void RewardGachaSetting(const platform::ArchiveAsset* pAsset);
@@ -63,6 +118,7 @@ class CsvManager {
   void OccupationSetting(const platform::ArchiveAsset* pAsset);
   void PvPRankRewardsSetting(const platform::ArchiveAsset* pAsset);
   void PrepareBuffSetting(const platform::ArchiveAsset* pAsset);
+  void InGameAdBoxSetting(const platform::ArchiveAsset* pAsset);
   void GuideStepSetting(const platform::ArchiveAsset* pAsset);
 
   /// All assets of the downloaded archive, in archive order.

@@ -14,6 +14,7 @@
 
 #include "data/CsvManager.h"
 #include "data/GuideManager.h"
+#include "data/MapManager.h"
 #include "data/MarketManager.h"
 #include "data/RewardManager.h"
 #include "data/TableReader.h"
@@ -193,5 +194,21 @@ void CsvManager::PrepareBuffSetting(const platform::ArchiveAsset* pAsset) {
     row->m_strResName = reader.TextNoCr(resName);
     row->m_iCount = 0;
     buffs.push_back(std::move(row));
+  }
+}
+
+void CsvManager::InGameAdBoxSetting(const platform::ArchiveAsset* pAsset) {
+  TableReader reader = TableReader::ForAsset("ingame_ad_boxs", pAsset);
+  const TableColumn id = reader.Column("id");
+  const TableColumn resName = reader.Column("resName");
+  const TableColumn addBuffPackSetRate = reader.Column("addBuffPackSetRate");
+  auto& boxes = MapManager::GetInst().m_lInGameAdBoxDataList;
+  boxes.clear();
+  while (reader.Next()) {
+    auto row = std::make_shared<MapManager::InGameAdBoxData>();
+    row->m_iId = reader.Int(id);
+    row->m_strResName = reader.Text(resName);
+    row->m_aAddBuffPackSetRate = reader.Grid(addBuffPackSetRate, kRateColumns);
+    boxes.push_back(std::move(row));
   }
 }

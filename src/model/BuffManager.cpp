@@ -15,6 +15,24 @@ BuffManager& BuffManager::GetInst() {
 
 void BuffManager::Destroy() { s_pInstance.reset(); }
 
+std::shared_ptr<BuffManager::buffData> BuffManager::GetBuffData(std::int32_t id) const {
+  for (const auto& row : m_lBuffDataList) {
+    if (row && row->m_iId == id) {
+      return row;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<BuffManager::BuffSetData> BuffManager::GetBuffPackData(std::int32_t id) const {
+  for (const auto& row : m_lBuffPackDataList) {
+    if (row && row->m_iId == id) {
+      return row;
+    }
+  }
+  return nullptr;
+}
+
 std::shared_ptr<BuffManager::PrepareBuff> BuffManager::GetPrepareBuffData(std::int32_t id) const {
   for (const auto& row : m_lPrepareBuffDataList) {
     if (row && row->m_iId == id) {

@@ -1,7 +1,12 @@
 #pragma once
-// Buffs and the pre-expedition buff stock. So far only the stock: the prepare-buff rows with
-// the player's count of each, and the readers that the login reply and the "global" block
-// use. The buff and buff-pack catalogues join here with the buff rules.
+// Buffs and the pre-expedition buff stock: the buff and buff-pack catalogues, the
+// prepare-buff rows with the player's count of each, and the readers that the login reply
+// and the "global" block use.
+//
+// Sections:
+//   Type, buffData, BuffSetData  - the buff kinds and the "buffs" and "buff_packs" rows
+//   PrepareBuff                  - one "prepare_buffs" row with the player's stock
+//   BuffManager                  - lists, lookups by id, the stock readers
 
 #include <cstdint>
 #include <memory>
@@ -12,8 +17,84 @@ namespace TolvyJson {
 class JsonObjectCollection;
 }
 
+/// The buff catalogue and the prepare-buff stock, a plain lazily created singleton.
 class BuffManager {
  public:
+  /// What a buff does to a unit of the exploration stage (`buffData::m_eType`).
+  enum class Type : std::int32_t {
+    HpPlus = 1,
+    RpPlus = 2,
+    PollutionStimulant = 3,
+    FocusStimulant = 4,
+    MagnetStimulant = 5,
+    HpMinus = 6,
+    RpMinus = 7,
+    SpeedUp = 8,
+    SpeedDown = 9,
+    ControllReverse = 10,
+    Stun = 11,
+    AttackUp = 12,
+    AttackSpeed = 13,
+    AttackDelay = 14,
+    AttackShield = 15,
+    MissileMoveType = 16,
+    MissilePlusCnt = 17,
+    MissileBuffType = 18,
+    Poison = 19,
+    Knockback = 20,
+    ExplosionRange = 21,
+    Small = 22,
+    HpRevival = 23,
+    RpRevival = 24,
+    HpPlusUp = 25,
+    RpPlusUp = 26,
+    DamageReflection = 27,
+    DamageShield = 28,
+    HpLessAddBuff = 29,
+    RpLessAddBuff = 30,
+    RescueHpPlusRate = 31,
+    RescueRpPlusRate = 32,
+    RescueExpPlusRate = 33,
+    OpenBoxExpPlusRate = 34,
+  };
+
+  /// One "buffs" row.
+  class buffData {
+   public:
+    std::int32_t m_iId = 0;
+    Type m_eType = Type::HpPlus;
+    /// -1: always applies; for HpLessAddBuff and RpLessAddBuff the threshold that the
+    /// current value must not exceed.
+    std::int32_t m_iConditionValue = 0;
+    /// 1 one-shot, 2 timed, 3 counted.
+    std::int32_t m_iConsumeType = 0;
+    /// Seconds or count for the consume type; 0 = unlimited.
+    std::int32_t m_iConsumeValue = 0;
+    /// How a second buff of the same kind meets a running one: 3 ignored, 2 extended,
+    /// otherwise restarted.
+    std::int32_t m_iConsumeAccrueType = 0;
+    /// True: a second buff of the same kind runs beside the first.
+    bool m_isValueAccrue = false;
+    /// Strength of the effect.
+    float m_fValue = 0.0f;
+    bool m_isDebuff = false;
+    bool m_isGetEffectShow = false;
+    bool m_isActiveEffectShow = false;
+    /// Suffix of its icon sprites (after "ingame_buff_item_" and "ingame_buff_").
+    std::string m_strResName;
+    /// Given again after the explorer is revived.
+    bool m_isRevivalReAdd = false;
+  };
+
+  /// One "buff_packs" row: buffs granted together by a buff box or an ad box.
+  class BuffSetData {
+   public:
+    std::int32_t m_iId = 0;
+    std::vector<std::int32_t> m_aBuffIds;
+    /// Suffix of the sprite of the stage's buff object (after "ingame_buff_item_").
+    std::string m_strResName;
+  };
+
   /// One "prepare_buffs" row and the player's stock of it.
   class PrepareBuff {
    public:
@@ -27,6 +108,10 @@ class BuffManager {
   static BuffManager& GetInst();
   static void Destroy();
 
+  /// The first buff row with that id, or null.
+  std::shared_ptr<buffData> GetBuffData(std::int32_t id) const;
+  /// The first buff-pack row with that id, or null.
+  std::shared_ptr<BuffSetData> GetBuffPackData(std::int32_t id) const;
   /// The first prepare-buff row with that id, or null.
   std::shared_ptr<PrepareBuff> GetPrepareBuffData(std::int32_t id) const;
   /// Sets stocks from an object {prepare buff id as decimal text: count}, member by member
@@ -37,6 +122,10 @@ class BuffManager {
   /// Every stock = 0.
   void ParsePrepareBuffClear();
 
+  /// The "buffs" rows in file order.
+  std::vector<std::shared_ptr<buffData>> m_lBuffDataList;
+  /// The "buff_packs" rows in file order.
+  std::vector<std::shared_ptr<BuffSetData>> m_lBuffPackDataList;
   std::vector<std::shared_ptr<PrepareBuff>> m_lPrepareBuffDataList;
   /// The prepare-buff ids chosen for the expedition under way.
   std::vector<std::int32_t> m_lSelectPrepareBuffIds;

@@ -10,3 +10,19 @@ InventoryManager& InventoryManager::GetInst() {
 }
 
 void InventoryManager::Destroy() { s_pInstance.reset(); }
+
+InventoryManager::InventoryDataPtr InventoryManager::GetInventoryData(std::int32_t level) const {
+  for (const InventoryDataPtr& row : m_lInventoryDataList) {
+    if (row && row->m_iLevel == level) {
+      return row;
+    }
+  }
+  return nullptr;
+}
+
+std::int32_t InventoryManager::GetMaxLevel() const {
+  if (m_lInventoryDataList.empty() || !m_lInventoryDataList.back()) {
+    return 0;
+  }
+  return m_lInventoryDataList.back()->m_iLevel;
+}

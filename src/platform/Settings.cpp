@@ -5,7 +5,6 @@
 #include "platform/Settings.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>

@@ -5,16 +5,22 @@
 //   fixture            - fresh managers, one parser run over a table text
 //   reward tables      - packages, gachas, daily rewards, PvP rank tiers
 //   market, guides     - sale rows and runtime counters, guide pages and steps
-//   occupations, buffs - occupation rows, prepare-buff rows
+//   occupations, buffs - occupation rows, prepare-buff rows, ad boxes
 //   bad rows           - a bad cell of each table stops it at that row
+//   shipped tables     - the sample tables fit the rules that read them
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "data/CsvManager.h"
 #include "data/GuideManager.h"
+#include "data/MapManager.h"
 #include "data/MarketManager.h"
 #include "data/RewardManager.h"
 #include "data/TableReader.h"
@@ -37,6 +43,7 @@ class RewardTablesTest : public ::testing::Test {
     GuideManager::Destroy();
     BuffManager::Destroy();
     InvasionManager::Destroy();
+    MapManager::Destroy();
   }
 
   /// Runs one parser over a table text, as the load does.
@@ -286,6 +293,22 @@ TEST_F(RewardTablesTest, PrepareBuffRowsStartWithAnEmptyStock) {
   EXPECT_EQ(buffs.GetPrepareBuffData(2), nullptr);
 }
 
+TEST_F(RewardTablesTest, AdBoxesReadTheirBuffPackRateTables) {
+  Parse(&CsvManager::InGameAdBoxSetting, "ingame_ad_boxs",
+        "addBuffPackSetRate;x;resName;id\r\n[[1,50],[3]];-;AdBox_01;1\r\n[];-;AdBox_02;2\r\n");
+  const MapManager& maps = MapManager::GetInst();
+  ASSERT_EQ(maps.m_lInGameAdBoxDataList.size(), 2u);
+  const auto box = maps.GetInGameAdBoxData(1);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->m_strResName, "AdBox_01");
+  IntGrid rates(2, 2);
+  rates.At(0, 0) = 1;
+  rates.At(0, 1) = 50;
+  rates.At(1, 0) = 3;  // a short row leaves its weight 0
+  EXPECT_EQ(box->m_aAddBuffPackSetRate, rates);
+  EXPECT_EQ(maps.GetInGameAdBoxData(2)->m_aAddBuffPackSetRate.Rows(), 0);
+}
+
 // --- bad rows --------------------------------------------------------------
 
 /// A table with one good row (line 2) and a bad one (line 3), and the size of its target.
@@ -317,6 +340,9 @@ TEST_F(RewardTablesTest, BadCellStopsEachTableAtItsRowKeepingTheRowsBefore) {
        [] { return InvasionManager::GetInst().m_lOccupationDataList.size(); }},
       {"prepare_buffs", &CsvManager::PrepareBuffSetting, "id;resName\r\n1;a\r\n99999999999;b\r\n",
        [] { return BuffManager::GetInst().m_lPrepareBuffDataList.size(); }},
+      {"ingame_ad_boxs", &CsvManager::InGameAdBoxSetting,
+       "id;resName;addBuffPackSetRate\r\n1;a;[[1,50]]\r\n2;b;[[1,50,7]]\r\n",
+       [] { return MapManager::GetInst().m_lInGameAdBoxDataList.size(); }},
   };
   for (const BadRowCase& c : cases) {
     DestroyAll();
@@ -339,6 +365,59 @@ TEST_F(RewardTablesTest, MissingTableOrColumnIsAnError) {
   GuideManager::GetInst().m_lGuideStep.push_back(std::make_shared<GuideManager::GuideStepData>());
   Parse(&CsvManager::GuideStepSetting, "guide_steps", "id\r\n");
   EXPECT_TRUE(GuideManager::GetInst().m_lGuideStep.empty());
+}
+
+// --- shipped tables ---------------------------------------------------------
+
+TEST_F(RewardTablesTest, ShippedTablesFitTheRulesThatReadThem) {
+  const std::filesystem::path tables = std::filesystem::path(SHELTER_CONTENT_DIR) / "tables";
+  if (!std::filesystem::exists(tables / "market_sales.txt")) {
+    GTEST_SKIP() << "no sample tables yet";
+  }
+  const struct {
+    const char* m_strTable;
+    CsvManager::Parser m_pParser;
+  } parsers[] = {
+      {"reward_packages", &CsvManager::RewardPackageSetting}, {"reward_gachas", &CsvManager::RewardGachaSetting},
+      {"market_sales", &CsvManager::MarketSaleSetting},       {"guides", &CsvManager::GuideSetting},
+      {"daily_rewards", &CsvManager::DailyRewardSetting},     {"occupations", &CsvManager::OccupationSetting},
+      {"pvp_rank_rewards", &CsvManager::PvPRankRewardsSetting}, {"prepare_buffs", &CsvManager::PrepareBuffSetting},
+      {"ingame_ad_boxs", &CsvManager::InGameAdBoxSetting},    {"guide_steps", &CsvManager::GuideStepSetting},
+  };
+  for (const auto& p : parsers) {
+    std::ifstream in(tables / (std::string(p.m_strTable) + ".txt"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NO_THROW(Parse(p.m_pParser, p.m_strTable, text)) << p.m_strTable;
+  }
+  const RewardManager& rewards = RewardManager::GetInst();
+
+  // The market shows sales in the sections packages, gachas, paid rubies, gold, fuel and
+  // entities; a store purchase must sell one of them, a package sale a package that exists.
+  const std::set<int> sections = {4, 5, 13, 1, 12, 11};
+  for (const auto& sale : MarketManager::GetInst().m_lMarketSaleDataList) {
+    if (sale->m_iBuyType == static_cast<int>(MarketManager::BuyType::InApp)) {
+      EXPECT_EQ(sections.count(sale->m_iRewardType), 1u) << "store sale " << sale->m_iId;
+      EXPECT_FALSE(sale->m_strInAppName.empty()) << "store sale " << sale->m_iId;
+    }
+    if (sale->m_iRewardType == static_cast<int>(Type::Package)) {
+      EXPECT_NE(rewards.GetRewardPackgeComponent(sale->m_iRewardRefId), nullptr) << "sale " << sale->m_iId;
+    }
+  }
+  // Rank tiers stand in ascending rank order, each a reward list of three columns.
+  int lastRank = 0;
+  for (const auto& tier : rewards.m_lPvPRankRewardDataList) {
+    EXPECT_GT(tier->m_iRank, lastRank);
+    lastRank = tier->m_iRank;
+  }
+  // The direct-guide buttons open page 10; the guide steps count 1, 2, ... with gold or ruby rewards.
+  EXPECT_NE(GuideManager::GetInst().GetGuideData(10), nullptr);
+  const auto& steps = GuideManager::GetInst().m_lGuideStep;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i]->m_iId, static_cast<int>(i) + 1);
+    EXPECT_TRUE(steps[i]->m_iRewardType == 1 || steps[i]->m_iRewardType == 2) << "step " << steps[i]->m_iId;
+  }
+  EXPECT_FALSE(rewards.m_lDailyRewardDataList.empty());
+  EXPECT_FALSE(InvasionManager::GetInst().m_lOccupationDataList.empty());
 }
 
 }  // namespace

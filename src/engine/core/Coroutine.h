@@ -29,13 +29,13 @@
 //     (its locals' destructors run) and never resumed.
 //   - Waiting allocates nothing: a wait is recorded in the step function's scheduler record.
 //
-// Temporaries in a co_await expression: GCC 12 destroys the temporaries made inside the
-// awaited expression a second time (or ones it never made) when a step function is
-// stopped while it waits there. So the expression after co_await must hold no temporary
-// that has a destructor: pass strings and containers to a nested step function as named
-// locals (`std::string name = ...; co_await Child(name);`), await a shared_ptr operation
-// through a named variable (an rvalue one does not compile), and capture only pointers,
-// references and numbers in an Until predicate (checked at compile time).
+// Temporaries in a co_await expression: when a step function is stopped while it waits,
+// GCC 12 destroys a lambda or a braced aggregate that was made as a temporary inside the
+// awaited expression twice (a lambda capturing a string frees it twice). So inside a
+// co_await expression, make no lambda that captures something with a destructor and no
+// braced struct holding one: name it first (`auto done = [...]{...}; co_await ...`).
+// Until predicates are held to this at compile time: they may capture only pointers,
+// references and numbers.
 
 #include <coroutine>
 #include <cstdint>
@@ -214,10 +214,6 @@ class Coroutine {
     AsyncAwaiter await_transform(const std::shared_ptr<T>& operation) {
       return {this, operation.get(), operation};
     }
-    /// A temporary shared_ptr would be released twice when the wait is stopped (see the
-    /// note on temporaries above): keep the operation in a named variable.
-    template <class T, class = std::enable_if_t<std::is_base_of_v<platform::IAsyncOperation, T>>>
-    AsyncAwaiter await_transform(std::shared_ptr<T>&& operation) = delete;
 
     struct NestedAwaiter {
       promise_type* promise;

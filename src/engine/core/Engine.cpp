@@ -331,9 +331,13 @@ void Engine::Tick(float dt) {
 void Engine::Reset() {
   World& world = World::Get();
   if (world.frameDepth > 0) throw std::logic_error("Engine::Reset called inside a frame");
+  if (world.resetDepth > 0) throw std::logic_error("Engine::Reset called from a reset listener");
   world.ResetState();
-  // Services reset while the LogHub still has its listeners, so a failing one is reported.
-  world.RunResetListeners();
+  {
+    // Services reset while the LogHub still has its listeners, so a failing one is reported.
+    const ScopedCounter inReset(world.resetDepth);
+    world.RunResetListeners();
+  }
   LogHub::Reset();
   Random::Reset();
 }

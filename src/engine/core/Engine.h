@@ -59,7 +59,7 @@ class Engine {
   /// defaults, then the reset listeners run, then LogHub listeners are forgotten and
   /// Random is reseeded. Hooks and reset listeners stay registered: they belong to
   /// services, which remove them (RemoveHook) when they go away. Throws
-  /// std::logic_error inside a frame.
+  /// std::logic_error inside a frame and from a reset listener.
   static void Reset();
   /// Registers `fn` to run at every Reset, once the world has been cleared: a service
   /// with state of its own (the tween runner, the UI system) forgets it there. Listeners

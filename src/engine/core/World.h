@@ -155,6 +155,7 @@ class World {
   int targetFrameRate = -1;
   int sleepTimeout = -2;
   int frameDepth = 0;
+  int resetDepth = 0;  // > 0 while the reset listeners run
 
   const Component* ctxComponent = nullptr;
   CallbackKind ctxKind = CallbackKind::None;

@@ -78,6 +78,23 @@ TEST_F(ResetListenerTest, RemovedListenersStopAndOnesAddedDuringAResetWaitForThe
   EXPECT_EQ(added, 1);
 }
 
+TEST_F(ResetListenerTest, AResetFromInsideAListenerIsRefusedAndReported) {
+  std::vector<std::string> reports;
+  int runs = 0;
+  Listen([&] {
+    ++runs;
+    Engine::Reset();
+  });
+  LogHub::AddListener([&](std::string_view message, std::string_view, LogType type) {
+    if (type == LogType::Exception) reports.emplace_back(message);
+  });
+  Engine::Reset();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(reports, (std::vector<std::string>{"Engine::Reset called from a reset listener"}));
+  Engine::Reset();  // the engine resets normally afterwards
+  EXPECT_EQ(runs, 2);
+}
+
 TEST_F(CoreTest, DeltasThatAreNotFiniteOrPositiveAdvanceNoTime) {
   const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                        -std::numeric_limits<float>::infinity(), -1.0f, 0.0f};

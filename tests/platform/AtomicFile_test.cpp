@@ -1,0 +1,45 @@
+// Whole-file atomic writes: replace, refuse, and never leave the temporary behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/AtomicFile.h"
+#include "support/TestPaths.h"
+
+namespace platform {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
+  const std::filesystem::path dir = testsupport::MakeTempDir("atomic");
+  const std::filesystem::path file = dir / "data.bin";
+  WriteFileAtomically(file, "first, longer content");
+  WriteFileAtomically(file, std::string("second\0bytes", 12));
+  EXPECT_EQ(ReadAll(file), std::string("second\0bytes", 12));
+  EXPECT_FALSE(std::filesystem::exists(dir / "data.bin.tmp"));
+}
+
+TEST(AtomicFile, AFailedWriteThrowsAndKeepsTheOldFile) {
+  const std::filesystem::path dir = testsupport::MakeTempDir("atomic-fail");
+  EXPECT_THROW(WriteFileAtomically(dir / "missing" / "data.bin", "x"), FileWriteError);
+  // The target is a folder: the rename fails, the temporary goes, the folder stays.
+  const std::filesystem::path folder = dir / "taken";
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder / "inside") << "kept";
+  EXPECT_THROW(WriteFileAtomically(folder, "x"), FileWriteError);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(ReadAll(folder / "inside"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(dir / "taken.tmp"));
+}
+
+}  // namespace
+}  // namespace platform
