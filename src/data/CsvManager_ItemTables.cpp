@@ -40,9 +40,10 @@ void CsvManager::ItemsSetting(const platform::ArchiveAsset* pAsset) {
     row->m_iGradeLevel = reader.Int(gradeLevel);
     row->m_iUseGrade = reader.Int(useGrade);
     row->m_strResName = reader.Text(resName);
+    // "isSell" is read before the two rate tables, so of several bad cells it is named first.
+    row->m_isSell = reader.OneFlag(isSell);
     row->m_aDecomposeCountRate = reader.Grid(decomposeCountRate, kPairColumns);
     row->m_aDecomposeItemRate = reader.Grid(decomposeItemRate, kPairColumns);
-    row->m_isSell = reader.OneFlag(isSell);
     row->m_isCollect = false;
     row->m_isCollectionShow = reader.OneFlag(isCollectionShow);
     row->m_isPillage = reader.OneFlag(isPillage);

@@ -79,6 +79,7 @@ class RewardManager {
   /// `rank`, or null when no row is.
   std::shared_ptr<PvPRankRewardData> GetPvPRewardData(std::int32_t rank) const;
   /// The content of package `id` in file order, or null when the package has no rows.
+  /// The list belongs to the manager and lives until the next load of the table.
   const RewardList* GetRewardPackgeComponent(std::int32_t id) const;
   /// The first "reward_gachas" row with that id, or null.
   std::shared_ptr<Gacha> GetGachaData(std::int32_t id) const;

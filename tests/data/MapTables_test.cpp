@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "data/StageManager.h"
 #include "data/TableReader.h"
 #include "data/TutorialTables.h"
+#include "model/RoomManager.h"
 #include "platform/archive/TextArchive.h"
 
 namespace {
@@ -82,6 +87,7 @@ class MapTablesTest : public ::testing::Test {
     MapManager::Destroy();
     StageManager::Destroy();
     TutorialTables::Destroy();
+    RoomManager::Destroy();
   }
 
   using Parser = void (CsvManager::*)(const platform::ArchiveAsset*);
@@ -344,6 +350,50 @@ TEST_F(MapTablesTest, HeaderOnlyTablesGiveEmptyLists) {
   EXPECT_TRUE(TutorialTables::GetInst().m_lTutoMapData->empty());
   Parse(&CsvManager::MapStagesSetting, "map_stages", "id\r\n");
   EXPECT_TRUE(StageManager::GetInst().m_lStageDataList.empty());
+}
+
+TEST_F(MapTablesTest, ShippedTablesFillCataloguesThatHoldTogether) {
+  const std::filesystem::path tables = std::filesystem::path(SHELTER_CONTENT_DIR) / "tables";
+  if (!std::filesystem::exists(tables / "maps.txt")) {
+    GTEST_SKIP() << "no sample tables";
+  }
+  CsvManager& csv = CsvManager::GetInst();
+  for (const char* name : {"maps", "map_themas", "map_stages", "map_unlock_conditions", "shelter_rooms",
+                           "shelter_room_levels", "shelter_room_slots", "shelter_floors",
+                           "shelter_floors_unlock_conditions"}) {
+    std::ifstream in(tables / (std::string(name) + ".txt"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Asset asset{name, true, text};
+    (csv.*CsvManager::FindParser(name))(&asset);
+  }
+  // The map chain starts at 100 and ends at 0, and every map's theme, stages and unlock
+  // conditions have rows.
+  const MapManager& maps = MapManager::GetInst();
+  std::set<int> seen;
+  for (auto map = maps.GetMapData(100); map; map = map->m_iNextId == 0 ? nullptr : maps.GetMapData(map->m_iNextId)) {
+    ASSERT_TRUE(seen.insert(map->m_iId).second) << "the chain loops at map " << map->m_iId;
+    EXPECT_NE(maps.GetMapThemaData(map->m_iThemaId), nullptr) << map->m_iId;
+    for (const int stage : map->m_aStageData) {
+      EXPECT_NE(StageManager::GetInst().GetStageById(stage), nullptr) << map->m_iId;
+    }
+    for (const int condition : map->m_aUnlockCondition) {
+      EXPECT_NE(maps.GetUnlockConditionData(condition), nullptr) << map->m_iId;
+    }
+    if (map->m_iNextId != 0) {
+      ASSERT_NE(maps.GetMapData(map->m_iNextId), nullptr) << "map " << map->m_iId << " names no next map";
+    }
+  }
+  EXPECT_EQ(seen.size(), maps.m_lMapDataList->size());
+  // Every floor's room has a kind, a level 1 row and its unlock conditions.
+  const RoomManager& rooms = RoomManager::GetInst();
+  ASSERT_FALSE(rooms.m_lRoomFloorData->empty());
+  for (const auto& floor : *rooms.m_lRoomFloorData) {
+    EXPECT_NE(rooms.GetRoomData(floor->m_iShelterRoomId), nullptr) << floor->m_iId;
+    EXPECT_NE(rooms.GetRoomNowLevelData(*floor), nullptr) << floor->m_iId;
+    for (const int condition : floor->m_aUnlockConditionId) {
+      EXPECT_NE(rooms.GetFloorUnlockCondition(condition), nullptr) << floor->m_iId;
+    }
+  }
 }
 
 }  // namespace
