@@ -4,25 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/EngineCore.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Kept out of line: inlined next to a new-expression, GCC 12 takes the free() for a
-// mismatched deallocation.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -57,13 +41,13 @@ void BM_IdleFrame(benchmark::State& state) {
     if (i % 50 == 0) spinner.StartCoroutine(Idle(&stop));
   }
   for (int i = 0; i < 4; ++i) engine::Engine::Tick(1.0f / 64.0f);  // warm-up: Start, pools
-  const long long before = g_allocations.load();
+  const long long before = benchsupport::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     engine::Engine::Tick(1.0f / 64.0f);
     ++frames;
   }
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = benchsupport::AllocationCount() - before;
   state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   if (allocations != 0) state.SkipWithError("an idle frame allocated");
   stop = true;

@@ -2,9 +2,6 @@
 // must not allocate once warm), text layout.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/EngineCore.h"
@@ -13,22 +10,7 @@
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widget.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// Kept out of line: inlined next to a new-expression, GCC 12 takes the free() for a
-// mismatched deallocation.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -47,13 +29,13 @@ void BM_TweenFrame(benchmark::State& state) {
         .SetLoops(-1, LoopType::Restart);
   }
   for (int i = 0; i < 4; ++i) TweenManager::Get().Update(1.0f / 64.0f, 1.0f / 64.0f);
-  const long long before = g_allocations.load();
+  const long long before = benchsupport::AllocationCount();
   for (auto _ : state) {
     TweenManager::Get().Update(1.0f / 64.0f, 1.0f / 64.0f);
     benchmark::DoNotOptimize(sink);
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
   TweenManager::Get().Reset();
 }
 BENCHMARK(BM_TweenFrame);
@@ -64,14 +46,14 @@ void BM_TweenChurn(benchmark::State& state) {
   static float sink = 0.0f;
   for (int i = 0; i < 64; ++i) Float(0.0f, 1.0f, 0.0f, [](float v) { sink = v; });
   TweenManager::Get().Update(0.0f, 0.0f);
-  const long long before = g_allocations.load();
+  const long long before = benchsupport::AllocationCount();
   for (auto _ : state) {
     for (int i = 0; i < 64; ++i) Float(0.0f, 1.0f, 0.0f, [](float v) { sink = v; });
     TweenManager::Get().Update(1.0f / 64.0f, 1.0f / 64.0f);
   }
   benchmark::DoNotOptimize(sink);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
   TweenManager::Get().Reset();
 }
 BENCHMARK(BM_TweenChurn);
@@ -96,7 +78,7 @@ void BM_UiFrameWithPointerMoves(benchmark::State& state) {
   for (int i = 0; i < 4; ++i) engine::Engine::Tick(1.0f / 64.0f);
   bool over = false;
   float x = 0.0f;
-  const long long before = g_allocations.load();
+  const long long before = benchsupport::AllocationCount();
   for (auto _ : state) {
     x = x > 1000.0f ? 0.0f : x + 7.0f;
     engine::Input::QueuePointerMove({x, 960.0f});
@@ -105,7 +87,7 @@ void BM_UiFrameWithPointerMoves(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(over);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
   engine::Engine::Reset();
   engine::ui::UiSystem::Get().Reset();
 }

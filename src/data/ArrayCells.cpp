@@ -11,24 +11,13 @@
 namespace cells {
 namespace {
 
-std::string Quote(std::string_view cell) {
-  constexpr std::size_t kMax = 40;
-  std::string text = "\"";
-  text.append(cell.substr(0, kMax));
-  if (cell.size() > kMax) {
-    text.append("...");
-  }
-  text.push_back('"');
-  return text;
-}
-
 /// Runs `read`, turning an error of the JSON model into a CellError.
 template <typename Fn>
 auto GuardJson(std::string_view cell, Fn&& read) -> decltype(read()) {
   try {
     return read();
   } catch (const TolvyJson::JsonError& error) {
-    throw CellError(std::string(error.what()) + " in " + Quote(cell));
+    throw CellError(std::string(error.what()) + " in " + QuoteCell(cell));
   }
 }
 
@@ -38,7 +27,7 @@ auto GuardJson(std::string_view cell, Fn&& read) -> decltype(read()) {
 TolvyJson::PlainListPtr ParseArray(std::string_view cell) {
   std::optional<TolvyJson::PlainValue> value = TolvyJson::ReadPlainJson(cell);
   if (!value || !value->IsList()) {
-    throw CellError("not a JSON array: " + Quote(cell));
+    throw CellError("not a JSON array: " + QuoteCell(cell));
   }
   return value->GetList();
 }
@@ -46,7 +35,7 @@ TolvyJson::PlainListPtr ParseArray(std::string_view cell) {
 /// The decimal text of an element; null or a nested container is an error.
 std::string ElementText(const TolvyJson::PlainValue& value, std::string_view cell) {
   if (value.IsNull() || value.IsMap() || value.IsList()) {
-    throw CellError("element is not a number in " + Quote(cell));
+    throw CellError("element is not a number in " + QuoteCell(cell));
   }
   return TolvyJson::ValueText(value);
 }
@@ -62,7 +51,7 @@ int32_t ElementInt(const TolvyJson::PlainValue& element, std::string_view cell) 
   try {
     return ReadInt(text);
   } catch (const CellError&) {
-    throw CellError("element \"" + text + "\" is not an integer in " + Quote(cell));
+    throw CellError("element \"" + text + "\" is not an integer in " + QuoteCell(cell));
   }
 }
 
@@ -71,7 +60,7 @@ float ElementFloat(const TolvyJson::PlainValue& element, std::string_view cell) 
   try {
     return ReadFloat(text);
   } catch (const CellError&) {
-    throw CellError("element \"" + text + "\" is not a number in " + Quote(cell));
+    throw CellError("element \"" + text + "\" is not a number in " + QuoteCell(cell));
   }
 }
 
@@ -109,11 +98,11 @@ IntGrid ReadIntGrid(std::string_view cell, int columns) {
     for (int row = 0; row < grid.Rows(); ++row) {
       const TolvyJson::PlainListPtr& inner = (*array)[static_cast<std::size_t>(row)].GetList();
       if (!inner) {
-        throw CellError("row " + std::to_string(row) + " is not an array in " + Quote(cell));
+        throw CellError("row " + std::to_string(row) + " is not an array in " + QuoteCell(cell));
       }
       if (inner->Size() > static_cast<std::size_t>(columns)) {
         throw CellError("row " + std::to_string(row) + " has " + std::to_string(inner->Size()) +
-                        " values, more than " + std::to_string(columns) + " in " + Quote(cell));
+                        " values, more than " + std::to_string(columns) + " in " + QuoteCell(cell));
       }
       for (std::size_t column = 0; column < inner->Size(); ++column) {
         grid.At(row, static_cast<int>(column)) = ElementInt((*inner)[column], cell);

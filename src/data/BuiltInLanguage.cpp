@@ -1,8 +1,9 @@
 #include "data/BuiltInLanguage.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "data/CsvManager.h"
 #include "data/TableReader.h"
@@ -16,7 +17,9 @@ std::string ReadResource(std::string_view resource, const std::filesystem::path&
   if (!in) {
     throw TableError("built-in table '" + std::string(resource) + "' not found at " + path.string());
   }
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
 }
 
 }  // namespace

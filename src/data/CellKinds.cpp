@@ -7,18 +7,6 @@
 namespace cells {
 namespace {
 
-/// The cell quoted for an error message, cut short when long.
-std::string Quote(std::string_view cell) {
-  constexpr std::size_t kMax = 40;
-  std::string text = "\"";
-  text.append(cell.substr(0, kMax));
-  if (cell.size() > kMax) {
-    text.append("...");
-  }
-  text.push_back('"');
-  return text;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -38,6 +26,17 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+std::string QuoteCell(std::string_view cell) {
+  constexpr std::size_t kMax = 40;
+  std::string text = "\"";
+  text.append(cell.substr(0, kMax));
+  if (cell.size() > kMax) {
+    text.append("...");
+  }
+  text.push_back('"');
+  return text;
+}
 
 std::string_view TrimBlanks(std::string_view text) {
   std::size_t begin = 0;
@@ -59,18 +58,18 @@ int32_t ReadInt(std::string_view cell) {
     text.remove_prefix(1);
   }
   if (text.empty()) {
-    throw CellError("not an integer: " + Quote(cell));
+    throw CellError("not an integer: " + QuoteCell(cell));
   }
   for (const char c : text) {
     if (!IsDigit(c)) {
-      throw CellError("not an integer: " + Quote(cell));
+      throw CellError("not an integer: " + QuoteCell(cell));
     }
   }
   std::uint64_t magnitude = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
   const std::uint64_t limit = negative ? 2147483648ull : 2147483647ull;
   if (ec != std::errc() || ptr != text.data() + text.size() || magnitude > limit) {
-    throw CellError("integer out of range: " + Quote(cell));
+    throw CellError("integer out of range: " + QuoteCell(cell));
   }
   return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude))
                   : static_cast<int32_t>(magnitude);
@@ -98,7 +97,7 @@ float ReadFloat(std::string_view cell) {
     }
   }
   if (digits == 0) {
-    throw CellError("not a number: " + Quote(cell));
+    throw CellError("not a number: " + QuoteCell(cell));
   }
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
@@ -111,11 +110,11 @@ float ReadFloat(std::string_view cell) {
       ++expDigits;
     }
     if (expDigits == 0) {
-      throw CellError("not a number: " + Quote(cell));
+      throw CellError("not a number: " + QuoteCell(cell));
     }
   }
   if (i != text.size()) {
-    throw CellError("not a number: " + Quote(cell));
+    throw CellError("not a number: " + QuoteCell(cell));
   }
 
   const char* first = text.data();
@@ -128,11 +127,11 @@ float ReadFloat(std::string_view cell) {
     const auto [wptr, wec] = std::from_chars(first, last, wide, std::chars_format::general);
     if (wec != std::errc() || wptr != last ||
         std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max())) {
-      throw CellError("number out of range: " + Quote(cell));
+      throw CellError("number out of range: " + QuoteCell(cell));
     }
     value = static_cast<float>(wide);
   } else if (ec != std::errc() || ptr != last) {
-    throw CellError("not a number: " + Quote(cell));
+    throw CellError("not a number: " + QuoteCell(cell));
   }
   return negative ? -value : value;
 }
@@ -149,7 +148,7 @@ bool ReadWordFlag(std::string_view cell) {
   if (EqualsNoCase(text, "false")) {
     return false;
   }
-  throw CellError("not true or false: " + Quote(cell));
+  throw CellError("not true or false: " + QuoteCell(cell));
 }
 
 std::string RemoveCr(std::string_view cell) {

@@ -49,6 +49,9 @@ constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 /// The text without the blanks at either end.
 std::string_view TrimBlanks(std::string_view text);
 
+/// The cell in double quotes for an error message, cut short after 40 characters.
+std::string QuoteCell(std::string_view cell);
+
 }  // namespace cells
 
 /// A rectangular table of 32-bit integers: one row per inner array of a grid cell and a

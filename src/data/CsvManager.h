@@ -4,7 +4,10 @@
 //
 // Sections:
 //   CsvManager            - the singleton: assets, FindCsv, CsvFileRead
-//   parsers               - one member function per table (more are added per catalogue)
+//   parsers               - one member function per table (more are added per catalogue);
+//                           a parser is defined beside the highest manager it fills, so
+//                           the parsers of citizen, item, buff, mission and shelter rows
+//                           live in src/model and the occupation parser in src/pvp
 //   load order / parsers  - the fixed list of table names and the name -> parser rows
 
 #include <memory>

@@ -1,4 +1,4 @@
-// Parsers of the reward, market, guide, prepare-buff and ad-box tables. Each empties its
+// Parsers of the reward, market, guide and ad-box tables. Each empties its
 // target and refills it in file order; a bad cell ends the table at its row with the rows
 // before it kept (TableError).
 //
@@ -6,8 +6,9 @@
 //   rewards     - "reward_packages", "reward_gachas", "daily_rewards", "pvp_rank_rewards"
 //   market      - "market_sales"
 //   guides      - "guides", "guide_steps"
-//   buffs, ads  - "prepare_buffs", "ingame_ad_boxs"
-// The "occupations" parser lives with the occupation state (src/pvp).
+//   ad boxes    - "ingame_ad_boxs"
+// The "prepare_buffs" parser lives with the buff catalogue (src/model), the "occupations"
+// parser with the occupation state (src/pvp).
 
 #include <memory>
 #include <utility>
@@ -18,7 +19,6 @@
 #include "data/MarketManager.h"
 #include "data/RewardManager.h"
 #include "data/TableReader.h"
-#include "model/BuffManager.h"
 
 namespace {
 
@@ -180,22 +180,7 @@ void CsvManager::GuideStepSetting(const platform::ArchiveAsset* pAsset) {
   }
 }
 
-// --- buffs, ads -------------------------------------------------------------
-
-void CsvManager::PrepareBuffSetting(const platform::ArchiveAsset* pAsset) {
-  TableReader reader = TableReader::ForAsset("prepare_buffs", pAsset);
-  const TableColumn id = reader.Column("id");
-  const TableColumn resName = reader.Column("resName");
-  auto& buffs = BuffManager::GetInst().m_lPrepareBuffDataList;
-  buffs.clear();
-  while (reader.Next()) {
-    auto row = std::make_shared<BuffManager::PrepareBuff>();
-    row->m_iId = reader.Int(id);
-    row->m_strResName = reader.TextNoCr(resName);
-    row->m_iCount = 0;
-    buffs.push_back(std::move(row));
-  }
-}
+// --- ad boxes ---------------------------------------------------------------
 
 void CsvManager::InGameAdBoxSetting(const platform::ArchiveAsset* pAsset) {
   TableReader reader = TableReader::ForAsset("ingame_ad_boxs", pAsset);

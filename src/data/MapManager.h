@@ -173,6 +173,14 @@ class MapManager {
   UnlockConditionDataPtr GetUnlockConditionData(std::int32_t id) const;
   /// The first advertisement box of that id, or null.
   InGameAdBoxDataPtr GetInGameAdBoxData(std::int32_t id) const;
+  /// True when some theme's automatic-expedition citizen serial equals `characterSrl`:
+  /// the citizen is out on an automatic expedition.
+  bool IsAutoExploreCharacter(std::int32_t characterSrl) const {
+    for (const ThemaDataPtr& thema : *m_lThemaDataList) {
+      if (thema && thema->m_iAECharacterSrl == characterSrl) return true;
+    }
+    return false;
+  }
 
   /// The "maps" rows in file order (or the tutorial's copies while it runs).
   MapDataListPtr m_lMapDataList = std::make_shared<MapDataList>();

@@ -18,6 +18,7 @@
 // Every error is a TableError naming the table, the line (1 is the header) and the column.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -111,3 +112,14 @@ class TableReader {
   std::size_t m_iNextLine = 1;   // index of the next line to read
   std::vector<std::string_view> m_lCells;
 };
+
+/// Empties the list that `target` points at (giving it a new list when it has none) and
+/// returns it: the start of a parser that refills a shared row list.
+template <typename ListPtr>
+typename ListPtr::element_type& ClearedList(ListPtr& target) {
+  if (!target) {
+    target = std::make_shared<typename ListPtr::element_type>();
+  }
+  target->clear();
+  return *target;
+}

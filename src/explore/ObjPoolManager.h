@@ -10,6 +10,8 @@ class ObjPoolManager {
   static ObjPoolManager& GetInst();
   /// Drops the singleton; the next GetInst builds an empty manager.
   static void Destroy();
+  /// True while a manager exists (GetInst creates one).
+  static bool HasInstance() { return static_cast<bool>(s_pInstance); }
 
  private:
   static std::unique_ptr<ObjPoolManager> s_pInstance;

@@ -50,11 +50,6 @@ class ApiRoutes : public IApiRoutes {
     /// (ret, isRegist, req): the login and registration reply.
     std::function<void(const Ret& ret, bool isRegist, const Req* req)> PlayerManager_ParseLoginData;
 
-    RetReader RoomManager_ParseUnlockFloorData;
-    RetReqReader RoomManager_ParseUpgradeFloorData;
-    RetReader RoomManager_ParseFloorSlotEntry;
-    RetReqReader RoomManager_ParseFloorSlotExit;
-
     RetReqReader CharacterManager_ParseCureData;
     RetReqReader CharacterManager_ParseCitizenChanageData;
     RetReqReader CharacterManager_ParseProductItemStart;
@@ -75,11 +70,6 @@ class ApiRoutes : public IApiRoutes {
     RetReqReader CharacterManager_ParseExploreExit;
     RetReqReader CharacterManager_ParseRandomEvent;
 
-    RetReqReader InventoryManager_ParseProductItem;
-    ReqReader InventoryManager_ParseSellsItem;
-    ReqReader InventoryManager_ParseFuelItems;
-    RetReqReader InventoryManager_ParseDecomposeItem;
-
     ReqReader MapManager_ParseUnlockMapData;
     ReqReader MapManager_ParseChallengeReward;
     RetReqReader MapManager_ParseAutoExploreStartData;
@@ -95,9 +85,6 @@ class ApiRoutes : public IApiRoutes {
     RewardReader RewardManager_ParseRewardData;
     /// (ret, the request's "id"): applies a "lobby/buyMarketSale" reply.
     std::function<void(const Ret& ret, int productId)> MarketManager_ParseMarketBuy;
-
-    ReqReader MissionManager_ParseMissionChangeData;
-    ReqReader MissionManager_ParseMissionUpdateData;
   };
 
   /// One row of the table. A missing entry does nothing at that point of the routing.

@@ -14,6 +14,9 @@
 #include "json/JsonRead.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_WebRequest.h"
+#include "model/RoomManager.h"
+#include "model/InventoryManager.h"
+#include "model/MissionManager.h"
 #include "net/LoginScene_WebRequest.h"
 #include "net/PlayerManager.h"
 #include "pvp/InvasionScene.h"
@@ -119,22 +122,26 @@ void ApiRoutes::AddLoginRoutes() {
 void ApiRoutes::AddShelterRoutes() {
   Parsers& p = m_kParsers;
   Route* r = &Add("shelterFloor/unlock");
-  r->parse = RetOnly(p, &Parsers::RoomManager_ParseUnlockFloorData);
+  r->parse = [](Request&, const Ret& ret) { RoomManager::GetInst().ParseUnlockFloorData(RequireRet(ret)); };
   r->complete = routes::Complete(&Lobby::UnlockFloorComplete);
   r->fail = routes::Fail(&Lobby::UnlockFloorFail);
 
   r = &Add("shelterFloor/upgrade");
-  r->parse = RetReq(p, &Parsers::RoomManager_ParseUpgradeFloorData);
+  r->parse = [](Request& request, const Ret& ret) {
+    RoomManager::GetInst().ParseUpgradeFloorData(RequireRet(ret), request.m_dData);
+  };
   r->complete = routes::Complete(&Lobby::UpgradeFloorComplete);
   r->fail = routes::Fail(&Lobby::UpgradeFloorFail);
 
   r = &Add("shelterFloor/entry");
-  r->parse = RetOnly(p, &Parsers::RoomManager_ParseFloorSlotEntry);
+  r->parse = [](Request&, const Ret& ret) { RoomManager::GetInst().ParseFloorSlotEntry(RequireRet(ret)); };
   r->complete = CompleteWithBool(&Lobby::RoomSlotEntryComplete, "isSelectSlot");
   r->fail = routes::Fail(&Lobby::RoomSlotEntryFail);
 
   r = &Add("shelterFloor/exit");
-  r->parse = RetReq(p, &Parsers::RoomManager_ParseFloorSlotExit);
+  r->parse = [](Request& request, const Ret& ret) {
+    RoomManager::GetInst().ParseFloorSlotExit(RequireRet(ret), request.m_dData);
+  };
   r->complete = CompleteWithBool(&Lobby::RoomSlotExitComplete, "isDirect");
   r->fail = routes::Fail(&Lobby::RoomSlotExitFail);
 
@@ -154,12 +161,15 @@ void ApiRoutes::AddShelterRoutes() {
   r->fail = routes::Fail(&Lobby::ProductItemStartFail);
 
   r = &Add("shelterFloor/procFactoryCreateItem");
-  r->parse = RetReq(p, &Parsers::InventoryManager_ParseProductItem);
+  r->parse = [](Request& request, const Ret& ret) {
+    InventoryManager::GetInst().ParseProductItem(RequireRet(ret), request.m_dData);
+  };
   r->complete = CompleteWithInt(&Lobby::ProductItemComplete, "itemRecipeId");
   r->fail = routes::Fail(&Lobby::ProductItemFail);
 
   // The collected gold arrives through the "global" block only; the parser reads nothing.
   r = &Add("shelterFloor/procProduction");
+  r->parse = [](Request&, const Ret&) { RoomManager::GetInst().ParseProcProduction(); };
   r->complete = routes::Complete(&Lobby::CreateGoldComplete);
   r->fail = routes::Fail(&Lobby::CreateGoldFail);
 
@@ -240,8 +250,8 @@ void ApiRoutes::AddCitizenAndItemRoutes() {
   r->parse = [&p](Request& request, const Ret&) {
     if (HasCharacterSrl(request)) {
       if (p.CharacterManager_ParseSellsHaveItem) p.CharacterManager_ParseSellsHaveItem(request.m_dData);
-    } else if (p.InventoryManager_ParseSellsItem) {
-      p.InventoryManager_ParseSellsItem(request.m_dData);
+    } else {
+      InventoryManager::GetInst().ParseSellsItem(request.m_dData);
     }
   };
   r->complete = On<Lobby>([](Lobby& lobby, Request& request) {
@@ -258,15 +268,17 @@ void ApiRoutes::AddCitizenAndItemRoutes() {
   r->parse = [&p](Request& request, const Ret&) {
     if (HasCharacterSrl(request)) {
       if (p.CharacterManager_ParseFuelsHaveItem) p.CharacterManager_ParseFuelsHaveItem(request.m_dData);
-    } else if (p.InventoryManager_ParseFuelItems) {
-      p.InventoryManager_ParseFuelItems(request.m_dData);
+    } else {
+      InventoryManager::GetInst().ParseFuelItems(request.m_dData);
     }
   };
   r->complete = routes::Complete(&Lobby::FuelItemsComplete);
   r->fail = routes::Fail(&Lobby::FuelItemsFail);
 
   r = &Add("item/decompose");
-  r->parse = RetReq(p, &Parsers::InventoryManager_ParseDecomposeItem);
+  r->parse = [](Request& request, const Ret& ret) {
+    InventoryManager::GetInst().ParseDecomposeItem(RequireRet(ret), request.m_dData);
+  };
   r->complete = routes::Complete(&Lobby::DecomposeItemComplete);
   r->fail = routes::Fail(&Lobby::DecomposeItemFail);
 }
@@ -421,12 +433,12 @@ void ApiRoutes::AddRewardAndMissionRoutes() {
   r->fail = routes::Fail(&Lobby::LobbyRandomAdReNewFail);
 
   r = &Add("mission/change");
-  r->parse = ReqOnly(p, &Parsers::MissionManager_ParseMissionChangeData);
+  r->parse = [](Request& request, const Ret&) { MissionManager::GetInst().ParseMissionChangeData(request.m_dData); };
   r->complete = routes::Complete(&Lobby::MissionChangeComplete);
   r->fail = routes::Fail(&Lobby::MissionChangeFail);
 
   r = &Add("mission/updates");
-  r->parse = ReqOnly(p, &Parsers::MissionManager_ParseMissionUpdateData);
+  r->parse = [](Request& request, const Ret&) { MissionManager::GetInst().ParseMissionUpdateData(request.m_dData); };
   r->complete = CompleteWithRequest(&Lobby::MissionCompleteComplete);
   r->fail = routes::Fail(&Lobby::MissionCompleteFail);
 

@@ -9,8 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "data/CsvManager.h"
-#include "data/GlobalManager.h"
+#include "data/GuideManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -24,24 +23,32 @@
 #include "frame/SceneTransManager.h"
 #include "frame/SoundManager.h"
 #include "frame/SubUtill.h"
+#include "frame/TutorialGate.h"
 #include "game/ApiRoutes.h"
 #include "game/GlobalSync.h"
 #include "game/LoginSceneBuilder.h"
+#include "game/ModelHooks.h"
 #include "game/OkCancelActions.h"
 #include "game/SceneRegistry.h"
 #include "game/ScriptRunner.h"
 #include "game/TableDownload.h"
 #include "game/Trace.h"
-#include "model/RoomManager.h"
+#include "model/BonusEventManager.h"
+#include "model/TutorialTables.h"
 #include "net/LoginScene_Controller.h"
 #include "net/PlayerManager.h"
 #include "net/WebServer.h"
+#include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/GamesService.h"
 #include "platform/Permissions.h"
 #include "platform/Settings.h"
+#include "pvp/PvPState.h"
+#include "services/AdManager.h"
 #include "services/AdbrixManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/LocalPushManager.h"
+#include "services/SocialManager.h"
 
 namespace {
 
@@ -115,6 +122,7 @@ void App::SetUp(const platform::Config& config) {
 
   SceneRegistry::Install();
   OkCancelActions::Install();
+  InstallModelHooks();
   InstallLoginSceneHooks(serverDomain);
   engine::SceneManager::LoadScene(SceneRegistry::kLoginScene);
 }
@@ -198,10 +206,17 @@ int App::Run() {
 // ---- tear-down -------------------------------------------------------------------------------
 
 void App::ResetAll() {
+  // The objects that survive scene changes.
   WebServer::Destroy();
   AdbrixManager::Destroy();
+  AdManager::Destroy();
+  NoahManager::Destroy();
+  InAppManager::Destroy();
+  LocalPushManager::Destroy();
   SoundManager::DestroyObject();
   ErrorExceptionManager::Destroy();
+  BonusEventManager::Destroy();
+  // The engine and the platform.
   engine::Engine::Reset();
   engine::tween::TweenManager::Get().Reset();
   engine::ui::UiSystem::Get().Reset();
@@ -209,19 +224,23 @@ void App::ResetAll() {
   engine::audio::AudioClipLibrary::Reset();
   platform::Settings::Reset();
   platform::Device::Reset();
+  platform::Clock::Reset();
   platform::GamesService::Reset();
   platform::Permissions::Reset();
   platform::Screen::Reset();
   AutoFade::Reset();
-  SceneTransManager::Destroy();
-  PlayerManager::Destroy();
-  LanguageManager::Destroy();
-  RoomManager::Destroy();
-  CsvManager::Destroy();
-  GlobalManager::Destroy();
+  // The managers: those the login start rebuilds, then those it keeps.
+  DestroyLoginManagers();
+  InvasionManager::Destroy();
+  GuideManager::Destroy();
+  TutorialTables::Destroy();
   AnalyticsManager::Destroy();
+  SocialManager::Destroy();
+  // The wiring between the layers.
   PopupActions::Reset();
+  TutorialGate::Reset();
   OkCancelActions::ResetRules();
+  ResetModelHooks();
   LoginScene_Controller::ResetHooks();
   SubUtill::ResetCipher();
   SubUtill::ResetBuildSettings();

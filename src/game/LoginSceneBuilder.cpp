@@ -6,10 +6,16 @@
 
 #include <functional>
 
+#include "data/AbilityTableManager.h"
 #include "data/BuiltInLanguage.h"
 #include "data/CsvManager.h"
 #include "data/GlobalManager.h"
+#include "data/MapManager.h"
 #include "data/MarketManager.h"
+#include "data/MissileManager.h"
+#include "data/MonsterManager.h"
+#include "data/RewardManager.h"
+#include "data/StageManager.h"
 #include "data/StorageManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -17,6 +23,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Widget.h"
+#include "explore/ObjPoolManager.h"
 #include "frame/ErrorExceptionManager.h"
 #include "frame/LanguageManager.h"
 #include "frame/ResourcesManager.h"
@@ -29,6 +36,7 @@
 #include "json/JsonRead.h"
 #include "model/BonusEventManager.h"
 #include "model/BuffManager.h"
+#include "model/CharacterManager.h"
 #include "model/InventoryManager.h"
 #include "model/ItemManager.h"
 #include "model/MissionManager.h"
@@ -194,29 +202,34 @@ void BuildLoginTree(GameObject& uiRoot, LoginScene_Controller& controller) {
   BuildPermissionPanel(root, controller);
 }
 
+}  // namespace
+
 // ---- the hooks ----------------------------------------------------------------------------
 
-/// The 22 managers that every start of the login scene rebuilds, in their fixed order.
-/// Managers whose subsystems are not built yet join the list when they land (ability
-/// tables, characters, maps, missiles, monsters, object pools, rewards, stages).
-void DestroyManagers() {
+void DestroyLoginManagers() {
+  AbilityTableManager::Destroy();
   BuffManager::Destroy();
+  CharacterManager::Destroy();
   CsvManager::Destroy();
   GlobalManager::Destroy();
   InventoryManager::Destroy();
   ItemManager::Destroy();
   LanguageManager::Destroy();
+  MapManager::Destroy();
   MarketManager::Destroy();
+  MissileManager::Destroy();
   MissionManager::Destroy();
+  MonsterManager::Destroy();
+  ObjPoolManager::Destroy();
   PlayerManager::Destroy();
   PvPManager::Destroy();
   ResourcesManager::Destroy();
+  RewardManager::Destroy();
   RoomManager::Destroy();
   SceneTransManager::Destroy();
+  StageManager::Destroy();
   StorageManager::Destroy();
 }
-
-}  // namespace
 
 void InstallLoginSceneHooks(const std::string& serverDomain) {
   LoginScene_Controller::Hooks& hooks = LoginScene_Controller::GetHooks();
@@ -224,9 +237,9 @@ void InstallLoginSceneHooks(const std::string& serverDomain) {
   hooks.adInit = [] { AdManager::Instance().Init(); };
   hooks.noahInit = [] { NoahManager::Instance().Init(); };
   hooks.installCrashHandler = [] { ErrorExceptionManager::Instance().InitHandler(); };
-  hooks.destroyManagers = &DestroyManagers;
-  // The bonus-event timer starts again with no events.
-  hooks.bonusEventInit = [] { BonusEventManager::Instance().list_EventItem.clear(); };
+  hooks.destroyManagers = &DestroyLoginManagers;
+  // The bonus-event check starts again with no events.
+  hooks.bonusEventInit = [] { BonusEventManager::Instance().Init(); };
   hooks.loadBuiltInLanguage = [] {
     BuiltInLanguage::FixLanguageInit();
     BuiltInLanguage::WebErrorLanguageInit();

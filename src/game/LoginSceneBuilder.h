@@ -29,6 +29,11 @@ class ApiRoutes;
 /// Builds "LoginScene". Installs the default start-up hooks first when none are installed.
 void BuildLoginScene();
 
+/// Destroys the 22 manager singletons that every start of the login scene rebuilds, in
+/// their fixed order. The occupation state, the guide catalogue, the analytics and
+/// games-service wrappers and the objects that survive scene changes are kept.
+void DestroyLoginManagers();
+
 /// Points LoginScene_Controller's hooks at the real services; `serverDomain` is the
 /// game-server endpoint set when the main panel opens ("" keeps the server client's).
 void InstallLoginSceneHooks(const std::string& serverDomain);

@@ -130,11 +130,12 @@ void MissionChangeOk() {
   LobbyScene_WebRequest* request = LobbyRequest();
   MissionManager& missions = MissionManager::GetInst();
   const auto& pick = OkCancelActions::GetRules().pickNextMission;
-  if (request == nullptr || !missions.m_pSelectMissionData || !pick) {
+  if (request == nullptr || !missions.m_pSelectMissionData) {
     return;
   }
   const int closeId = missions.m_pSelectMissionData->m_iId;
-  const std::shared_ptr<MissionManager::MissionData> next = pick(closeId);
+  const std::shared_ptr<MissionManager::MissionData> next =
+      pick ? pick(closeId) : missions.PickNextMission(closeId);
   if (!next) {
     return;
   }
@@ -288,6 +289,12 @@ PopupActions::OkCancelHandler Plain(Call call) {
 
 void OkCancelActions::Install() {
   PopupActions::Get().closeOfferWallBanner = [] { NoahManager::Instance().CloseBanner(); };
+
+  // The citizen rules of the checked actions.
+  Rules& rules = GetRules();
+  rules.getNowHp = [](const CharacterManager::CharacterOwn& c) { return CharacterManager::GetInst().GetNowHp(c); };
+  rules.getMaxHp = [](const CharacterManager::CharacterOwn& c) { return CharacterManager::GetInst().GetMaxHp(c); };
+  rules.getIsCure = [](const CharacterManager::CharacterOwn& c) { return CharacterManager::GetInst().GetIsCure(c); };
 
   Ok(State::Revival, Plain([] {
        PlayScene_Controller* play = Play();

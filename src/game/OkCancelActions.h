@@ -22,7 +22,8 @@ class OkCancelActions {
     std::function<int(const CharacterManager::CharacterOwn&)> getMaxHp;
     /// CharacterManager::GetIsCure: the running cure step of the mutant is done.
     std::function<bool(const CharacterManager::CharacterOwn&)> getIsCure;
-    /// MissionManager::PickNextMission: the mission that replaces a closed one.
+    /// MissionManager::PickNextMission: the mission that replaces a closed one; unset, the
+    /// manager's own draw.
     std::function<std::shared_ptr<MissionManager::MissionData>(int closeId)> pickNextMission;
   };
 

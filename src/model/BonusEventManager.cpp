@@ -4,8 +4,10 @@
 
 #include "frame/TutorialGate.h"
 #include "frame/UI_EventObject.h"
+#include "engine/core/GameObject.h"
 
 std::unique_ptr<BonusEventManager> BonusEventManager::s_pInstance;
+engine::Ref<BonusEventManager::CheckTimer> BonusEventManager::s_pCheckTimer;
 
 std::string_view BonusEventTypeName(BonusEventType type) {
   switch (type) {
@@ -34,7 +36,13 @@ BonusEventManager& BonusEventManager::Instance() {
   return *s_pInstance;
 }
 
-void BonusEventManager::Destroy() { s_pInstance.reset(); }
+void BonusEventManager::Destroy() {
+  if (CheckTimer* timer = s_pCheckTimer.Get()) {
+    engine::DestroyImmediate(timer->GetGameObject());
+  }
+  s_pCheckTimer.Reset();
+  s_pInstance.reset();
+}
 
 void BonusEventManager::AddEventObject(UI_EventObject* _object) {
   if (_object == nullptr ||

@@ -5,13 +5,18 @@
 // Sections:
 //   BonusEventType - the kind of gain an event multiplies
 //   EventItem      - one listed event
-//   manager        - badge registration and event lookup
+//   manager        - the login's events, the multipliers, badge registration and lookup
+//   CheckTimer     - the surviving scene object that runs the check once a second
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "json/JsonObject.h"
 
 class UI_EventObject;
 
@@ -29,6 +34,10 @@ enum class BonusEventType : std::int32_t {
 /// The enumeration name of a kind ("EXPLORE_GOLD"); "" for a value outside the list.
 std::string_view BonusEventTypeName(BonusEventType type);
 
+/// The bonus events the login reply listed, until the next login. Events are dropped by a
+/// check once a second after their end has passed; until then they multiply their gain
+/// (their start time is not consulted). The state lives in this singleton; the check runs
+/// on the surviving scene object "MultipleBonusEventManager" (CheckTimer).
 class BonusEventManager {
  public:
   /// One event as the server listed it.
@@ -42,9 +51,45 @@ class BonusEventManager {
     std::int64_t endTime = 0;
   };
 
+  /// Drives the periodic check on game time (it pauses while the time scale is 0).
+  class CheckTimer : public engine::Component {
+   public:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    /// Starts again: one check at once, the next one a second of game time later.
+    void Restart();
+
+   private:
+    float m_fElapsed = 0.0f;
+  };
+
+  /// Name of the scene object that carries the check.
+  static constexpr std::string_view kObjectName = "MultipleBonusEventManager";
+  /// Seconds of game time between two checks.
+  static constexpr float kCheckInterval = 1.0f;
+
   static BonusEventManager& Instance();
-  /// Forgets the manager (tests).
+  /// Forgets the manager and removes its scene object (tests).
   static void Destroy();
+
+  /// Login-scene start: stops a running check, empties the event list, then creates the
+  /// surviving check object when missing and starts the check (first run at once).
+  void Init();
+  /// Appends the events of the login reply's "event" array in order (does not empty the
+  /// list first). Each member ("srl", "eventType", "eventStart", "eventEnd", "value") is
+  /// read through its text; a missing or unreadable member is a JsonError.
+  void ParseEvent(const TolvyJson::JsonArrayCollection& data);
+  /// With an event of that type listed, the ceiling of its multiplier times `_origin` in
+  /// single precision (1.5 on 7 gives 11), else `_origin`. Does not consult the tutorial.
+  /// A product beyond the 32-bit range is clamped to it.
+  std::int32_t CalcEventApplyValue(BonusEventType _type, std::int32_t _origin) const;
+  /// The fuel multiplier of an item grade: FUEL_RARE for 2, FUEL_UNIQUE for 3,
+  /// FUEL_NORMAL for any other grade.
+  std::int32_t CalcEventApplyValue_Grade(std::int32_t _grade, std::int32_t _origin) const;
+  /// The periodic check: takes the server time, drops every event whose end is below it
+  /// (an event ending this very second stays), then refreshes the badges.
+  void UpdateEventCheck();
 
   /// Registers a badge unless that same badge is registered already. The badge
   /// unregisters itself when it is destroyed, so the list never holds a dead badge.
@@ -65,4 +110,6 @@ class BonusEventManager {
 
  private:
   static std::unique_ptr<BonusEventManager> s_pInstance;
+  /// The check object, once Init has made it.
+  static engine::Ref<CheckTimer> s_pCheckTimer;
 };

@@ -6,7 +6,8 @@
 // Sections:
 //   Type, buffData, BuffSetData  - the buff kinds and the "buffs" and "buff_packs" rows
 //   PrepareBuff                  - one "prepare_buffs" row with the player's stock
-//   BuffManager                  - lists, lookups by id, the stock readers
+//   BuffManager                  - lists, lookups by id, the stock readers, the stock
+//                                  changes of rewards (BuffManager_Stock.cpp)
 
 #include <cstdint>
 #include <memory>
@@ -121,6 +122,12 @@ class BuffManager {
   void ParsePrepareBuff(const TolvyJson::JsonObjectCollection& datas);
   /// Every stock = 0.
   void ParsePrepareBuffClear();
+  /// The first prepare-buff row with that id gets `count` more (a reward of the
+  /// prepare-buff type); an id without a row changes nothing.
+  void AddPrepareBuff(std::int32_t id, std::int32_t count);
+  /// The first prepare-buff row with that id gets `count` less, and 0 when that went
+  /// below 0; an id without a row changes nothing.
+  void MinusPrepareBuff(std::int32_t id, std::int32_t count);
 
   /// The "buffs" rows in file order.
   std::vector<std::shared_ptr<buffData>> m_lBuffDataList;

@@ -3,24 +3,48 @@
 //
 // Sections:
 //   CharacterBaseData - identity and base abilities of a character
-//   CharacterOwn      - one character owned by the player (or shown in a battle)
+//   CharacterOwn      - one character owned by the player (or shown in a battle): fields,
+//                       experience, equipment and carried items, total abilities, the
+//                       server-object writer
+//   TempCharacterOwn  - a survivor generated on an expedition stage, not yet owned
 //   list aliases      - the shared lists the profile and the lobby hold
 //   row records       - one class per character table (abilities, generation, named
 //                       citizens, happiness and desires, cure steps, levels, rarities, art)
 //   catalogue         - the singleton, its lookups by key and the lists the tables fill
+//   record rules      - equipment, activity, cure state, citizen counts, locked citizens
+//                       (CharacterManager_Record.cpp)
+//   derived stats     - level, HP, RP, carry capacity, avoid, AP, DP, banish points
+//                       (CharacterManager_Stats.cpp)
+//   server object     - reader, partial reader and list reader of the server's character
+//                       objects (CharacterManager_ServerObject.cpp)
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/CellKinds.h"
+#include "model/ItemManager.h"
+
+namespace TolvyJson {
+class JsonObjectCollection;
+class JsonArrayCollection;
+class PlainMap;
+}  // namespace TolvyJson
 
 /// The character catalogue: a plain lazily created singleton holding the rows of the
 /// 22 character tables, each list in file order, and the lookups over them. The rows
 /// belong to it; callers only read them (`m_isCollect` of a named citizen aside).
 class CharacterManager {
  public:
+  /// A server character list that breaks a rule of the records (two citizens seated in one
+  /// work slot); it ends the processing of that reply, as a missing member does.
+  class CharacterDataError : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
   /// Identity and base abilities of a character, without equipment.
   class CharacterBaseData {
    public:
@@ -59,6 +83,11 @@ class CharacterManager {
     std::int32_t m_iExploreWaitType = 0;
     bool m_isBattleEnb = false;
     std::int32_t m_iBattleIndex = 0;
+    /// Equipped items, each of count 1; at most one per item type (2 suit, 3 mask, 4 bot)
+    /// as long as items are put on only through CharacterManager::EquipItem.
+    std::vector<ItemManager::Item> m_lEquipItem;
+    /// Items carried back from an expedition and not yet handed over, one entry per id.
+    std::vector<ItemManager::Item> m_lHaveItem;
     /// Characters rescued on an expedition and carried back by this citizen.
     CharacterOwnList m_lRescueCharacter;
     std::int32_t m_iPlusExp = 0;
@@ -76,11 +105,41 @@ class CharacterManager {
     std::int32_t m_iLastQuestId = 0;
     float m_fBattleTimer = 0.0f;
 
+    /// Experience as last confirmed by the server (without `m_iPlusExp`).
     std::int32_t GetExp() const { return m_iExp; }
     void SetExp(std::int32_t exp) { m_iExp = exp; }
 
+    /// True when an equipped item's catalogue row has that item type.
+    bool isEquipItem(std::int32_t iItemType) const;
+    /// The catalogue row of the first equipped item of that type, or null.
+    ItemManager::ItemDataPtr GetEquipItemData(std::int32_t itemType) const;
+    /// Adds `count` to the carried entry of item `id`, or appends {id, count}.
+    void AddHaveItem(std::int32_t id, std::int32_t count);
+
+    /// Total abilities: the base value plus the bonuses of every equipped suit (type 2)
+    /// and mask (type 3), in list order. Bots and other items add nothing.
+    std::int32_t GetCon() const;
+    std::int32_t GetDex() const;
+    std::int32_t GetStr() const;
+    std::int32_t GetLuck() const;
+    /// Attack damage of a fighter in the raid: total str, plus every bot's damage per
+    /// second truncated, plus (level - 1) * 2% of that sum, truncated (32-bit float).
+    std::int32_t GetAttackDmg() const;
+
+    /// The record as a server character object of an inside citizen in no room, not
+    /// exploring and carried by nobody (the striker list of the raid report).
+    TolvyJson::PlainMap ExportDictionary() const;
+
    private:
     std::int32_t m_iExp = 0;
+  };
+
+  /// A survivor generated on an expedition stage and not yet owned; the stage sets its
+  /// grade and equipment and reports it with the expedition's end.
+  class TempCharacterOwn {
+   public:
+    std::unique_ptr<CharacterBaseData> m_pData = std::make_unique<CharacterBaseData>();
+    std::vector<ItemManager::Item> m_lEquipItem;
   };
 
   // --- row records ----------------------------------------------------------
@@ -339,6 +398,87 @@ class CharacterManager {
   /// Keyed by the cure step number `m_iCureCnt`.
   std::shared_ptr<MutationCureData> GetMutationCureData(std::int32_t count) const;
   std::shared_ptr<HappinessDesire> GetDesire(std::int32_t id) const;
+
+  // --- record rules (CharacterManager_Record.cpp) ------------------------------
+
+  /// Takes off the item of the same type (back to the inventory when `isGoInventory`),
+  /// puts {id, 1} on and takes one item `id` out of the inventory.
+  void EquipItem(CharacterOwn& characterOwn, std::int32_t id, bool isGoInventory);
+  /// Removes the first equipped item of that type, first returning it to the inventory
+  /// when `isGoInventory`. No such item changes nothing.
+  void RemoveEquipItemByType(CharacterOwn& characterOwn, std::int32_t iItemType, bool isGoInventory);
+  /// Records of the profile's inside-citizen list with that grade.
+  std::int32_t GetNowCharacterCount(std::int32_t grade) const;
+  /// The character's activity as the sort key of the citizen lists: 200 living room,
+  /// 300 + kind in a gold room, 400 gate, 500 workshop, 100 waiting to report, else 0.
+  std::int32_t GetNowCharacterStateRank(const CharacterOwn& characterOwn) const;
+  /// The character's activity as the localised status line.
+  std::string GetNowCharacterState(const CharacterOwn& characterOwn) const;
+  /// The mutant's running cure step has lasted its full time.
+  bool GetIsCure(const CharacterOwn& character) const;
+  /// The mutant has completed all the cure steps it needs.
+  bool GetIsCureComplete(const CharacterOwn& character) const;
+  /// Locked citizens, kept in the stored setting "LockCitizens" as {"citizens":[srl,...]}.
+  bool isLockCitizen(std::int32_t srl) const;
+  /// Appends the serial (callers lock only an unlocked citizen).
+  void LockCitizen(std::int32_t srl);
+  /// Removes the first occurrence of the serial.
+  void UnLockCitizen(std::int32_t srl);
+
+  // --- derived stats (CharacterManager_Stats.cpp) -------------------------------
+  // Nothing is cached: each call reads the rows, the equipment and the "global" values
+  // again. A row that the tables lack adds nothing; a missing "global" key is an error.
+
+  /// The level of the first level row whose end exceeds `exp`; past the end, the last
+  /// row's level (0 with no level rows).
+  std::int32_t GetCitizenLevelByExp(std::int32_t exp) const;
+  /// No level row ends after `exp`: the experience has reached the end of the last level.
+  bool IsMaxLevel(std::int32_t exp) const;
+  /// The level of `exp` is the last row's level (also true past the end).
+  bool IsLastLevel(std::int32_t exp) const;
+  /// Max-HP bonus of the character's level.
+  std::int32_t GetLevelPlusHp(const CharacterOwn& character) const;
+  /// Experience shown: confirmed plus accrued, capped at the end of the current level.
+  std::int32_t GetNowExp(const CharacterOwn& characterOwn) const;
+  std::int32_t GetMaxHp(const CharacterOwn& character) const;
+  /// Confirmed plus accrued HP, capped at the maximum.
+  std::int32_t GetNowHp(const CharacterOwn& characterOwn) const;
+  std::int32_t GetMaxRp(const CharacterOwn& character) const;
+  /// The current RP as it stands (neither capped nor accrued).
+  std::int32_t GetNowRp(const CharacterOwn& characterOwn) const;
+  /// Move speed on an expedition: "DEFAULT_SPEED" for everyone.
+  std::int32_t GetMaxSpeed(const CharacterOwn& character) const;
+  /// Carry capacity on a manual and on an automatic expedition.
+  std::int32_t GetItemMaxCount(const CharacterOwn& character) const;
+  std::int32_t GetAutoItemMaxCount(const CharacterOwn& character) const;
+  /// Avoid rate on an expedition, a percentage: base "DEFAULT_MAX_ITEM" plus the dex row's.
+  std::int32_t GetAvoid(const CharacterOwn& character) const;
+  /// AP in the occupation battle: the first bot's damage per second rounded half to even,
+  /// plus total str * 8.
+  std::int32_t GetCharacterAp(const CharacterOwn& characterOwn) const;
+  /// (current HP + RP) * 10 and (max HP + max RP) * 10.
+  std::int32_t GetCharacterNowDp(const CharacterOwn& characterOwn) const;
+  std::int32_t GetCharacterMaxDp(const CharacterOwn& characterOwn) const;
+  /// Banish points: the rarity's plus the ability rows' of the base abilities.
+  std::int32_t GetCharacterBanishPoint(const CharacterOwn& characterOwn) const;
+
+  // --- server character object (CharacterManager_ServerObject.cpp) ---------------
+
+  /// A new record from one server character object; marks its named citizen collected.
+  /// A missing required member is a JsonError.
+  CharacterOwnPtr CreateCharacterOwn(const TolvyJson::JsonObjectCollection& character);
+  /// Overwrites rarity, grade, abilities, HP, RP and equipment of a cured mutant that the
+  /// server turned into a citizen, and clears its room task, items and rescues.
+  void UpdateCharacterOwn(CharacterOwn& character, const TolvyJson::JsonObjectCollection& data);
+  /// Sorts an array of character objects into the inside (`pCList`), explore-wait
+  /// (`pEList`) and waiting (`pWList`) lists, the work slots of `pRoomFloorData` and the
+  /// rescuers' rescue lists. Appends; never clears. `FloorList` is
+  /// RoomManager::RoomFloorDataList (a template only because that header includes this
+  /// one); it is instantiated for that type alone.
+  template <class FloorList>
+  void ParseCharacterData(const TolvyJson::JsonArrayCollection& datas, CharacterOwnList& pCList,
+                          CharacterOwnList& pEList, CharacterOwnList& pWList,
+                          const FloorList& pRoomFloorData);
 
   RowList<CharacterGenData> m_lDefaultGenDataList;
   RowList<CitizenGenData> m_lCitizenGenDataList;

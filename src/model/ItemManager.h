@@ -7,7 +7,8 @@
 //   row types       - ItemData, ItemRecipeData, ItemGrade, ItemSuitData, ItemMaskData,
 //                     ItemBotData: one row of "items", "item_recipes", "item_grades",
 //                     "item_suits", "item_masks", "item_bots"
-//   ItemManager     - the singleton: the seven lists and the lookups
+//   ItemManager     - the singleton: the seven lists, the lookups and the recipe unlock
+//                     reader (ItemManager_Recipes.cpp)
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,10 @@
 #include <vector>
 
 #include "data/CellKinds.h"
+
+namespace TolvyJson {
+class JsonArrayCollection;
+}
 
 /// The item catalogue, a plain lazily created singleton. Every list holds its table's
 /// rows in file order; every lookup returns the first matching row or null.
@@ -152,6 +157,13 @@ class ItemManager {
   ItemMaskDataPtr GetMaskItemDataByItemId(int id) const;
   /// The first bot row whose bot item id is `id`, or null.
   ItemBotDataPtr GetBotItemDataByItemId(int id) const;
+
+  /// Unlocks recipes: each element, read as an integer id in order, clears `m_isLock` of
+  /// the first recipe row with that id; an id without a row is skipped. Every element is
+  /// read before any row changes, so an element that is not an integer (a JsonError)
+  /// unlocks nothing. Used with the login reply's "itemRecipeIds" and the expedition
+  /// report's "onItemRecipeIds".
+  void ParseRecipeData(const TolvyJson::JsonArrayCollection& datas);
 
   std::vector<ItemDataPtr> m_lItemDataList;
   std::vector<ItemRecipeDataPtr> m_lItemRecipeDataList;

@@ -1,18 +1,31 @@
 #pragma once
 // Missions: the catalogue of mission rows, the open conditions, and the player's mission
-// state (the time of the last free change, the selected mission and the free-change rule).
+// state (the time of the last free change, the selected mission and the free-change rule);
+// the draw of replacement missions, the replies that replace missions, the mission texts,
+// and the progress counting with its batched upload.
 //
 // Sections:
 //   MissionType, MissionOpenType  - what a mission counts; when missions are offered
 //   MissionData                   - one "missions" row with its progress state
 //   MissionOpenCondition          - one "missions_open_condition" row
 //   MissionManager                - lists, lookups, the table-load entry points
+//     offer and replies           - MissionManager_Offer.cpp: open conditions, the draw,
+//                                   the login list, "mission/change", "mission/updates"
+//     texts                       - MissionManager_Text.cpp
+//     progress and upload         - MissionManager_Progress.cpp
+//
+// The active missions are PlayerManager::m_pMissionList: the catalogue records themselves,
+// so a mission's progress and shown flags live on its catalogue row.
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "data/RewardManager.h"
+#include "json/JsonObject.h"
+#include "json/PlainValue.h"
 
 /// The mission catalogue and mission state, a plain lazily created singleton.
 class MissionManager {
@@ -126,8 +139,76 @@ class MissionManager {
   static MissionManager& GetInst();
   static void Destroy();
 
+  /// Pending uploads: mission id -> latest progress, in order of first insertion.
+  using ReservMissionList = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+  /// Scene seconds between two uploads of the pending progress.
+  static constexpr float kRequestInterval = 1.0f;
+  /// Api path of the progress upload.
+  static constexpr const char* kProgressApi = "mission/progress";
+
   /// True when the server time is more than one day past the last free change.
   bool IsFreeChangeMission() const;
+
+  // --- offer and replies (MissionManager_Offer.cpp) ---------------------------------------
+
+  /// Whether an open condition holds now (own shelter, inventory, citizens, maps). A code
+  /// outside MissionOpenType never holds.
+  bool CheckOpenTypeCondition(MissionOpenType eType, int iRef1, int iRef2) const;
+  /// The mission that replaces a closed or completed one: PickRandomMission (the closed
+  /// mission is still active while it is drawn, so it never replaces itself).
+  std::shared_ptr<MissionData> PickNextMission(int iCloseId) const;
+  /// A uniform draw among the missions that the passing open conditions offer and that are
+  /// not active; a mission offered by several passing conditions is that much likelier.
+  /// Null when nothing is on offer (the caller then sends nothing).
+  std::shared_ptr<MissionData> PickRandomMission() const;
+  /// The login reply's "missions": the active list becomes the catalogue rows of the
+  /// elements' "missionId" in order, each with its progress set to "cnt". An id without a
+  /// catalogue row is skipped; an unreadable element leaves the list as it was.
+  void ParseMissionData(const TolvyJson::JsonArrayCollection& datas);
+  /// After "mission/change" {"closeId", "openId", "isFree"}: the mission "closeId" is reset
+  /// and replaced in place by the row "openId" (without an active "closeId", the first
+  /// active mission is replaced as it is).
+  void ParseMissionChangeData(const TolvyJson::PlainMap& request);
+  /// After "mission/updates" {"completeIds": [id], "openIds": [id]}: as the change, and the
+  /// completed mission's reward amount is added to the player's gold.
+  void ParseMissionUpdateData(const TolvyJson::PlainMap& request);
+
+  // --- texts (MissionManager_Text.cpp) ------------------------------------------------------
+
+  /// The mission's description with its own target; "" for the kinds that have none.
+  std::string GetMissionText(const MissionData& pData) const;
+  /// The progress label: "p / t" with the units of gold and distance, or the progress as
+  /// a time for the time kinds.
+  std::string GetMissionProgressText(const MissionData& pData) const;
+
+  // --- progress and upload (MissionManager_Progress.cpp) ------------------------------------
+
+  /// Adds `iValue` to every matching active mission whose completion has not been shown
+  /// (no upper bound). A mission matches by type, reference id and map (its map id 0 or
+  /// equal to `iQuestId`).
+  void IncreaseActiveMissionData(MissionType type, int RefId, int iValue, int iQuestId);
+  /// Sets the progress of every matching active mission to `value`; with `isOnceMission`
+  /// a value below the target is stored as 0.
+  void SetActiveMissionData(MissionType type, int value, int RefId, int iQuestId, bool isOnceMission);
+  /// The first changed mission whose change has not been shown, or null.
+  std::shared_ptr<MissionData> GetCheckedMissionProgress() const;
+  /// The first completed mission whose completion has not been shown, or null.
+  std::shared_ptr<MissionData> GetCheckedMissionComplete() const;
+  /// Clears both shown flags of every completed mission, then of every changed one.
+  void ClearCheckedMissions();
+  /// Advances the upload timer by the frame or step time while progress is pending and
+  /// uploads it once a full second has passed.
+  void Update(float fDeltaTime);
+  /// Uploads the whole pending map as one request and empties it.
+  void WebRequest();
+  /// Sends one "mission/progress" request carrying `pProgData` (mission id as decimal text
+  /// -> progress) under "cntPerId", without the loading panel.
+  void WebRequestMissionProgress(const TolvyJson::PlainMap& pProgData);
+  /// After an expedition: uploads the progress of the serverType-1 missions whose
+  /// completion has not been shown (also when there is none) and resets serverType-2
+  /// missions below their target. Nothing is sent while the tutorial runs.
+  void SaveMissionProgressAfterExplore();
 
   /// The first catalogue row with that id, or null.
   std::shared_ptr<MissionData> GetMissionData(int id) const;
@@ -144,6 +225,15 @@ class MissionManager {
   std::vector<std::shared_ptr<MissionOpenCondition>> m_pOpenCondiList;
   /// The mission catalogue in file order.
   MissionDataList m_lMissionDataList;
+  /// Missions whose progress changed, in order of first change, each once. Replaceable:
+  /// the first-play tutorial swaps in a list of its own while it runs.
+  MissionDataList m_pMissionProgressList;
+  /// Missions that reached their target, in order, each once (replaceable as above).
+  MissionDataList m_pMissionCompleteList;
+  /// Progress waiting for upload.
+  ReservMissionList m_pReservMissionList;
+  /// Upload timer (s); runs only while progress is pending.
+  float m_fRequestTime = 0.0f;
 
   /// Server time (s) of the last free mission change ("lastRefreshMissionTs").
   std::int64_t m_iLastFreeMissionChangeTs = 0;
@@ -151,5 +241,13 @@ class MissionManager {
   std::shared_ptr<MissionData> m_pSelectMissionData;
 
  private:
+  /// Counters, after a progress change of `mission`: it joins the changed list, and its
+  /// progress is queued for upload when its upload rule says so and no tutorial runs.
+  void NoteProgressChange(const std::shared_ptr<MissionData>& mission);
+  /// Counters, last step: a mission at or above its target joins the completed list.
+  void NoteCompletion(const std::shared_ptr<MissionData>& mission);
+  /// Step 2 and 3 of both replacement replies; `reward` adds the closed mission's reward.
+  void ReplaceActiveMission(int closeId, int openId, bool reward);
+
   static std::unique_ptr<MissionManager> s_pInstance;
 };

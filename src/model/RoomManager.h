@@ -9,10 +9,13 @@
 //   FloorUnlockCondition - one floor unlock condition
 //   CreateGoldData       - one production wait row ("product_cnts")
 //   list aliases         - the shared floor lists and the per-kind row lists
-//   RoomManager          - the singleton: the room catalogue, the floor lists, lookups
+//   RoomManager          - the singleton: the room catalogue, the floor lists, lookups,
+//                          floor rules (RoomManager_Rules.cpp), gold production
+//                          (RoomManager_Gold.cpp) and the floor reply handlers
+//                          (RoomManager_Replies.cpp)
 //
-// The floor and slot rules (unlocking, capacities, gold production, reply handlers) are
-// operations of the same manager and join it beside these lookups.
+// Room type codes (`RoomsData::m_iType`): 1 Live, 2 Create, 3 Cure, 4 Gate, 5 Product,
+// 6 Train. Floor unlock condition codes: 1 citizens of a job, 2 items held.
 
 #include <cstdint>
 #include <map>
@@ -21,6 +24,12 @@
 #include <vector>
 
 #include "model/CharacterManager.h"
+
+namespace TolvyJson {
+class JsonArrayCollection;
+class JsonObjectCollection;
+class PlainMap;
+}  // namespace TolvyJson
 
 class RoomManager {
  public:
@@ -164,6 +173,84 @@ class RoomManager {
   RoomFloorDataPtr GetRoomFloorData(std::int32_t id) const;
   /// The floor of that floor number in the own floor list.
   RoomFloorDataPtr GetRoomFloorDataByFloor(std::int32_t floor) const;
+
+  // --- floor lookups and counts ---
+
+  /// The first floor of the displayed floor list (the one handed to the lobby: the own
+  /// floors, or an opponent's during a raid) whose work slots hold the citizen of serial
+  /// `characterSrl`; null when it works nowhere or nothing was handed to the lobby yet.
+  RoomFloorDataPtr GetIsCharacterFloorData(std::int32_t characterSrl) const;
+  /// Unlocked own floors.
+  int GetNowOpenFloorCount() const;
+  /// Unlocked own floors holding room kind `id`; with `id` 0 all unlocked own floors.
+  int GetFloorUnlockCount(std::int32_t id) const;
+  /// Sum of (level - 1) over the own floors, locked ones included, of room kind `id`;
+  /// with `id` 0 over all own floors.
+  int GetFloorUpgradeCount(std::int32_t id) const;
+  /// Citizen capacity: sum of the citizens housed by the current level rows of the
+  /// unlocked own floors.
+  int GetCitizenMaxCount() const;
+  /// Mutant capacity: sum of the open work slots of the current level rows of the
+  /// unlocked own Cure floors.
+  int GetMutationMaxCount() const;
+  /// A floor number drawn uniformly among the displayed list's unlocked floors other than
+  /// floor 1 (where a walking citizen goes next); 0 when there is no such floor.
+  int GetRandomFloor() const;
+  /// The shelter's gate HP: the sum of the current level rows' HP over the unlocked floors
+  /// of `floors`, whatever their room kind.
+  int CalcGateHp(const RoomFloorDataList& floors) const;
+
+  // --- floor rules ---
+
+  /// Whether the floor may be unlocked now: it must be the next floor (or one below the
+  /// open count) and every one of its unlock conditions must hold. The gold price is the
+  /// caller's own test.
+  bool IsFloorUnlock(const RoomFloorData& floorData) const;
+  /// The floor's level has reached the level of its room's last level row.
+  bool IsRoomMaxLevel(const RoomFloorData& floorData) const;
+  /// The floor is below the last level and the player's gold covers the upgrade price of
+  /// its current level row.
+  bool IsRoomUpgrade(const RoomFloorData& floorData) const;
+
+  // --- floor state changes ---
+
+  /// Unlocks and levels the floors of `pRoomFloorData` named by a server floor list
+  /// ("shelterFloorId", "level"); floors not named keep their state.
+  void ParseRoomsData(const TolvyJson::JsonArrayCollection& datas, RoomFloorDataList& pRoomFloorData) const;
+  /// Takes the citizen out of the work slot it holds on the own floors and stops its slot
+  /// timer; false (nothing changed) when it holds no slot.
+  bool RemoveCitizenFromRoom(CharacterManager::CharacterOwn& pChar);
+
+  // --- gold production ---
+
+  /// Gold of one production of this floor: the level row's base gold plus, per worker,
+  /// the ability, happiness and level bonuses. Lock state and room kind are not tested.
+  int GetProductionAmount(const RoomFloorData& pFloorData) const;
+  /// Gold of one shelter-wide production over the unlocked own Create floors, scaled by a
+  /// running production bonus event.
+  int GetTotalProductionAmount() const;
+  /// At least one unlocked own floor holds a Create room.
+  bool isCreateRoomCheck() const;
+  /// Coin sprites of a gold effect: gold / 100 + 1.
+  static int GetGoldIconCnt(int gold);
+
+  // --- reply handlers of the floor actions ---
+
+  /// "shelterFloor/unlock": unlocks the floor "unlockId" and spends the items of its item
+  /// conditions.
+  void ParseUnlockFloorData(const TolvyJson::JsonObjectCollection& data);
+  /// "shelterFloor/upgrade": the floor of the request's "id" takes the reply's "level";
+  /// the gate HP is recomputed and the upgrade counted for the missions.
+  void ParseUpgradeFloorData(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "shelterFloor/entry" (and the tutorial's own reply): seats the citizen or, in a Cure
+  /// room, the waiting mutant named by "onEntryCharacter".
+  void ParseFloorSlotEntry(const TolvyJson::JsonObjectCollection& data);
+  /// "shelterFloor/exit": settles the leaving citizen's HP and experience and frees its
+  /// slot; "onRemoveCharacterSrl" also removes a citizen from the shelter.
+  void ParseFloorSlotExit(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "shelterFloor/procProduction": the gold and counters arrive with the "global" block,
+  /// so the reply's own object carries nothing to apply.
+  void ParseProcProduction() const {}
 
   /// Seconds to wait for the next production after `cnt` productions: the first row whose
   /// count equals `cnt`, else the last row. With no row at all (no table loaded) 0.

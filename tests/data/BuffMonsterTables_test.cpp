@@ -20,37 +20,19 @@
 #include "data/MissileManager.h"
 #include "data/MonsterManager.h"
 #include "data/TableReader.h"
-#include "data/TutorialTables.h"
 #include "model/BuffManager.h"
 #include "model/InventoryManager.h"
 #include "model/MissionManager.h"
 #include "model/RoomManager.h"
+#include "model/TutorialTables.h"
+#include "support/TableParserFixture.h"
 
 namespace {
 
 using Asset = platform::ArchiveAsset;
 
-class BuffMonsterTablesTest : public ::testing::Test {
+class BuffMonsterTablesTest : public testsupport::TableParserTest {
  protected:
-  void SetUp() override { DestroyAll(); }
-  void TearDown() override { DestroyAll(); }
-  static void DestroyAll() {
-    CsvManager::Destroy();
-    BuffManager::Destroy();
-    MonsterManager::Destroy();
-    MissionManager::Destroy();
-    TutorialTables::Destroy();
-    InventoryManager::Destroy();
-    RoomManager::Destroy();
-    MissileManager::Destroy();
-  }
-
-  /// Runs one parser over a table text, as the load does.
-  static void Parse(CsvManager::Parser parser, const std::string& name, const std::string& text) {
-    const Asset asset{name, true, text};
-    (CsvManager::GetInst().*parser)(&asset);
-  }
-
   static constexpr const char* kBuffsHeader =
       "resName;isRevivalReAdd;id;x;type;conditionValue;consumeValue;consumeType;consumeAccrueType;"
       "value;isValueAccrue;isDebuff;isActiveEffectShow;isGetEffectShow\r\n";

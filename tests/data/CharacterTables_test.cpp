@@ -21,6 +21,7 @@
 #include "data/GlobalManager.h"
 #include "data/TableReader.h"
 #include "model/CharacterManager.h"
+#include "support/TableParserFixture.h"
 
 namespace {
 
@@ -28,22 +29,8 @@ using Asset = platform::ArchiveAsset;
 using CM = CharacterManager;
 using Ints = std::vector<std::int32_t>;
 
-class CharacterTablesTest : public ::testing::Test {
+class CharacterTablesTest : public testsupport::TableParserTest {
  protected:
-  void SetUp() override { DestroyAll(); }
-  void TearDown() override { DestroyAll(); }
-  static void DestroyAll() {
-    CsvManager::Destroy();
-    CharacterManager::Destroy();
-    GlobalManager::Destroy();
-  }
-
-  /// Runs one parser over a table text, as the load does.
-  static void Parse(CsvManager::Parser parser, const std::string& name, const std::string& text) {
-    const Asset asset{name, true, text};
-    (CsvManager::GetInst().*parser)(&asset);
-  }
-
   static CharacterManager& Catalogue() { return CharacterManager::GetInst(); }
 };
 

@@ -15,26 +15,14 @@
 #include "data/CsvManager.h"
 #include "data/TableReader.h"
 #include "model/ItemManager.h"
+#include "support/TableParserFixture.h"
 
 namespace {
 
 using Asset = platform::ArchiveAsset;
 
-class ItemTablesTest : public ::testing::Test {
+class ItemTablesTest : public testsupport::TableParserTest {
  protected:
-  void SetUp() override { DestroyAll(); }
-  void TearDown() override { DestroyAll(); }
-  static void DestroyAll() {
-    CsvManager::Destroy();
-    ItemManager::Destroy();
-  }
-
-  /// Runs one parser over a table text, as the load does.
-  static void Parse(CsvManager::Parser parser, const std::string& name, const std::string& text) {
-    const Asset asset{name, true, text};
-    (CsvManager::GetInst().*parser)(&asset);
-  }
-
   static std::string ItemsHeader() {
     return "isPillage;note;resName;id;grade;type;useGrade;gradeLevel;decomposeItemRate;isSell;"
            "decomposeCountRate;isCollectionShow\r\n";

@@ -15,9 +15,10 @@
 #include "data/MapManager.h"
 #include "data/StageManager.h"
 #include "data/TableReader.h"
-#include "data/TutorialTables.h"
 #include "model/RoomManager.h"
+#include "model/TutorialTables.h"
 #include "platform/archive/TextArchive.h"
+#include "support/TableParserFixture.h"
 
 namespace {
 
@@ -78,24 +79,8 @@ const std::string kStages = Table({
     "8;56;42;[];[];[];0;[];[];[];[];0;[];[];[];[];[];[];[];[];0;0;0; 1e1 ;0;0;[];0;0;0;0;0;0;0;0;-",
 });
 
-class MapTablesTest : public ::testing::Test {
+class MapTablesTest : public testsupport::TableParserTest {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    CsvManager::Destroy();
-    MapManager::Destroy();
-    StageManager::Destroy();
-    TutorialTables::Destroy();
-    RoomManager::Destroy();
-  }
-
-  using Parser = void (CsvManager::*)(const platform::ArchiveAsset*);
-  /// Runs one parser over `text` as the table `name`.
-  static void Parse(Parser parser, const std::string& name, const std::string& text) {
-    const Asset asset{name, true, text};
-    (CsvManager::GetInst().*parser)(&asset);
-  }
   /// Runs one parser and returns the text of the TableError it stops with.
   static std::string ParseError(Parser parser, const std::string& name, const std::string& text) {
     try {

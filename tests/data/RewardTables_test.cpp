@@ -26,31 +26,14 @@
 #include "data/TableReader.h"
 #include "model/BuffManager.h"
 #include "pvp/PvPState.h"
+#include "support/TableParserFixture.h"
 
 namespace {
 
 using Asset = platform::ArchiveAsset;
 using Type = RewardManager::Type;
 
-class RewardTablesTest : public ::testing::Test {
- protected:
-  void SetUp() override { DestroyAll(); }
-  void TearDown() override { DestroyAll(); }
-  static void DestroyAll() {
-    CsvManager::Destroy();
-    RewardManager::Destroy();
-    MarketManager::Destroy();
-    GuideManager::Destroy();
-    BuffManager::Destroy();
-    InvasionManager::Destroy();
-    MapManager::Destroy();
-  }
-
-  /// Runs one parser over a table text, as the load does.
-  static void Parse(CsvManager::Parser parser, const std::string& name, const std::string& text) {
-    const Asset asset{name, true, text};
-    (CsvManager::GetInst().*parser)(&asset);
-  }
+class RewardTablesTest : public testsupport::TableParserTest {
 };
 
 // --- reward tables -----------------------------------------------------------

@@ -9,9 +9,10 @@
 
 #include "data/CsvManager.h"
 #include "data/TableReader.h"
-#include "data/TutorialTables.h"
 #include "model/RoomManager.h"
+#include "model/TutorialTables.h"
 #include "platform/archive/TextArchive.h"
+#include "support/TableParserFixture.h"
 
 namespace {
 
@@ -25,22 +26,8 @@ std::string Table(const std::vector<std::string>& lines) {
   return text;
 }
 
-class ShelterTablesTest : public ::testing::Test {
+class ShelterTablesTest : public testsupport::TableParserTest {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    CsvManager::Destroy();
-    RoomManager::Destroy();
-    TutorialTables::Destroy();
-  }
-
-  using Parser = void (CsvManager::*)(const platform::ArchiveAsset*);
-  static void Parse(Parser parser, const std::string& name, const std::string& text) {
-    const Asset asset{name, true, text};
-    (CsvManager::GetInst().*parser)(&asset);
-  }
-
   /// Room kind 3 has levels 1 and 2 around a row of kind 4 (and a repeated level 2).
   static void LoadLevels() {
     Parse(&CsvManager::ShelterRoomLevelsSetting, "shelter_room_levels",

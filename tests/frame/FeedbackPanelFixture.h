@@ -18,6 +18,7 @@
 #include "frame/SubUtill.h"
 #include "frame/TutorialGate.h"
 #include "frame/UI_FeedbackPanel.h"
+#include "game/App.h"
 #include "model/BonusEventManager.h"
 #include "net/PlayerManager.h"
 #include "platform/Device.h"
@@ -37,7 +38,6 @@ class FeedbackPanelFixture : public ::testing::Test {
 
   void SetUp() override {
     CleanAll();
-    engine::audio::AudioClipLibrary::Reset();
     SoundManager::LoadBuiltInClips();
     m_pUiRoot = &engine::GameObject::Create("UI Root");
     m_pPanel = &BuildFeedbackPanel(*m_pUiRoot);
@@ -50,23 +50,10 @@ class FeedbackPanelFixture : public ::testing::Test {
   void TearDown() override {
     engine::LogHub::RemoveListener(m_hLog);
     CleanAll();
-    engine::audio::AudioClipLibrary::Reset();
   }
 
-  static void CleanAll() {
-    SoundManager::DestroyObject();
-    AutoFade::Reset();
-    engine::Engine::Reset();
-    engine::ui::UiSystem::Get().Reset();
-    PopupActions::Reset();
-    TutorialGate::Reset();
-    PlayerManager::Destroy();
-    LanguageManager::Destroy();
-    BonusEventManager::Destroy();
-    platform::Device::Reset();
-    platform::Settings::Reset();
-    SubUtill::ResetBuildSettings();
-  }
+  /// Every engine service and game singleton, as a fresh process has them.
+  static void CleanAll() { App::ResetAll(); }
 
   UI_FeedbackPanel& Panel() { return *m_pPanel; }
   std::string Label(const std::string& path) { return m_kDriver.ReadLabel(path).value_or("<no label>"); }

@@ -15,6 +15,9 @@
 #include "engine/core/SceneManager.h"
 #include "game/ApiRoutes.h"
 #include "game/RecordingHandlers.h"
+#include "model/InventoryManager.h"
+#include "model/ItemManager.h"
+#include "model/MissionManager.h"
 #include "net/PlayerManager.h"
 #include "net/WebServerFixture.h"
 #include "pvp/PvPState.h"
@@ -113,20 +116,59 @@ TEST_F(ApiRoutesTest, SellAndFuelChooseTheVariantByThePresenceOfCharacterSrl) {
   std::vector<std::string> parsed;
   ApiRoutes::Parsers& p = m_kRoutes.GetParsers();
   p.CharacterManager_ParseSellsHaveItem = [&](const TolvyJson::PlainMap&) { parsed.push_back("character sell"); };
-  p.InventoryManager_ParseSellsItem = [&](const TolvyJson::PlainMap&) { parsed.push_back("inventory sell"); };
   p.CharacterManager_ParseFuelsHaveItem = [&](const TolvyJson::PlainMap&) { parsed.push_back("character fuel"); };
-  p.InventoryManager_ParseFuelItems = [&](const TolvyJson::PlainMap&) { parsed.push_back("inventory fuel"); };
+  // The inventory variant takes the items out of the inventory.
+  InventoryManager::Destroy();
+  InventoryManager::GetInst().AddItems(7, 5);
+  InventoryManager::GetInst().AddItems(9, 3);
+  const auto inventory = [&parsed] {
+    std::string counts;
+    for (const ItemManager::Item& item : InventoryManager::GetInst().m_lItemInventory) {
+      counts += std::to_string(item.m_iId) + "x" + std::to_string(item.m_iCount) + " ";
+    }
+    parsed.push_back(counts);
+  };
 
   const TolvyJson::PlainList items{TolvyJson::PlainList{7, 2}, TolvyJson::PlainList{9, 1}};
   // A serial of 0 still selects the citizen variant: only presence counts.
   Succeed("item/sells", {{"characterSrl", 0}, {"items", items}});
+  inventory();
   Succeed("item/sells", {{"items", items}});
+  inventory();
   Succeed("lobby/createFuels", {{"characterSrl", 12}, {"items", items}});
+  inventory();
   Succeed("lobby/createFuels", {{"items", items}});
+  inventory();
+  InventoryManager::Destroy();
 
-  EXPECT_EQ(parsed, (std::vector<std::string>{"character sell", "inventory sell", "character fuel", "inventory fuel"}));
+  EXPECT_EQ(parsed, (std::vector<std::string>{"character sell", "7x5 9x3 ", "7x3 9x2 ", "character fuel", "7x3 9x2 ",
+                                              "7x1 9x1 "}));
   EXPECT_EQ(*m_pLog, (Log{"CharacterSellsItemComplete(2 items)", "InventorySellsItemComplete(2 items)",
                           "FuelItemsComplete()", "FuelItemsComplete()"}));
+}
+
+TEST_F(ApiRoutesTest, DecomposeAndProductRepliesReachTheInventory) {
+  AddLobby();
+  InventoryManager::Destroy();
+  ItemManager::Destroy();
+  auto recipe = std::make_shared<ItemManager::ItemRecipeData>();
+  recipe->m_iId = 3;
+  recipe->m_iProductItemId = 40;
+  ItemManager::GetInst().m_lItemRecipeDataList.push_back(recipe);
+  InventoryManager::GetInst().AddItems(21, 1);
+
+  Succeed("item/decompose", {{"id", 21}}, R"({"pickItemIds": [8, 8]})");
+  Succeed("shelterFloor/procFactoryCreateItem", {{"characterSrl", 5}, {"itemRecipeId", 3}},
+          R"({"character": {"shelterRoomTaskStartTs": 10}})");
+  std::string counts;
+  for (const ItemManager::Item& item : InventoryManager::GetInst().m_lItemInventory) {
+    counts += std::to_string(item.m_iId) + "x" + std::to_string(item.m_iCount) + " ";
+  }
+  EXPECT_EQ(counts, "8x2 40x1 ");
+  EXPECT_EQ(*m_pLog, (Log{"ProductItemComplete(3)"}));
+  InventoryManager::Destroy();
+  ItemManager::Destroy();
+  MissionManager::Destroy();
 }
 
 TEST_F(ApiRoutesTest, ExploreExitWithIsDropoutSkipsItsParser) {
@@ -183,7 +225,8 @@ TEST_F(ApiRoutesTest, RemoveCharacterCompletesByItsRemovalKind) {
 TEST_F(ApiRoutesTest, CompleteHandlersGetTheirArgumentsFromTheRequest) {
   AddLobby();
   Succeed("shelterFloor/entry", {{"isSelectSlot", true}});
-  Succeed("shelterFloor/procFactoryCreateItem", {{"itemRecipeId", 31}});
+  Succeed("shelterFloor/procFactoryCreateItem", {{"characterSrl", 5}, {"itemRecipeId", 31}},
+          R"({"character": {"shelterRoomTaskStartTs": 0}})");
   Succeed("lobby/rewardAd", {{"adType", 3}}, R"({"rewards":[]})");
   Succeed("lobby/buyMarketSale", {{"id", 8}}, R"({"rewards":[]})");
   Succeed("lobby/buyMarketSale", {{"id", 9}, {"inAppPaidObj", TolvyJson::PlainMap{}}}, R"({"rewards":[]})");

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "frame/LanguageManager.h"
+#include "game/App.h"
 #include "game/GlobalSync.h"
 #include "game/RecordingHandlers.h"
 #include "model/BuffManager.h"
@@ -35,20 +36,7 @@ class GlobalSyncTest : public ::testing::Test {
   void SetUp() override { ResetAll(); }
   void TearDown() override { ResetAll(); }
 
-  static void ResetAll() {
-    engine::Engine::Reset();
-    PlayerManager::Destroy();
-    StorageManager::Destroy();
-    InventoryManager::Destroy();
-    MissionManager::Destroy();
-    BuffManager::Destroy();
-    RoomManager::Destroy();
-    AnalyticsManager::Destroy();
-    SocialManager::Destroy();
-    LocalPushManager::Destroy();
-    LanguageManager::Destroy();
-    platform::Settings::Reset();
-  }
+  static void ResetAll() { App::ResetAll(); }
 
   /// Applies `globalJson` for a request of `api` with `req`.
   void Sync(const std::string& api, std::string_view globalJson, TolvyJson::PlainMap req = {}) {

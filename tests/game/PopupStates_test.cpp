@@ -16,6 +16,7 @@
 #include "frame/PopupActions.h"
 #include "frame/SubUtill.h"
 #include "game/ApiRoutes.h"
+#include "game/App.h"
 #include "game/OkCancelActions.h"
 #include "game/RecordingHandlers.h"
 #include "model/ItemManager.h"
@@ -87,21 +88,7 @@ class RecordingMarketPanel : public Recording<LobbyScene_MarketPanel> {
   }
 };
 
-void ResetWorld() {
-  engine::Engine::Reset();
-  PopupActions::Reset();
-  OkCancelActions::ResetRules();
-  PlayerManager::Destroy();
-  MissionManager::Destroy();
-  ItemManager::Destroy();
-  MarketManager::Destroy();
-  SocialManager::Destroy();
-  AdManager::Destroy();
-  NoahManager::Destroy();
-  LanguageManager::Destroy();
-  platform::Device::Reset();
-  platform::Clock::Reset();
-}
+void ResetWorld() { App::ResetAll(); }
 
 void Ok(State state, const PopupActions::SideData& side = nullptr) {
   const auto& handler = PopupActions::Get().okCancelOk.at(static_cast<std::size_t>(state));

@@ -6,12 +6,33 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "data/AbilityTableManager.h"
+#include "data/CsvManager.h"
+#include "data/GlobalManager.h"
+#include "data/GuideManager.h"
+#include "data/MapManager.h"
+#include "data/MarketManager.h"
+#include "data/MissileManager.h"
+#include "data/MonsterManager.h"
+#include "data/RewardManager.h"
+#include "data/StageManager.h"
+#include "data/StorageManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextInput.h"
+#include "explore/ObjPoolManager.h"
+#include "frame/ResourcesManager.h"
+#include "model/BuffManager.h"
+#include "model/CharacterManager.h"
+#include "model/InventoryManager.h"
+#include "model/ItemManager.h"
+#include "model/MissionManager.h"
+#include "pvp/PvPState.h"
+#include "services/SocialManager.h"
 #include "support/LoginSceneFixture.h"
 
 namespace logintest {
@@ -59,6 +80,85 @@ TEST_F(LoginSceneTest, StartRebuildsTheManagersAndShowsLogoThenMainPanel) {
   EXPECT_EQ(Label(Path("Main/Version")), "Shipping2 Ver.1.5.1 (191029)");
   EXPECT_EQ(AdbrixManager::Instance().GetShownNotices(), std::vector<std::string>{"maintenance"});
   EXPECT_EQ(AnalyticsManager::GetInst().GetRecordedEvents("AppRunSuccess").size(), 1u);
+}
+
+/// One manager singleton: a change that only a live instance keeps, and whether the
+/// instance is a new one (the change is gone).
+struct ManagerMark {
+  const char* name;
+  std::function<void()> mark;
+  std::function<bool()> isNew;
+};
+
+/// The 22 managers the login start rebuilds, in their reset order.
+std::vector<ManagerMark> RebuiltManagers() {
+  return {
+      {"AbilityTableManager", [] { AbilityTableManager::GetInst().m_lAbilityDataList.push_back(nullptr); },
+       [] { return AbilityTableManager::GetInst().m_lAbilityDataList.empty(); }},
+      {"BuffManager", [] { BuffManager::GetInst().m_lSelectPrepareBuffIds.push_back(1); },
+       [] { return BuffManager::GetInst().m_lSelectPrepareBuffIds.empty(); }},
+      {"CharacterManager", [] { CharacterManager::GetInst().m_lFirstNameList.push_back("Ada"); },
+       [] { return CharacterManager::GetInst().m_lFirstNameList.empty(); }},
+      {"CsvManager", [] { CsvManager::GetInst().m_pCsvs.push_back(nullptr); },
+       [] { return CsvManager::GetInst().m_pCsvs.empty(); }},
+      {"GlobalManager", [] { GlobalManager::GetInst().m_dGlobalMap["MAX_HAPPINESS"] = "9"; },
+       [] { return GlobalManager::GetInst().m_dGlobalMap.empty(); }},
+      {"InventoryManager", [] { InventoryManager::GetInst().m_lInventoryDataList.push_back(nullptr); },
+       [] { return InventoryManager::GetInst().m_lInventoryDataList.empty(); }},
+      {"ItemManager", [] { ItemManager::GetInst().m_lItemDataList.push_back(nullptr); },
+       [] { return ItemManager::GetInst().m_lItemDataList.empty(); }},
+      {"LanguageManager", [] { LanguageManager::GetInst().AddText("MARKED_TEXT", "k", "j"); },
+       [] { return !LanguageManager::GetInst().HasText("MARKED_TEXT"); }},
+      {"MapManager", [] { MapManager::GetInst().m_lUnlockConditionDataList.push_back(nullptr); },
+       [] { return MapManager::GetInst().m_lUnlockConditionDataList.empty(); }},
+      {"MarketManager", [] { MarketManager::GetInst().m_lMarketSaleDataList.push_back(nullptr); },
+       [] { return MarketManager::GetInst().m_lMarketSaleDataList.empty(); }},
+      {"MissileManager", [] { MissileManager::GetInst().m_lMissileDataList.push_back(nullptr); },
+       [] { return MissileManager::GetInst().m_lMissileDataList.empty(); }},
+      {"MissionManager", [] { MissionManager::GetInst().m_lMissionDataList.push_back(nullptr); },
+       [] { return MissionManager::GetInst().m_lMissionDataList.empty(); }},
+      {"MonsterManager", [] { MonsterManager::GetInst().m_lMonsterDataList.push_back(nullptr); },
+       [] { return MonsterManager::GetInst().m_lMonsterDataList.empty(); }},
+      // Nothing at the login start asks for the pools, so a destroyed manager stays gone.
+      {"ObjPoolManager", [] { ObjPoolManager::GetInst(); }, [] { return !ObjPoolManager::HasInstance(); }},
+      {"PlayerManager", [] { PlayerManager::GetInst().SetGold(999); },
+       [] { return PlayerManager::GetInst().GetGold() == 0; }},
+      {"PvPManager", [] { PvPManager::GetInst().m_isWin = true; }, [] { return !PvPManager::GetInst().m_isWin; }},
+      {"ResourcesManager", [] { ResourcesManager::GetInst().GetBoxMap()["box"] = nullptr; },
+       [] { return ResourcesManager::GetInst().GetBoxMap().empty(); }},
+      {"RewardManager", [] { RewardManager::GetInst().m_lDailyRewardDataList.push_back(nullptr); },
+       [] { return RewardManager::GetInst().m_lDailyRewardDataList.empty(); }},
+      {"RoomManager", [] { RoomManager::GetInst().m_lRoomFloorData->push_back(nullptr); },
+       [] { return RoomManager::GetInst().m_lRoomFloorData->empty(); }},
+      {"SceneTransManager", [] { SceneTransManager::GetInst().m_iGateHp = 5; },
+       [] { return SceneTransManager::GetInst().m_iGateHp == 0; }},
+      {"StageManager", [] { StageManager::GetInst().m_lStageDataList.push_back(nullptr); },
+       [] { return StageManager::GetInst().m_lStageDataList.empty(); }},
+      {"StorageManager", [] { StorageManager::GetInst().m_iNowStorageCount = 3; },
+       [] { return StorageManager::GetInst().m_iNowStorageCount == 0; }},
+  };
+}
+
+TEST_F(LoginSceneTest, StartRebuildsExactlyTheTwentyTwoManagersAndKeepsTheOthers) {
+  const std::vector<ManagerMark> rebuilt = RebuiltManagers();
+  ASSERT_EQ(rebuilt.size(), 22u);
+  for (const ManagerMark& manager : rebuilt) manager.mark();
+  // The occupation state, the guide catalogue and the two service wrappers stay.
+  InvasionManager::GetInst().m_isInvasionGetReward = true;
+  GuideManager::GetInst().m_lGuideList.push_back(nullptr);
+  AnalyticsManager::GetInst().CustomEvent("Marked", {});
+  SocialManager::GetInst().SetUserSource({nullptr, [] { return std::string("player-1"); }, nullptr});
+  const WebServer* server = &WebServer::Instance();
+
+  LoadLoginScene();
+  Tick();
+
+  for (const ManagerMark& manager : rebuilt) EXPECT_TRUE(manager.isNew()) << manager.name;
+  EXPECT_TRUE(InvasionManager::GetInst().m_isInvasionGetReward);
+  EXPECT_EQ(GuideManager::GetInst().m_lGuideList.size(), 1u);
+  EXPECT_EQ(AnalyticsManager::GetInst().GetRecordedEvents("Marked").size(), 1u);
+  EXPECT_EQ(SocialManager::GetInst().GetUserId(), "player-1");
+  EXPECT_EQ(&WebServer::Instance(), server);
 }
 
 TEST_F(LoginSceneTest, LoadingDotsCycleOneToNineThenEmpty) {

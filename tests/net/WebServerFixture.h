@@ -18,6 +18,7 @@
 #include "engine/core/LogHub.h"
 #include "frame/LanguageManager.h"
 #include "frame/SubUtill.h"
+#include "game/App.h"
 #include "json/Json.h"
 #include "net/PlayerManager.h"
 #include "net/WebServer.h"
@@ -66,11 +67,7 @@ class RecordingRoutes : public IApiRoutes, public IGlobalSync {
 class WebServerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    WebServer::Destroy();
-    engine::Engine::Reset();
-    AnalyticsManager::Destroy();
-    LanguageManager::Destroy();
-    PlayerManager::Destroy();
+    App::ResetAll();
 
     platform::Config config;
     config.LoadFile(std::string(SHELTER_CONTENT_DIR) + "/config/dev.ini");
@@ -101,13 +98,9 @@ class WebServerFixture : public ::testing::Test {
 
   void TearDown() override {
     engine::LogHub::RemoveListener(m_hLog);
-    WebServer::Destroy();
     engine::Time::SetTimeScale(1.0f);
-    engine::Engine::Reset();
+    App::ResetAll();
     m_pStandin->Stop();
-    SubUtill::ResetCipher();
-    AnalyticsManager::Destroy();
-    PlayerManager::Destroy();
   }
 
   WebServer& Server() { return WebServer::Instance(); }

@@ -39,6 +39,7 @@
 #include "frame/SubUtill.h"
 #include "frame/UI_Popups.h"
 #include "game/ApiRoutes.h"
+#include "game/App.h"
 #include "game/LoginSceneBuilder.h"
 #include "game/OkCancelActions.h"
 #include "game/SceneRegistry.h"
@@ -157,35 +158,8 @@ class LoginSceneFixture : public ::testing::Test {
     ResetAll();
   }
 
-  static void ResetAll() {
-    WebServer::Destroy();
-    AdbrixManager::Destroy();
-    SoundManager::DestroyObject();
-    ErrorExceptionManager::Destroy();
-    engine::Engine::Reset();
-    engine::tween::TweenManager::Get().Reset();
-    engine::ui::UiSystem::Get().Reset();
-    engine::ui::SpriteRegistry::Reset();
-    engine::audio::AudioClipLibrary::Reset();
-    platform::Settings::Reset();
-    platform::Device::Reset();
-    platform::GamesService::Reset();
-    platform::Permissions::Reset();
-    platform::Screen::Reset();
-    AutoFade::Reset();
-    SceneTransManager::Destroy();
-    PlayerManager::Destroy();
-    LanguageManager::Destroy();
-    RoomManager::Destroy();
-    AnalyticsManager::Destroy();
-    AdManager::Destroy();
-    NoahManager::Destroy();
-    InAppManager::Destroy();
-    PopupActions::Reset();
-    LoginScene_Controller::ResetHooks();
-    SubUtill::ResetCipher();
-    SubUtill::m_iServerTimeStamp = 0;
-  }
+  /// Every engine service and game singleton, as a fresh process has them.
+  static void ResetAll() { App::ResetAll(); }
 
   /// Writes the table archive the stand-in serves (two small tables).
   static void WriteArchive(const std::filesystem::path& file) {

@@ -15,6 +15,7 @@
 #include "frame/PopupActions.h"
 #include "frame/SceneTransManager.h"
 #include "frame/SoundManager.h"
+#include "game/App.h"
 #include "model/RoomManager.h"
 #include "net/PlayerManager.h"
 #include "platform/Settings.h"
@@ -27,21 +28,8 @@ class SceneFrameTest : public ::testing::Test {
   /// Frames of one 0.5 s fade.
   static constexpr int kFadeFrames = 32;
 
-  static void ResetAll() {
-    SoundManager::DestroyObject();
-    engine::Engine::Reset();
-    engine::tween::TweenManager::Get().Reset();
-    engine::ui::UiSystem::Get().Reset();
-    engine::audio::AudioClipLibrary::Reset();
-    platform::Settings::Reset();
-    AutoFade::Reset();
-    ErrorExceptionManager::Destroy();
-    SceneTransManager::Destroy();
-    PlayerManager::Destroy();
-    LanguageManager::Destroy();
-    RoomManager::Destroy();
-    PopupActions::Reset();
-  }
+  /// Every engine service and game singleton, as a fresh process has them.
+  static void ResetAll() { App::ResetAll(); }
 
   /// Runs `frames` frames of 1/64 s.
   static void Tick(int frames = 1) {

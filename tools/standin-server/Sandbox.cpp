@@ -219,13 +219,15 @@ ScriptedReply Sandbox::Regist(const ReceivedRequest& request) {
 ScriptedReply Sandbox::UpdateCountryCode(const ReceivedRequest& request) {
   const std::optional<PlainMap> map = RequestMap(request);
   const PlainValue* code = map ? map->Find("countryCode") : nullptr;
-  if (code == nullptr || code->GetString() == nullptr) {
+  const std::string* codeText = code != nullptr ? code->GetString() : nullptr;
+  if (codeText == nullptr) {
     return Fail(kFailBadRequest);
   }
+  const std::string countryCode = *codeText;
   std::lock_guard lock(m_mutex);
   for (SandboxPlayer& player : m_lPlayers) {
     if (request.sessId && !player.sessId.empty() && player.sessId == *request.sessId) {
-      player.countryCode = *code->GetString();
+      player.countryCode = countryCode;
       return Success("{}");
     }
   }

@@ -1,4 +1,4 @@
-#include "data/TutorialTables.h"
+#include "model/TutorialTables.h"
 
 std::unique_ptr<TutorialTables> TutorialTables::s_pInstance;
 
