@@ -39,15 +39,10 @@ void BM_IdleFrameWithPopupsAndSound(benchmark::State& state) {
   for (int i = 0; i < 4; ++i) engine::Engine::Tick(1.0f / 64.0f);  // warm-up
 
   const long long before = benchsupport::AllocationCount();
-  long long frames = 0;
   for (auto _ : state) {
     engine::Engine::Tick(1.0f / 64.0f);
-    ++frames;
   }
-  const long long allocations = benchsupport::AllocationCount() - before;
-  state.counters["allocs_per_frame"] =
-      frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-  if (allocations != 0) state.SkipWithError("an idle frame allocated");
+  benchsupport::RequireIdleFramesAllocateNothing(state, before);
   SoundManager::DestroyObject();
   engine::Engine::Reset();
   engine::ui::UiSystem::Get().Reset();

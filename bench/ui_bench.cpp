@@ -34,8 +34,7 @@ void BM_TweenFrame(benchmark::State& state) {
     TweenManager::Get().Update(1.0f / 64.0f, 1.0f / 64.0f);
     benchmark::DoNotOptimize(sink);
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+  benchsupport::ReportAllocationsPerFrame(state, before);
   TweenManager::Get().Reset();
 }
 BENCHMARK(BM_TweenFrame);
@@ -52,8 +51,7 @@ void BM_TweenChurn(benchmark::State& state) {
     TweenManager::Get().Update(1.0f / 64.0f, 1.0f / 64.0f);
   }
   benchmark::DoNotOptimize(sink);
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+  benchsupport::ReportAllocationsPerFrame(state, before);
   TweenManager::Get().Reset();
 }
 BENCHMARK(BM_TweenChurn);
@@ -86,8 +84,7 @@ void BM_UiFrameWithPointerMoves(benchmark::State& state) {
     over ^= engine::ui::UiSystem::Get().IsPointerOverUi();
   }
   benchmark::DoNotOptimize(over);
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(benchsupport::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+  benchsupport::ReportAllocationsPerFrame(state, before);
   engine::Engine::Reset();
   engine::ui::UiSystem::Get().Reset();
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Counts the heap allocations of a benchmark program by replacing the global operator new
-// and delete. Each benchmark program is one file: include this header in that file only.
+// and delete, and reports them per frame. Each benchmark program is one file: include this
+// header in that file only.
+
+#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -12,6 +15,20 @@ namespace benchsupport {
 inline std::atomic<long long> g_allocations{0};
 
 inline long long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+/// Sets the counter "allocs_per_frame": the allocations since `before` (an earlier
+/// AllocationCount) averaged over the benchmark's iterations, one frame each.
+inline void ReportAllocationsPerFrame(benchmark::State& state, long long before) {
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+
+/// The same report, and the benchmark fails when any frame allocated: an idle frame must not.
+inline void RequireIdleFramesAllocateNothing(benchmark::State& state, long long before) {
+  const long long allocations = AllocationCount() - before;
+  ReportAllocationsPerFrame(state, before);
+  if (allocations != 0) state.SkipWithError("an idle frame allocated");
+}
 
 }  // namespace benchsupport
 

@@ -5,12 +5,18 @@
 // Sections:
 //   BuyType, ProductType - the codes of the "buyType" and "productType" columns
 //   MarketSaleData       - one sale row and its runtime buy counters
-//   MarketManager        - the singleton: the two lists and the lookup
+//   MarketManager        - the singleton: the two lists, the lookup and the buy reply
+//                          (MarketManager_Buy.cpp)
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace TolvyJson {
+class JsonObjectCollection;
+}  // namespace TolvyJson
 
 /// The market's sales and the sales on show. A plain lazily created singleton.
 class MarketManager {
@@ -68,8 +74,22 @@ class MarketManager {
     bool m_isActive = false;
   };
 
+  /// A buy reply for a sale id that the catalogue lacks.
+  class MarketDataError : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
   static MarketManager& GetInst();
   static void Destroy();
+
+  /// Applies a "lobby/buyMarketSale" reply: `data` is its "ret", `productId` the request's
+  /// "id". Takes a ruby price from the free rubies first and the rest from the paid ones,
+  /// a gold price from the gold (a store purchase takes nothing), then stores "cnt" and
+  /// "regTs" of the reply's "changed" when present. The reply's reward list is applied
+  /// before this by RewardManager::ParseRewardData. An unknown sale id (MarketDataError)
+  /// or a price that is not an integer (JsonError) throws before any purse changes.
+  void ParseMarketBuy(const TolvyJson::JsonObjectCollection& data, std::int32_t productId);
 
   /// The first sale with that id (linear scan in file order), or null.
   std::shared_ptr<MarketSaleData> GetMarketSaleData(std::int32_t id) const;

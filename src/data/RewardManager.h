@@ -5,14 +5,26 @@
 //   Type                 - the reward kinds, with the numbers that tables and replies use
 //   row records          - RewardData, DailyRewardData, Gacha, PvPRankRewardData
 //   RewardManager        - the singleton: the queue, the four catalogues, their lookups
+//   reward lists         - ParseRewardData and its per-type steps
+//
+// ParseRewardData reads and queues in RewardManager_Queue.cpp; its three steps with an
+// effect on the citizen, buff and item models (ParsePrepareBuffReward,
+// ParseCharacterReward, ParseItemReward) live in src/model/RewardManager_Receive.cpp,
+// beside the models they change.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/CellKinds.h"
+
+namespace TolvyJson {
+class JsonArrayCollection;
+}  // namespace TolvyJson
 
 /// Holds the reward queue of the last reward list a reply carried and the four reward
 /// catalogues of the tables ("reward_packages", "reward_gachas", "daily_rewards",
@@ -72,6 +84,12 @@ class RewardManager {
 
   using RewardList = std::vector<std::shared_ptr<RewardData>>;
 
+  /// A reward entry that names something the catalogues lack (an item id without a row).
+  class RewardDataError : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
   static RewardManager& GetInst();
   static void Destroy();
 
@@ -83,6 +101,26 @@ class RewardManager {
   const RewardList* GetRewardPackgeComponent(std::int32_t id) const;
   /// The first "reward_gachas" row with that id, or null.
   std::shared_ptr<Gacha> GetGachaData(std::int32_t id) const;
+
+  // --- reward lists ------------------------------------------------------------------
+
+  /// Applies and queues a server reward list. Empties the queue, then for each element
+  /// {"type", "refId", "ref"} in order applies what the client keeps (pre-expedition buffs,
+  /// a new waiting citizen, items) and appends the entry to the queue. Gold and rubies are
+  /// not touched here: the reward result panel adds them when it reveals the entry.
+  /// A null list, a missing member, a type or refId that is not an integer, a non-integer
+  /// count for buffs and items, a bad citizen object (JsonError or
+  /// CharacterManager::CharacterDataError) or an item without a catalogue row
+  /// (RewardDataError) throws; the entries applied and queued before it stay.
+  void ParseRewardData(const std::shared_ptr<TolvyJson::JsonArrayCollection>& rewards);
+  /// A pre-expedition buff reward: `count` more of buff `id` in the player's stock.
+  void ParsePrepareBuffReward(std::int32_t id, std::int32_t count);
+  /// A citizen reward: builds the citizen from its JSON text, marks its named citizen
+  /// collected and appends it to the player's waiting list.
+  void ParseCharacterReward(std::string_view data);
+  /// An item reward: marks the item's catalogue row collected and adds `count` to the
+  /// inventory; an id without a row is a RewardDataError.
+  void ParseItemReward(std::int32_t id, std::int32_t count);
 
   /// The reward queue: the entries of the last reward list received, in reply order,
   /// consumed front first by the reward result panel.

@@ -42,8 +42,6 @@ class ApiRoutes : public IApiRoutes {
   using RetReader = std::function<void(const Ret& ret)>;
   using ReqReader = std::function<void(const Req& req)>;
   using NoArgReader = std::function<void()>;
-  /// RewardManager::ParseRewardData: applies and queues a server reward list.
-  using RewardReader = std::function<void(const TolvyJson::JsonArrayCollectionPtr& rewards)>;
 
   /// Readers of managers that are not built yet, named `<Manager>_<Operation>`.
   struct Parsers {
@@ -78,13 +76,6 @@ class ApiRoutes : public IApiRoutes {
     ReqReader MapManager_ParseAutoExploreEndData;
     ReqReader MapManager_ParseAutoExploreGiveupData;
 
-    RetReader StorageManager_ParseGetStorageData;
-    RetReqReader StorageManager_ParseRewardStorageData;
-    NoArgReader StorageManager_ParseDeleteStorageData;
-
-    RewardReader RewardManager_ParseRewardData;
-    /// (ret, the request's "id"): applies a "lobby/buyMarketSale" reply.
-    std::function<void(const Ret& ret, int productId)> MarketManager_ParseMarketBuy;
   };
 
   /// One row of the table. A missing entry does nothing at that point of the routing.

@@ -8,6 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "data/MarketManager.h"
+#include "data/RewardManager.h"
+#include "data/StorageManager.h"
 #include "explore/PlayScene_WebRequest.h"
 #include "game/ApiRoutes.h"
 #include "game/ApiRoutesSupport.h"
@@ -74,10 +77,8 @@ std::function<void(Request&, const Ret&)> NoArgs(Parsers& parsers, Reader Parser
 
 /// RewardManager::ParseRewardData of the reply's array `key` ("rewards", or "reward" for
 /// the guide reward).
-void ParseRewards(Parsers& parsers, const Ret& ret, const char* key) {
-  if (parsers.RewardManager_ParseRewardData) {
-    parsers.RewardManager_ParseRewardData(TolvyJson::ReadArray(RequireRet(ret), key));
-  }
+void ParseRewards(const Ret& ret, const char* key) {
+  RewardManager::GetInst().ParseRewardData(TolvyJson::ReadArray(RequireRet(ret), key));
 }
 
 }  // namespace
@@ -312,17 +313,19 @@ void ApiRoutes::AddExpeditionAndMailboxRoutes() {
   r->fail = routes::Fail(&Play::ExploreExitFail);
 
   r = &Add("post/gets");
-  r->parse = RetOnly(p, &Parsers::StorageManager_ParseGetStorageData);
+  r->parse = [](Request&, const Ret& ret) { StorageManager::GetInst().ParseGetStorageData(RequireRet(ret)); };
   r->complete = routes::Complete(&Lobby::StorageGetComplete);
   r->fail = routes::Fail(&Lobby::StorageGetFail);
 
   r = &Add("post/reward");
-  r->parse = RetReq(p, &Parsers::StorageManager_ParseRewardStorageData);
+  r->parse = [](Request& request, const Ret& ret) {
+    StorageManager::GetInst().ParseRewardStorageData(ret, request.m_dData);
+  };
   r->complete = routes::Complete(&Lobby::StorageRewardComplete);
   r->fail = routes::Fail(&Lobby::StorageRewardFail);
 
   r = &Add("post/removes");
-  r->parse = NoArgs(p, &Parsers::StorageManager_ParseDeleteStorageData);
+  r->parse = [](Request&, const Ret&) { StorageManager::GetInst().ParseDeleteStorageData(); };
   r->complete = routes::Complete(&Lobby::StorageDeleteComplete);
   r->fail = routes::Fail(&Lobby::StorageDeleteFail);
 }
@@ -372,7 +375,7 @@ void ApiRoutes::AddRaidRoutes() {
 void ApiRoutes::AddRewardAndMissionRoutes() {
   Parsers& p = m_kParsers;
   Route* r = &Add("lobby/rewardAd");
-  r->parse = [&p](Request&, const Ret& ret) { ParseRewards(p, ret, "rewards"); };
+  r->parse = [](Request&, const Ret& ret) { ParseRewards(ret, "rewards"); };
   r->complete = CompleteWithInt(&Lobby::RewardAdExploreEndComplete, "adType");
   r->fail = routes::Fail(&Lobby::RewardAdFail);
 
@@ -383,18 +386,18 @@ void ApiRoutes::AddRewardAndMissionRoutes() {
 
   // The guide reward comes under the singular key.
   r = &Add("lobby/rewardTutorial");
-  r->parse = [&p](Request&, const Ret& ret) { ParseRewards(p, ret, "reward"); };
+  r->parse = [](Request&, const Ret& ret) { ParseRewards(ret, "reward"); };
   r->complete = CompleteWithRequest(&Lobby::GetGuideMissionRewardComplete);
   r->fail = routes::Fail(&Lobby::GetGuideMissionRewardFail);
 
   r = &Add("lobby/rewardBanish");
-  r->parse = [&p](Request&, const Ret& ret) { ParseRewards(p, ret, "rewards"); };
+  r->parse = [](Request&, const Ret& ret) { ParseRewards(ret, "rewards"); };
   r->complete = routes::Complete(&Lobby::BanishPointGachaComplete);
   r->fail = routes::Fail(&Lobby::BanishPointGachaFail);
 
   r = &Add("lobby/rewardChallenge");
   r->parse = [&p](Request& request, const Ret& ret) {
-    ParseRewards(p, ret, "rewards");
+    ParseRewards(ret, "rewards");
     if (p.MapManager_ParseChallengeReward) p.MapManager_ParseChallengeReward(request.m_dData);
   };
   r->complete = routes::Complete(&Lobby::ChallengeRewardGetComplete);
@@ -403,9 +406,9 @@ void ApiRoutes::AddRewardAndMissionRoutes() {
   // Bought in the lobby or in the stage's market: the lobby's handlers when its component
   // is present, else the stage's.
   r = &Add("lobby/buyMarketSale");
-  r->parse = [&p](Request& request, const Ret& ret) {
-    ParseRewards(p, ret, "rewards");
-    if (p.MarketManager_ParseMarketBuy) p.MarketManager_ParseMarketBuy(ret, routes::ReqInt(request.m_dData, "id"));
+  r->parse = [](Request& request, const Ret& ret) {
+    ParseRewards(ret, "rewards");
+    MarketManager::GetInst().ParseMarketBuy(RequireRet(ret), routes::ReqInt(request.m_dData, "id"));
   };
   r->complete = [](Request& request) {
     const int id = routes::ReqInt(request.m_dData, "id");

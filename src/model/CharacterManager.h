@@ -17,6 +17,8 @@
 //                       (CharacterManager_Stats.cpp)
 //   server object     - reader, partial reader and list reader of the server's character
 //                       objects (CharacterManager_ServerObject.cpp)
+//   happiness         - happiness, its rate and bonuses, desire texts, desire progress and
+//                       its report (CharacterManager_Happiness.cpp)
 
 #include <cstdint>
 #include <memory>
@@ -64,6 +66,8 @@ class CharacterManager {
     /// For a mutant, the number of cure steps it needs before it becomes a citizen.
     std::int32_t m_iStartPollutionLevel = 0;
   };
+
+  enum class DesireType : std::int32_t;
 
   class CharacterOwn;
   using CharacterOwnPtr = std::shared_ptr<CharacterOwn>;
@@ -129,6 +133,15 @@ class CharacterManager {
     /// The record as a server character object of an inside citizen in no room, not
     /// exploring and carried by nobody (the striker list of the raid report).
     TolvyJson::PlainMap ExportDictionary() const;
+
+    /// Counts one step of the active desire when it is of that type and its target is 0
+    /// or `iDesireRefId`, and reports the count (an explore-time desire only every 10th
+    /// step). On reaching the desire's count the desire is dropped. No active desire, or
+    /// one whose row the tables lack, changes nothing.
+    void IncreaseDesireCondition(DesireType eDesireType, std::int32_t iDesireRefId);
+    /// Sends "character/desireIncrs" {"desireCntPerSrl": {"<serial>": iDesireCnt}} as a
+    /// play request without the loading panel; nothing handles its reply.
+    void WebRequestIncreaseDesire(std::int32_t iDesireCnt) const;
 
    private:
     std::int32_t m_iExp = 0;
@@ -461,6 +474,23 @@ class CharacterManager {
   std::int32_t GetCharacterMaxDp(const CharacterOwn& characterOwn) const;
   /// Banish points: the rarity's plus the ability rows' of the base abilities.
   std::int32_t GetCharacterBanishPoint(const CharacterOwn& characterOwn) const;
+
+  // --- happiness and desires (CharacterManager_Happiness.cpp) -------------------
+  // Read "BASIC_HAPPINESS" and "MAX_HAPPINESS" at each call; a missing key is an error.
+
+  /// "BASIC_HAPPINESS" plus the work room's job bonus, its level bonus, the HP part and
+  /// the active desire's effect, held within 0 and "MAX_HAPPINESS".
+  std::int32_t GetNowHappiness(const CharacterOwn& characterOwn) const;
+  /// Happiness as a percentage of "MAX_HAPPINESS" (single precision, halves to even);
+  /// 0 for a mutant, and 0 when "MAX_HAPPINESS" is 0.
+  std::int32_t GetNowHappinessRate(const CharacterOwn& characterOwn) const;
+  /// The bonus of the last HP row whose percent threshold the current HP reaches, or 0.
+  std::int32_t GetPlusHappinessByHp(const CharacterOwn& characterOwn) const;
+  /// The gold of the last production row whose rate threshold is at most `rate`, or 0.
+  std::int32_t GetCreateGoldByHappinessRate(std::int32_t rate) const;
+  /// Title and body of a desire for the citizen info panel; empty for an unknown id.
+  std::string GetDesireTitleText(std::int32_t iDesireId) const;
+  std::string GetDesireBodyText(std::int32_t iDesireId) const;
 
   // --- server character object (CharacterManager_ServerObject.cpp) ---------------
 

@@ -24,14 +24,7 @@ namespace {
 
 using Asset = platform::ArchiveAsset;
 
-/// A table text of header and rows, each line ending in CR LF.
-std::string Table(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line + "\r\n";
-  }
-  return text;
-}
+using testsupport::Table;
 
 /// The cells of a grid, row by row.
 std::vector<std::vector<int>> Rows(const IntGrid& grid) {

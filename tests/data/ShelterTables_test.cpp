@@ -18,13 +18,7 @@ namespace {
 
 using Asset = platform::ArchiveAsset;
 
-std::string Table(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line + "\r\n";
-  }
-  return text;
-}
+using testsupport::Table;
 
 class ShelterTablesTest : public testsupport::TableParserTest {
  protected:

@@ -25,6 +25,7 @@
 #include "platform/Config.h"
 #include "services/AnalyticsManager.h"
 #include "standin-server/StandinServer.h"
+#include "support/DevStandin.h"
 #include "support/RecordingSceneController.h"
 
 namespace nettest {
@@ -69,15 +70,7 @@ class WebServerFixture : public ::testing::Test {
   void SetUp() override {
     App::ResetAll();
 
-    platform::Config config;
-    config.LoadFile(std::string(SHELTER_CONTENT_DIR) + "/config/dev.ini");
-    SubUtill::SetCipherFromConfig(config);
-
-    standin::StandinOptions options;
-    options.aesKey = config.GetRequired("aes_key");
-    options.aesIv = config.GetRequired("aes_iv");
-    options.filesDir = m_strFilesDir;
-    m_pStandin = std::make_unique<standin::StandinServer>(options);
+    m_pStandin = testsupport::MakeDevStandin(m_strFilesDir);
     m_pStandin->Start();
 
     engine::GameObject& holder = engine::GameObject::Create("SceneController");

@@ -59,6 +59,7 @@
 #include "services/AdbrixManager.h"
 #include "services/AnalyticsManager.h"
 #include "standin-server/StandinServer.h"
+#include "support/DevStandin.h"
 #include "support/TestPaths.h"
 
 namespace logintest {
@@ -124,14 +125,7 @@ class LoginSceneFixture : public ::testing::Test {
     m_pathRoot = testsupport::MakeTempDir("login-scene");
     WriteArchive(m_pathRoot / "files" / "Android" / "server2" / "AssetBundles" / "csv_106.dravenholt");
 
-    platform::Config config;
-    config.LoadFile(std::string(SHELTER_CONTENT_DIR) + "/config/dev.ini");
-    SubUtill::SetCipherFromConfig(config);
-    standin::StandinOptions options;
-    options.aesKey = config.GetRequired("aes_key");
-    options.aesIv = config.GetRequired("aes_iv");
-    options.filesDir = m_pathRoot / "files";
-    m_pStandin = std::make_unique<standin::StandinServer>(options);
+    m_pStandin = testsupport::MakeDevStandin(m_pathRoot / "files");
     ScriptServer();
     m_pStandin->Start();
 

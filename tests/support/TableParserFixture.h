@@ -5,12 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/CsvManager.h"
 #include "game/App.h"
 #include "platform/archive/TextArchive.h"
 
 namespace testsupport {
+
+/// A table text of header and rows, each line ending in CR LF.
+inline std::string Table(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\r\n";
+  }
+  return text;
+}
 
 class TableParserTest : public ::testing::Test {
  public:
