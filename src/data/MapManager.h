@@ -13,15 +13,26 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/CellKinds.h"
 
+namespace TolvyJson {
+class JsonArrayCollection;
+}  // namespace TolvyJson
+
 /// Holds the map rows of the tables and the player's progress on them. A plain lazily
 /// created singleton; the login start destroys it before the tables load.
 class MapManager {
  public:
+  /// A login reply that names a map or thema the catalogue lacks.
+  class MapReplyError : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
   /// State of a theme's automatic expedition, as the server reports it.
   enum class AutoExploreState : std::int32_t {
     None = 0,
@@ -181,6 +192,23 @@ class MapManager {
     }
     return false;
   }
+
+  // --- login reply readers (MapManager_Login.cpp) ---
+
+  /// Applies the login "maps" array {"mapId", "isClear", "challengeTime", "star"}: each map
+  /// (it must exist, else MapReplyError) is unlocked and takes its clear flag, challenge
+  /// record and stars; then ThemaClearCheck(). Every element is read before any map changes.
+  void ParseMapData(const TolvyJson::JsonArrayCollection& datas);
+  /// Applies the login "challenge" array {"themaId", "challengeReward": [ids]}: the named
+  /// challenge rewards of each thema (it must exist) are marked received; ids the thema
+  /// lacks are ignored.
+  void ParseChallengeReward(const TolvyJson::JsonArrayCollection& data);
+  /// Applies the login "autoExplores" array: the thema of each "themaId" (it must exist)
+  /// takes the six automatic-expedition fields.
+  void ParseAutoExploresData(const TolvyJson::JsonArrayCollection& data);
+  /// Sets clear every thema whose boss maps are all clear (a thema without boss maps too);
+  /// never sets a thema back to not clear.
+  void ThemaClearCheck();
 
   /// The "maps" rows in file order (or the tutorial's copies while it runs).
   MapDataListPtr m_lMapDataList = std::make_shared<MapDataList>();

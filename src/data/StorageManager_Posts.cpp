@@ -47,10 +47,9 @@ StorageManager::StorageDataPtr BuildPost(const JsonObjectCollection& element) {
   post->m_strSendUserName = TextOrEmpty(element, "sendUserName");
   post->m_strMemo = TextOrEmpty(element, "memo");
 
-  const JsonObjectPtr reward = RequirePostMember(element, "reward");
-  if (!IsNull(reward)) {
-    post->m_jReward = TolvyJson::RequireObject(reward, "reward");
-  }
+  // The reward and a raid result's ref are kept as the reply's objects; a value of
+  // another kind keeps nothing.
+  post->m_jReward = TolvyJson::AsObject(RequirePostMember(element, "reward"));
 
   const JsonObjectPtr ref = RequirePostMember(element, "ref");
   if (!IsNull(ref)) {
@@ -62,7 +61,7 @@ StorageManager::StorageDataPtr BuildPost(const JsonObjectCollection& element) {
         break;
       }
       case StorageManager::StorageType::PvPResult:
-        post->m_jRef = TolvyJson::RequireObject(ref, "ref");
+        post->m_jRef = TolvyJson::AsObject(ref);
         break;
       default:
         break;

@@ -9,6 +9,7 @@
 #include "data/GlobalManager.h"
 #include "data/TableReader.h"
 #include "frame/LanguageManager.h"
+#include "game/App.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -20,11 +21,8 @@ class CsvManagerTest : public ::testing::Test {
  protected:
   void SetUp() override { DestroyAll(); }
   void TearDown() override { DestroyAll(); }
-  static void DestroyAll() {
-    CsvManager::Destroy();
-    GlobalManager::Destroy();
-    LanguageManager::Destroy();
-  }
+  /// Every engine service and game singleton, as a fresh process has them.
+  static void DestroyAll() { App::ResetAll(); }
 
   /// Sets the archive's assets (name, text) and runs the load.
   static void Load(const std::vector<std::pair<std::string, std::string>>& tables) {

@@ -12,6 +12,7 @@
 #include "data/CsvManager.h"
 #include "data/GlobalManager.h"
 #include "frame/LanguageManager.h"
+#include "game/App.h"
 #include "platform/archive/TextArchive.h"
 
 namespace {
@@ -34,11 +35,8 @@ class SampleTablesLoad : public ::testing::Test {
     BuiltInLanguage::WebErrorLanguageInit();
   }
   void TearDown() override { Reset(); }
-  static void Reset() {
-    CsvManager::Destroy();
-    GlobalManager::Destroy();
-    LanguageManager::Destroy();
-  }
+  /// Every engine service and game singleton, as a fresh process has them.
+  static void Reset() { App::ResetAll(); }
 
   static void ExpectLoaded() {
     const GlobalManager& global = GlobalManager::GetInst();

@@ -11,6 +11,7 @@
 #include "data/GlobalManager.h"
 #include "data/TableReader.h"
 #include "frame/LanguageManager.h"
+#include "game/App.h"
 #include "platform/archive/ArchiveFetch.h"
 #include "platform/archive/ZipBuilder.h"
 #include "standin-server/StandinServer.h"
@@ -64,11 +65,8 @@ class TableDownloadTest : public ::testing::Test {
     m_kServer.Stop();
     Reset();
   }
-  static void Reset() {
-    CsvManager::Destroy();
-    GlobalManager::Destroy();
-    LanguageManager::Destroy();
-  }
+  /// Every engine service and game singleton, as a fresh process has them.
+  static void Reset() { App::ResetAll(); }
 
   /// Fetches one version, polling the client as the frame loop does, then loads it.
   bool FetchAndLoad(std::uint32_t version) {

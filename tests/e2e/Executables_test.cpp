@@ -12,10 +12,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,12 +27,7 @@ namespace {
 const std::filesystem::path kBinaryDir = SHELTER_BINARY_DIR;
 const std::filesystem::path kContent = SHELTER_CONTENT_DIR;
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testsupport::ReadFile;
 
 /// A child process with its standard output (and error) in a file.
 class Child {

@@ -30,12 +30,7 @@ namespace {
 
 const std::filesystem::path kContent = SHELTER_CONTENT_DIR;
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testsupport::ReadFile;
 
 /// What one run of the client left behind.
 struct RunResult {

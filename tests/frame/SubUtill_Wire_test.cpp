@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,11 +12,7 @@
 namespace {
 
 std::string ReadFixture(const std::string& name) {
-  std::ifstream in(testsupport::FixtureDir() / "wire" / name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testsupport::ReadFixture(std::filesystem::path("wire") / name);
 }
 
 std::string Upper(std::string s) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/MarketManager.h"
+#include "data/RewardManager.h"
 #include "data/StorageManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -33,12 +35,23 @@ class ApiRoutesTest : public ::testing::Test {
     engine::Engine::Reset();
     PlayerManager::Destroy();
     PvPManager::Destroy();
+    RewardManager::Destroy();
+    MarketManager::Destroy();
     m_pHolder = &engine::GameObject::Create("SceneController");
+    // Store sales (no local price) for the market ids the tests buy.
+    for (int id : {1, 2, 4, 8, 9}) {
+      auto sale = std::make_shared<MarketManager::MarketSaleData>();
+      sale->m_iId = id;
+      sale->m_iBuyType = static_cast<int>(MarketManager::BuyType::InApp);
+      MarketManager::GetInst().m_lMarketSaleDataList.push_back(sale);
+    }
   }
   void TearDown() override {
     engine::Engine::Reset();
     PlayerManager::Destroy();
     PvPManager::Destroy();
+    RewardManager::Destroy();
+    MarketManager::Destroy();
   }
 
   RecordingLobbyRequest& AddLobby() { return m_pHolder->AddComponent<RecordingLobbyRequest>(m_pLog); }
@@ -188,16 +201,55 @@ TEST_F(ApiRoutesTest, ExploreExitWithIsDropoutSkipsItsParser) {
 TEST_F(ApiRoutesTest, RewardPathsReadTheirRewardKey) {
   AddLobby();
   std::vector<int> counts;
-  m_kRoutes.GetParsers().RewardManager_ParseRewardData = [&](const TolvyJson::JsonArrayCollectionPtr& rewards) {
-    counts.push_back(rewards->Count());
-  };
-  const char* ret = R"({"reward":[[1,2,3]],"rewards":[[1,2,3],[4,5,6]]})";
+  const char* ret = R"({"reward":[{"type":1,"refId":0,"ref":10}],)"
+                    R"("rewards":[{"type":1,"refId":0,"ref":20},{"type":2,"refId":0,"ref":30}]})";
+  const auto queued = [&] { counts.push_back(static_cast<int>(RewardManager::GetInst().m_lParseRewardDataList.size())); };
   Succeed("lobby/rewardTutorial", {{"tutorialDepth", 3}}, ret);
+  queued();
   Succeed("lobby/rewardAd", {{"adType", 2}}, ret);
+  queued();
   Succeed("lobby/rewardBanish", {}, ret);
+  queued();
   Succeed("lobby/rewardChallenge", {{"themaId", 1}, {"challengeReward", 2}}, ret);
+  queued();
   Succeed("lobby/buyMarketSale", {{"id", 4}}, ret);
+  queued();
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 2, 2, 2}));
+}
+
+TEST_F(ApiRoutesTest, MarketAndMailboxPathsReachTheirManagers) {
+  AddLobby();
+  StorageManager::Destroy();
+  auto sale = std::make_shared<MarketManager::MarketSaleData>();
+  sale->m_iId = 20;
+  sale->m_iBuyType = static_cast<int>(MarketManager::BuyType::Gold);
+  sale->m_strPrice = "300";
+  MarketManager::GetInst().m_lMarketSaleDataList.push_back(sale);
+  PlayerManager::GetInst().SetGold(1000);
+
+  Succeed("lobby/buyMarketSale", {{"id", 20}},
+          R"({"rewards":[{"type":1,"refId":0,"ref":5}],"changed":{"cnt":1,"regTs":77}})");
+  EXPECT_EQ(PlayerManager::GetInst().GetGold(), 700);
+  EXPECT_EQ(sale->m_iNowBuyCnt, 1);
+  EXPECT_EQ(RewardManager::GetInst().m_lParseRewardDataList.size(), 1u);
+
+  const char* post = R"({"srl":%,"type":1,"sendUserSrl":0,"sendUserName":null,"memo":null,)"
+                     R"("reward":null,"ref":null,"regTs":0})";
+  std::string posts = std::string(R"({"posts":[)") + post + "," + post + "]}";
+  posts.replace(posts.find('%'), 1, "1");
+  posts.replace(posts.find('%'), 1, "2");
+  Succeed("post/gets", {}, posts);
+  StorageManager& mail = StorageManager::GetInst();
+  ASSERT_EQ(mail.m_lStorageDataList.size(), 2u);
+  mail.m_iOldStorageCount = 2;
+  Succeed("post/reward", {{"srl", 1}}, R"({"rewards":[]})");
+  ASSERT_EQ(mail.m_lStorageDataList.size(), 1u);
+  EXPECT_EQ(mail.m_lStorageDataList[0]->m_iId, 2);
+  mail.m_lDeleteStorageIdList = {2};
+  Succeed("post/removes", {{"srls", TolvyJson::PlainList{2}}});
+  EXPECT_EQ(mail.m_iOldStorageCount, 0);
+  EXPECT_TRUE(RewardManager::GetInst().m_lParseRewardDataList.empty());
+  StorageManager::Destroy();
 }
 
 TEST_F(ApiRoutesTest, RemoveCharacterCompletesByItsRemovalKind) {

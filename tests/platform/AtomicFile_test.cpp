@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/AtomicFile.h"
@@ -12,12 +11,7 @@
 namespace platform {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadAll(const std::filesystem::path& path) { return testsupport::ReadFile(path); }
 
 TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
   const std::filesystem::path dir = testsupport::MakeTempDir("atomic");

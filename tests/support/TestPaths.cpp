@@ -1,6 +1,10 @@
 #include "support/TestPaths.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace testsupport {
 
@@ -13,6 +17,21 @@ std::filesystem::path MakeTempDir(const std::string& tag) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ReadFixture(const std::filesystem::path& relative) {
+  std::ifstream in(FixtureDir() / relative, std::ios::binary);
+  EXPECT_TRUE(in) << relative.string();
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace testsupport

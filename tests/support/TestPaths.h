@@ -1,4 +1,6 @@
 #pragma once
+// Paths and files of the tests: the committed fixtures, temporary folders, whole-file reads.
+
 #include <filesystem>
 #include <string>
 
@@ -9,5 +11,12 @@ std::filesystem::path FixtureDir();
 
 /// A fresh, empty temporary folder that lives until the process ends.
 std::filesystem::path MakeTempDir(const std::string& tag);
+
+/// The bytes of a file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+/// The bytes of a committed fixture (a path below FixtureDir()); a fixture that cannot be
+/// opened fails the test.
+std::string ReadFixture(const std::filesystem::path& relative);
 
 }  // namespace testsupport

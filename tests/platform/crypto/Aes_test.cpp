@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/crypto/Aes.h"
 #include "support/TestPaths.h"
@@ -11,11 +9,7 @@
 namespace {
 
 std::string ReadFixture(const std::string& name) {
-  std::ifstream in(testsupport::FixtureDir() / "wire" / name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testsupport::ReadFixture(std::filesystem::path("wire") / name);
 }
 
 // The development key and vector of content/config/dev.ini, as in the fixture README.
