@@ -32,6 +32,7 @@
 #include "frame/UI_FeedbackPanel.h"
 #include "frame/UiButton.h"
 #include "game/ApiRoutes.h"
+#include "game/LoginReply.h"
 #include "game/SceneBuilders.h"
 #include "json/JsonRead.h"
 #include "model/BonusEventManager.h"
@@ -261,12 +262,7 @@ void InstallLoginSceneHooks(const std::string& serverDomain) {
   hooks.noahId = [] { return std::string(); };
 }
 
-void InstallLoginReplyReader(ApiRoutes& routes) {
-  routes.GetParsers().PlayerManager_ParseLoginData = [](const ApiRoutes::Ret& ret, bool isRegist,
-                                                        const ApiRoutes::Req* req) {
-    PlayerManager::GetInst().ParseLoginData(*TolvyJson::RequireObject(ret, "ret"), isRegist, req);
-  };
-}
+void InstallLoginReplyReader(ApiRoutes& routes) { LoginReply::InstallLoginReply(routes); }
 
 void BuildLoginScene() {
   if (!LoginScene_Controller::GetHooks().destroyManagers) {

@@ -38,5 +38,6 @@ void DestroyLoginManagers();
 /// game-server endpoint set when the main panel opens ("" keeps the server client's).
 void InstallLoginSceneHooks(const std::string& serverDomain);
 
-/// Plugs PlayerManager::ParseLoginData into the "login" and "regist" rows of `routes`.
+/// Plugs the whole login reply (LoginReply::ApplyLoginReply) into the "login" and "regist"
+/// rows of `routes`.
 void InstallLoginReplyReader(ApiRoutes& routes);
