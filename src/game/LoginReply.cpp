@@ -7,6 +7,10 @@
 
 #include "game/LoginReply.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "data/MapManager.h"
 #include "data/MarketManager.h"
 #include "data/MonsterManager.h"
@@ -14,6 +18,7 @@
 #include "game/ApiRoutes.h"
 #include "json/JsonRead.h"
 #include "model/BonusEventManager.h"
+#include "model/BuffManager.h"
 #include "model/CharacterManager.h"
 #include "model/InventoryManager.h"
 #include "model/ItemManager.h"
@@ -21,6 +26,7 @@
 #include "model/RoomManager.h"
 #include "net/PlayerManager.h"
 #include "pvp/PvPState.h"
+#include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 
 namespace {
@@ -147,9 +153,18 @@ void LoginReply::ApplyLoginCollections(const JsonObjectCollection& ret) {
 // ---- whole reply ----------------------------------------------------------------------------
 
 void LoginReply::ApplyLoginReply(const JsonObjectCollection& ret, bool isRegist, const TolvyJson::PlainMap* request) {
-  PlayerManager::GetInst().ParseLoginData(ret, isRegist, request);
+  PlayerManager& player = PlayerManager::GetInst();
+  player.ParseLoginData(ret, isRegist, request);
+  NoahManager::Instance().SetUserId(player.m_strSrl.value_or(std::string()));
+  // The members of "user" that other managers keep; ParseLoginData has checked them.
+  const JsonObjectCollectionPtr user = TolvyJson::ReadObject(ret, "user");
+  MissionManager::GetInst().m_iLastFreeMissionChangeTs = TolvyJson::ReadInt64(*user, "lastRefreshMissionTs");
+  InventoryManager::GetInst().m_iNowInventoryLevel = TolvyJson::ReadInt(*user, "inventoryLevel");
   // The local post list starts empty, so the mailbox asks the server on first open.
   StorageManager::GetInst().m_iOldStorageCount = 0;
+  if (const JsonObjectCollectionPtr buffs = TolvyJson::ReadOptObject(*user, "prepareBuffCntPerId")) {
+    BuffManager::GetInst().ParsePrepareBuff(*buffs);
+  }
   ApplyLoginCollections(ret);
   BonusEventManager::Instance().ParseEvent(*TolvyJson::ReadArray(ret, "event"));
   AnalyticsManager::GetInst().FirstLoginSuccess();

@@ -1,13 +1,13 @@
-// PlayerManager's reader of the login and registration reply: the profile part.
+// PlayerManager's reader of the login and registration reply: the profile part. The members
+// of "user" that belong to other managers (mission change time, inventory level, pre-expedition
+// buff stock) are checked here in their place in the reply and applied by the login reply
+// reader of the composition root, with the collections.
 
 #include <cmath>
 #include <string>
 
 #include "frame/SubUtill.h"
 #include "json/Json.h"
-#include "model/BuffManager.h"
-#include "model/InventoryManager.h"
-#include "model/MissionManager.h"
 #include "net/PlayerManager.h"
 #include "platform/Settings.h"
 
@@ -67,8 +67,8 @@ void PlayerManager::ParseLoginData(const TolvyJson::JsonObjectCollection& reply,
   m_iCreateGoldCount = ReadInt(user, "productCnt");
   m_isSkipAdVideo = ReadBool(user, "isSkipAdMovie");
   ReadBool(user, "isSkipAdForward");
-  MissionManager::GetInst().m_iLastFreeMissionChangeTs = ReadInt64(user, "lastRefreshMissionTs");
-  InventoryManager::GetInst().m_iNowInventoryLevel = ReadInt(user, "inventoryLevel");
+  ReadInt64(user, "lastRefreshMissionTs");
+  ReadInt(user, "inventoryLevel");
   m_iGuideStep = ReadInt(user, "tutorialDepth");
   m_isGuideClear = ReadInt(user, "tutorialReward") != 0;
 
@@ -107,9 +107,7 @@ void PlayerManager::ParseLoginData(const TolvyJson::JsonObjectCollection& reply,
   if (!user.Item("prepareBuffCntPerId")) {
     throw JsonError("member \"prepareBuffCntPerId\" is missing");
   }
-  if (const JsonObjectCollectionPtr buffs = ReadOptObject(user, "prepareBuffCntPerId")) {
-    BuffManager::GetInst().ParsePrepareBuff(*buffs);
-  }
+  ReadOptObject(user, "prepareBuffCntPerId");
 
   m_isShowIgaworksPopup = true;
   m_isLobbySceneRandomEventCheck = true;

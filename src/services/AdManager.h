@@ -55,7 +55,12 @@ class NoahManager {
   void CloseBanner() { ++m_iCloseBannerCount; }
   int GetCloseBannerCount() const { return m_iCloseBannerCount; }
 
+  /// The offer wall's user id: the player's server serial, set at each login.
+  void SetUserId(std::string userId) { m_strUserId = std::move(userId); }
+  const std::string& GetUserId() const { return m_strUserId; }
+
  private:
+  std::string m_strUserId;
   int m_iCloseBannerCount = 0;
   int m_iInitCount = 0;
   static std::unique_ptr<NoahManager> s_pInstance;

@@ -8,8 +8,6 @@
 
 #include "frame/SubUtill.h"
 #include "json/Json.h"
-#include "model/InventoryManager.h"
-#include "model/MissionManager.h"
 #include "net/PlayerManager.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -49,8 +47,6 @@ class ParseLoginDataTest : public ::testing::Test {
   void TearDown() override { Reset(); platform::Clock::Reset(); }
   static void Reset() {
     PlayerManager::Destroy();
-    MissionManager::Destroy();
-    InventoryManager::Destroy();
     platform::Settings::Reset();
     SubUtill::m_iServerTimeStamp = 0;
   }
@@ -67,8 +63,6 @@ TEST_F(ParseLoginDataTest, FillsTheProfileAndDropsThePassword) {
   EXPECT_EQ(p.m_iLastDesireTime, 1700000100);
   EXPECT_EQ(p.m_iCreateGoldCount, 3);
   EXPECT_TRUE(p.m_isSkipAdVideo);
-  EXPECT_EQ(MissionManager::GetInst().m_iLastFreeMissionChangeTs, 1700000200);
-  EXPECT_EQ(InventoryManager::GetInst().m_iNowInventoryLevel, 2);
   EXPECT_EQ(p.m_iGuideStep, 7);
   EXPECT_TRUE(p.m_isGuideClear);
   EXPECT_EQ(p.GetNickName(), "Hana");

@@ -66,7 +66,7 @@ namespace logintest {
 
 // ---- the stand-in's players and replies -------------------------------------------------
 
-/// The "ret" of a login or registration for one player: the profile part of the reply.
+/// The "ret" of a login or registration for one player: the profile, and empty collections.
 inline std::string LoginRet(int channelType, const std::string& channelId, const std::string& name,
                             const std::string& srl = "777") {
   return R"({"serverTime":"1700000010500","sessId":"sess-)" + srl + R"(","user":{"srl":")" + srl +
@@ -78,7 +78,9 @@ inline std::string LoginRet(int channelType, const std::string& channelId, const
          R"("isMatchAllow":false,"pvpWinCnt":0,"pvpLoseCnt":0,"bp":0,"expireProtectTs":0,)"
          R"("missionClearCnt":0,"shelterUpgradeCnt":0,"tutorialProcType":1,"lastProcDailyRewardDay":0,)"
          R"("countryCode":null,"id":"","pw":"transfer-secret-1","banishPoint":0,)"
-         R"("prepareBuffCntPerId":null,"lastLobbyRandomAdTs":0,"pvpSearchCnt":0}})";
+         R"("prepareBuffCntPerId":null,"lastLobbyRandomAdTs":0,"pvpSearchCnt":0},)"
+         R"("challenge":[],"shelterFloors":[],"characters":[],"missions":[],"maps":[],"items":[],)"
+         R"("itemRecipeIds":[],"collections":[],"occupations":[],"onceMarketSales":[],"event":[]})";
 }
 
 /// The players the stand-in knows, by (channel type, channel id); "regist" adds one.
