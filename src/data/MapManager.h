@@ -21,16 +21,37 @@
 
 namespace TolvyJson {
 class JsonArrayCollection;
+class JsonObjectCollection;
+class PlainMap;
 }  // namespace TolvyJson
 
 /// Holds the map rows of the tables and the player's progress on them. A plain lazily
 /// created singleton; the login start destroys it before the tables load.
 class MapManager {
  public:
-  /// A login reply that names a map or thema the catalogue lacks.
+  /// A reply (login "maps", "challenge", "autoExplores"; "explore/unlockMap") that names a
+  /// map or thema the catalogue lacks.
   class MapReplyError : public std::runtime_error {
    public:
     using std::runtime_error::runtime_error;
+  };
+
+  /// A rule that needs a row the catalogue lacks: an unlock condition id without a row, a
+  /// map chain whose next id names no map or that runs in a circle, a missing map 100.
+  class MapRuleError : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  /// Kinds of map unlock condition (`UnlockConditionData::m_iType`); any other code never
+  /// passes.
+  enum class MapUnlockConditionType : std::int32_t {
+    /// Unlocked shelter floors holding room `m_iRefId` (all unlocked floors for 0).
+    FloorCount = 1,
+    /// The player's shelter upgrade count.
+    ShelterUpgradeCount = 2,
+    /// The player's cleared mission count.
+    MissionClearCount = 3,
   };
 
   /// State of a theme's automatic expedition, as the server reports it.
@@ -209,6 +230,67 @@ class MapManager {
   /// Sets clear every thema whose boss maps are all clear (a thema without boss maps too);
   /// never sets a thema back to not clear.
   void ThemaClearCheck();
+
+  // --- unlock conditions (src/model/MapManager_Conditions.cpp: they count shelter floors) ---
+
+  /// The unlock condition of that id passes: its count (floors, shelter upgrades or
+  /// cleared missions) is at least `m_iRef`. A missing row is a MapRuleError.
+  bool ConditionCheck(std::int32_t id) const;
+  /// Every unlock condition of the map passes (all are evaluated); an empty list passes.
+  bool IsUnlockConditionCheck(const MapData& mapData) const;
+
+  // --- map chain, challenge and choice (MapManager_Rules.cpp) ---
+
+  /// The last unlocked map of the chain that starts at map 100 (map 100 itself when its
+  /// next map is locked, whether or not map 100 is unlocked). A missing map 100 or a
+  /// broken chain is a MapRuleError.
+  MapDataPtr GetLastOpenMapData() const;
+  /// Walks the chain from `mapData` while the next map is unlocked and returns the last
+  /// map reached. A next id without a map, or a chain that comes back on itself, is a
+  /// MapRuleError.
+  MapDataPtr GetNextMapData(MapDataPtr mapData) const;
+  /// Challenge mode is open for the map: a boss map once cleared; any other map when its
+  /// next map is missing (or 0) or unlocked.
+  bool IsChallengeConditionCheck(const MapData& mapData) const;
+  /// Drops the current map choice, then chooses the first map of that id (none: no choice).
+  void SetNowSelectMap(std::int32_t id);
+  MapDataPtr GetNowSelectMap() const { return m_pNowSelectMap; }
+  /// Drops the current thema choice, then chooses the first thema of that id (none: no
+  /// choice).
+  void SetNowSelectThema(std::int32_t id);
+  ThemaDataPtr GetNowSelectThema() const { return m_pNowSelectThema; }
+
+  // --- replies that only acknowledge: the request is applied (MapManager_Rules.cpp) ---
+
+  /// "explore/unlockMap": the map of the request's "mapId" (it must exist, else
+  /// MapReplyError) is unlocked; once no map is locked the achievement "Achievement_8" is
+  /// reported complete.
+  void ParseUnlockMapData(const TolvyJson::PlainMap& request);
+  /// "lobby/rewardChallenge": the challenge reward "challengeReward" of the thema
+  /// "themaId" is marked received; a thema or reward without a row changes nothing.
+  void ParseChallengeReward(const TolvyJson::PlainMap& request);
+
+  // --- automatic-expedition replies (src/model/MapManager_AutoExplore.cpp: they change
+  //     citizens and rooms) ---
+
+  /// "autoExplore/start", "autoExplore/resurrection": the citizen of the request's
+  /// "characterSrl" takes the reply's optional "character" ("hp", "rp", "exp", each when
+  /// present) and leaves its room; then the reply's "autoExplore" block (required) is
+  /// applied. Without "character" the citizen stays where it is.
+  void ParseAutoExploreStartData(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "autoExplore/check": each element of the reply's "autoExplores" applies its
+  /// "autoExplore" block and, with "character", updates that citizen's HP, RP, experience
+  /// and carried items ("items" [{"id", "cnt"}]).
+  void ParseAutoExploresUpdateData(const TolvyJson::JsonObjectCollection& data);
+  /// "autoExplore/return", "autoExplore/reExplore": applies the reply's "autoExplore" block.
+  void ParseAutoExploreUpdateData(const TolvyJson::JsonObjectCollection& data);
+  /// "autoExplore/end", "autoExplore/fastReturn": the citizen of the request's
+  /// "characterSrl" waits to report (`m_iExploreWaitType` 2) and the thema it was out on
+  /// goes back to no auto-explorer (all six fields 0).
+  void ParseAutoExploreEndData(const TolvyJson::PlainMap& request);
+  /// "autoExplore/giveup": as ParseAutoExploreEndData, and the citizen's HP becomes 1 and
+  /// its carried items are dropped.
+  void ParseAutoExploreGiveupData(const TolvyJson::PlainMap& request);
 
   /// The "maps" rows in file order (or the tutorial's copies while it runs).
   MapDataListPtr m_lMapDataList = std::make_shared<MapDataList>();

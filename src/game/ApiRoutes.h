@@ -67,15 +67,6 @@ class ApiRoutes : public IApiRoutes {
     RetReqReader CharacterManager_ParseExploreStart;
     RetReqReader CharacterManager_ParseExploreExit;
     RetReqReader CharacterManager_ParseRandomEvent;
-
-    ReqReader MapManager_ParseUnlockMapData;
-    ReqReader MapManager_ParseChallengeReward;
-    RetReqReader MapManager_ParseAutoExploreStartData;
-    RetReader MapManager_ParseAutoExploresUpdateData;
-    RetReader MapManager_ParseAutoExploreUpdateData;
-    ReqReader MapManager_ParseAutoExploreEndData;
-    ReqReader MapManager_ParseAutoExploreGiveupData;
-
   };
 
   /// One row of the table. A missing entry does nothing at that point of the routing.

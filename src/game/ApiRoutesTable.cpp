@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "data/MapManager.h"
 #include "data/MarketManager.h"
 #include "data/RewardManager.h"
 #include "data/StorageManager.h"
@@ -72,6 +73,13 @@ template <class Reader>
 std::function<void(Request&, const Ret&)> NoArgs(Parsers& parsers, Reader Parsers::*reader) {
   return [&parsers, reader](Request&, const Ret&) {
     if (parsers.*reader) (parsers.*reader)();
+  };
+}
+
+/// The reader of "autoExplore/start" and "autoExplore/resurrection".
+std::function<void(Request&, const Ret&)> AutoExploreStart() {
+  return [](Request& request, const Ret& ret) {
+    MapManager::GetInst().ParseAutoExploreStartData(RequireRet(ret), request.m_dData);
   };
 }
 
@@ -287,7 +295,7 @@ void ApiRoutes::AddCitizenAndItemRoutes() {
 void ApiRoutes::AddExpeditionAndMailboxRoutes() {
   Parsers& p = m_kParsers;
   Route* r = &Add("explore/unlockMap");
-  r->parse = ReqOnly(p, &Parsers::MapManager_ParseUnlockMapData);
+  r->parse = [](Request& request, const Ret&) { MapManager::GetInst().ParseUnlockMapData(request.m_dData); };
   r->complete = CompleteWithRequest(&Lobby::UnlockMapComplete);
   r->fail = routes::Fail(&Lobby::UnlockMapFail);
 
@@ -396,9 +404,9 @@ void ApiRoutes::AddRewardAndMissionRoutes() {
   r->fail = routes::Fail(&Lobby::BanishPointGachaFail);
 
   r = &Add("lobby/rewardChallenge");
-  r->parse = [&p](Request& request, const Ret& ret) {
+  r->parse = [](Request& request, const Ret& ret) {
     ParseRewards(ret, "rewards");
-    if (p.MapManager_ParseChallengeReward) p.MapManager_ParseChallengeReward(request.m_dData);
+    MapManager::GetInst().ParseChallengeReward(request.m_dData);
   };
   r->complete = routes::Complete(&Lobby::ChallengeRewardGetComplete);
   r->fail = routes::Fail(&Lobby::ChallengeRewardGetFail);
@@ -507,46 +515,45 @@ void ApiRoutes::AddAccountRoutes() {
 }
 
 void ApiRoutes::AddAutoExploreRoutes() {
-  Parsers& p = m_kParsers;
   Route* r = &Add("autoExplore/start");
-  r->parse = RetReq(p, &Parsers::MapManager_ParseAutoExploreStartData);
+  r->parse = AutoExploreStart();
   r->complete = CompleteWithRequest(&Lobby::AutoExploreStartComplete);
   r->fail = routes::Fail(&Lobby::AutoExploreStartFail);
 
   r = &Add("autoExplore/check");
-  r->parse = RetOnly(p, &Parsers::MapManager_ParseAutoExploresUpdateData);
+  r->parse = [](Request&, const Ret& ret) { MapManager::GetInst().ParseAutoExploresUpdateData(RequireRet(ret)); };
   r->complete = On<Lobby>([](Lobby& lobby, Request& request) {
     lobby.AutoExploreUpdateComplete(request.m_pRecvData, request.m_dData);
   });
   r->fail = routes::Fail(&Lobby::AutoExploreUpdateFail);
 
   r = &Add("autoExplore/return");
-  r->parse = RetOnly(p, &Parsers::MapManager_ParseAutoExploreUpdateData);
+  r->parse = [](Request&, const Ret& ret) { MapManager::GetInst().ParseAutoExploreUpdateData(RequireRet(ret)); };
   r->complete = routes::Complete(&Lobby::AutoExploreReturnStartComplete);
   r->fail = routes::Fail(&Lobby::AutoExploreReturnStartFail);
 
   r = &Add("autoExplore/reExplore");
-  r->parse = RetOnly(p, &Parsers::MapManager_ParseAutoExploreUpdateData);
+  r->parse = [](Request&, const Ret& ret) { MapManager::GetInst().ParseAutoExploreUpdateData(RequireRet(ret)); };
   r->complete = routes::Complete(&Lobby::AutoExploreReExploreComplete);
   r->fail = routes::Fail(&Lobby::AutoExploreReExploreFail);
 
   r = &Add("autoExplore/end");
-  r->parse = ReqOnly(p, &Parsers::MapManager_ParseAutoExploreEndData);
+  r->parse = [](Request& request, const Ret&) { MapManager::GetInst().ParseAutoExploreEndData(request.m_dData); };
   r->complete = CompleteWithRequest(&Lobby::AutoExploreReturnEndComplete);
   r->fail = routes::Fail(&Lobby::AutoExploreReturnEndFail);
 
   r = &Add("autoExplore/fastReturn");
-  r->parse = ReqOnly(p, &Parsers::MapManager_ParseAutoExploreEndData);
+  r->parse = [](Request& request, const Ret&) { MapManager::GetInst().ParseAutoExploreEndData(request.m_dData); };
   r->complete = CompleteWithRequest(&Lobby::AutoExploreFastReturnEndComplete);
   r->fail = routes::Fail(&Lobby::AutoExploreFastReturnEndFail);
 
   r = &Add("autoExplore/resurrection");
-  r->parse = RetReq(p, &Parsers::MapManager_ParseAutoExploreStartData);
+  r->parse = AutoExploreStart();
   r->complete = routes::Complete(&Lobby::AutoExploreRevivalComplete);
   r->fail = routes::Fail(&Lobby::AutoExploreRevivalFail);
 
   r = &Add("autoExplore/giveup");
-  r->parse = ReqOnly(p, &Parsers::MapManager_ParseAutoExploreGiveupData);
+  r->parse = [](Request& request, const Ret&) { MapManager::GetInst().ParseAutoExploreGiveupData(request.m_dData); };
   r->complete = CompleteWithRequest(&Lobby::AutoExploreGiveUpComplete);
   r->fail = routes::Fail(&Lobby::AutoExploreGiveUpFail);
 }

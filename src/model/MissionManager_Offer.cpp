@@ -27,7 +27,7 @@ using MissionDataPtr = std::shared_ptr<MissionData>;
 /// Room type code of the item workshop.
 constexpr std::int32_t kRoomTypeProduct = 5;
 /// Map unlock condition kind: the player's cleared mission count.
-constexpr std::int32_t kUnlockByClearedMissions = 3;
+constexpr auto kUnlockByClearedMissions = static_cast<std::int32_t>(MapManager::MapUnlockConditionType::MissionClearCount);
 
 /// Over the unlocked own floors (of room `roomId` only, when given): the sum of the levels
 /// still open to them, the number of level rows of the floor's room minus its level.
@@ -66,11 +66,10 @@ long long FreeInventorySpace() {
 template <typename Visit>
 void ForEachClearedMissionCondition(const MapManager::MapData& map, Visit visit) {
   const MapManager& maps = MapManager::GetInst();
-  const int cleared = PlayerManager::GetInst().m_iMissionClearCnt;
   for (const std::int32_t id : map.m_aUnlockCondition) {
     const MapManager::UnlockConditionDataPtr condition = maps.GetUnlockConditionData(id);
     if (condition && condition->m_iType == kUnlockByClearedMissions) {
-      visit(cleared >= condition->m_iRef);
+      visit(maps.ConditionCheck(id));
     }
   }
 }
