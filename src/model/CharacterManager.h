@@ -19,11 +19,14 @@
 //                       objects (CharacterManager_ServerObject.cpp)
 //   happiness         - happiness, its rate and bonuses, desire texts, desire progress and
 //                       its report (CharacterManager_Happiness.cpp)
+//   generation        - random identity, abilities and equipment of client-made characters,
+//                       and the dressing of a skeleton (CharacterManager_Generation.cpp)
 
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/CellKinds.h"
@@ -509,6 +512,45 @@ class CharacterManager {
   void ParseCharacterData(const TolvyJson::JsonArrayCollection& datas, CharacterOwnList& pCList,
                           CharacterOwnList& pEList, CharacterOwnList& pWList,
                           const FloorList& pRoomFloorData);
+
+  // --- generation and appearance (CharacterManager_Generation.cpp) ---------------
+  // rand(a, b) below is engine::Random::Range (b excluded; a when b <= a); the draws are
+  // made in the order written, one value of the random source each.
+
+  /// What dressing needs of a character's skeleton: its skin and its attachment slots
+  /// ("hair", "face", "mask", "top_body", ... "backpack"). An empty attachment name
+  /// empties the slot. The skeletal-animation object of a scene implements it.
+  class CostumeSkeleton {
+   public:
+    virtual ~CostumeSkeleton() = default;
+    virtual void SetSkin(std::string_view skinName) = 0;
+    virtual void SetAttachment(std::string_view slotName, std::string_view attachmentName) = 0;
+  };
+
+  /// A random identity from default-gen row `id`: name, sex, skin colour, hair and face of
+  /// that sex (or of either), job; grade, abilities and pollution level 0. Null without a row.
+  std::unique_ptr<CharacterBaseData> CreateCharacterBase(std::int32_t id);
+  /// Makes the record a citizen of citizen-gen row `id` (grade 2, rarity, abilities drawn
+  /// from the ranges, equipment drawn from the candidates) with empty carried-item and
+  /// rescue lists. Without a row the record is left unchanged.
+  void CreateCitizenGen(CharacterOwn& characterOwn, std::int32_t id);
+  /// Makes the record a mutant of mutation-gen row `id` (grade 1, weighted start pollution
+  /// level, mask and suit drawn). Without a row the record is left unchanged.
+  void CreateMutationGen(CharacterOwn& characterOwn, std::int32_t id);
+  /// A survivor whose base is CreateCharacterBase(id) (a blank base when the row is
+  /// missing) and whose equipment is empty.
+  TempCharacterOwn CreateTempCharacterOwn(std::int32_t id);
+  /// "first last", each drawn from its name list with carriage returns removed.
+  std::string GetRandomName();
+  /// Skin by skin colour, sex and grade; hair; empties the mask and clothing slots
+  /// ("backpack" is kept).
+  void SetBaseCostume(CostumeSkeleton& skeletonAnim, const CharacterBaseData& characterData) const;
+  /// Sets "face" to the face row's art with the expression ("nomal", "happy", "sad").
+  void SetFaceCostume(CostumeSkeleton& skeletonAnim, const CharacterBaseData& characterBaseData,
+                      std::string_view face) const;
+  /// Empties the clothing and mask slots, then dresses each suit and mask of `items`.
+  void SetEquipItemCostume(CostumeSkeleton& skeletonAnim, const CharacterBaseData& characterBaseData,
+                           const std::vector<ItemManager::Item>& items) const;
 
   RowList<CharacterGenData> m_lDefaultGenDataList;
   RowList<CitizenGenData> m_lCitizenGenDataList;
