@@ -13,7 +13,7 @@
 // SHELTER_AES_IV, SHELTER_DATA_DIR, SHELTER_SUPPORT_MAIL ... The key is never printed.
 //
 // Exit status: 0 done, 1 the script failed (the trace says where), 2 bad arguments,
-// configuration or script.
+// configuration or script, 3 a stored setting could not be written (the account may be lost).
 
 #include <cstdlib>
 #include <fstream>

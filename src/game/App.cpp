@@ -12,6 +12,7 @@
 #include "data/GuideManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LogHub.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Sprite.h"
@@ -86,16 +87,32 @@ std::filesystem::path App::DataFolder(const platform::Config& config) {
   if (const std::string dir = config.GetOr("data_dir", ""); !dir.empty()) {
     return dir;
   }
+  // Never a shared temporary folder: other users could read or plant files there.
   const std::optional<std::string> home = platform::ProcessEnvironment()("HOME");
-  const std::filesystem::path base = home && !home->empty() ? std::filesystem::path(*home)
-                                                            : std::filesystem::temp_directory_path();
-  return base / ".local" / "share" / "shelter";
+  if (!home || home->empty()) {
+    throw platform::ConfigError("no data folder: set data_dir (SHELTER_DATA_DIR) or HOME");
+  }
+  return std::filesystem::path(*home) / ".local" / "share" / "shelter";
+}
+
+void App::PrepareDataFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (std::filesystem::exists(folder, ec)) {
+    return;
+  }
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    throw platform::ConfigError("the data folder cannot be made: " + folder.string());
+  }
+  // The account id is kept here: only its owner may look in.
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
 }
 
 // ---- set-up ----------------------------------------------------------------------------------
 
 void App::SetUp(const platform::Config& config) {
   const std::filesystem::path dataFolder = DataFolder(config);
+  PrepareDataFolder(dataFolder);
   platform::Settings::Init(dataFolder);
   SubUtill::SetCipherFromConfig(config);
   SubUtill::SetBuildSettingsFromConfig(config);
@@ -104,6 +121,14 @@ void App::SetUp(const platform::Config& config) {
   m_pTrace = std::make_unique<Trace>(m_kTraceOut);
   m_pTrace->ListenToLog();
   Trace* trace = m_pTrace.get();
+  // A stored setting that cannot be written would lose the account at the next start. It
+  // goes to the log hub as a warning (the crash popup would end the game before the player
+  // could be told at registration), shows on the trace as an error and marks the run.
+  platform::Settings::SetWriteErrorListener([this, trace](const std::string& reason) {
+    m_isStorageFailed = true;
+    engine::LogHub::LogWarning(reason);
+    trace->Error(reason);
+  });
 
   const std::string serverDomain = config.GetRequired("server");
   auto routes = std::make_shared<ApiRoutes>();
@@ -165,6 +190,7 @@ int App::Run() {
   }
 
   ResetAll();
+  m_isStorageFailed = false;
   int code = kExitOk;
   try {
     SetUp(config);
@@ -194,6 +220,9 @@ int App::Run() {
   }
   if (IsQuit()) {
     m_pTrace->Quit();
+  }
+  if (m_isStorageFailed && code == kExitOk) {
+    code = kExitStorageFailed;
   }
   if (m_kOptions.m_fnBeforeTearDown) {
     m_kOptions.m_fnBeforeTearDown();

@@ -17,7 +17,8 @@
 //
 // Configuration keys (file, then the SHELTER_* environment variables, then overrides):
 // "server", "download", "geo_service", "aes_key", "aes_iv", "data_dir" (stored settings
-// and the table-archive cache; empty = $HOME/.local/share/shelter), "support_mail",
+// and the table-archive cache; empty = $HOME/.local/share/shelter, made with mode 0700;
+// without HOME either the client refuses to start), "support_mail",
 // "store_host", "package_id", "game_title". The key and vector are secrets: never traced.
 
 #include <chrono>
@@ -56,6 +57,8 @@ class App {
   static constexpr int kExitOk = 0;
   static constexpr int kExitScriptFailed = 1;
   static constexpr int kExitBadSetup = 2;
+  /// The run ended, but a stored setting could not be written (the trace says which).
+  static constexpr int kExitStorageFailed = 3;
 
   /// Seconds of one frame (60 frames per second).
   static constexpr float kFrameDt = 1.0f / 60.0f;
@@ -66,16 +69,20 @@ class App {
   App& operator=(const App&) = delete;
 
   /// Sets up, runs until the script ends, the game quits or the time is up, tears down.
-  /// Returns kExitOk, kExitScriptFailed (the reason is on the trace) or kExitBadSetup
-  /// (configuration or script unreadable; the reason is in GetError()).
+  /// Returns kExitOk, kExitScriptFailed (the reason is on the trace), kExitBadSetup
+  /// (configuration or script unreadable; the reason is in GetError()) or
+  /// kExitStorageFailed (a stored setting could not be written).
   int Run();
   const std::string& GetError() const { return m_strError; }
 
   /// The configuration the options give: file, environment, overrides; secrets marked.
   /// Throws platform::ConfigError.
   static platform::Config LoadConfig(const AppOptions& options);
-  /// The data folder of a configuration.
+  /// The data folder of a configuration. Throws platform::ConfigError when neither
+  /// "data_dir" nor HOME names one.
   static std::filesystem::path DataFolder(const platform::Config& config);
+  /// Makes a missing data folder, readable by its owner only. Throws platform::ConfigError.
+  static void PrepareDataFolder(const std::filesystem::path& folder);
 
   /// Drops every engine service and game singleton the client sets up, so that a second
   /// run in the same process starts fresh.
@@ -90,6 +97,7 @@ class App {
   AppOptions m_kOptions;
   std::ostream& m_kTraceOut;
   std::string m_strError;
+  bool m_isStorageFailed = false;
   std::unique_ptr<Trace> m_pTrace;
   std::chrono::steady_clock::time_point m_tNextFrame;
 };

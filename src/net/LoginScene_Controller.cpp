@@ -362,6 +362,12 @@ void LoginScene_Controller::RegistUser() {
   const bool isValid = SubUtill::NickNameCheck(value);
   const bool isProhibited = language.ProhibitLanguageCheck(value);
   if (isValid && !isProhibited) {
+    // The new account's id is kept only in the stored settings: where they cannot be
+    // written the account would be lost at the next start, so it is not made.
+    if (!platform::Settings::Get().CanWrite()) {
+      OpenOkPanel(language.GetText("SAVE_DATA_FAIL"), UI_Ok::State::Normal);
+      return;
+    }
     if (LoginScene_WebRequest* request = m_pLoginWebRequest.Get()) {
       request->Regist(value);
     }

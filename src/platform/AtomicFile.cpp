@@ -31,7 +31,12 @@ void SyncFolder(const std::filesystem::path& folder) {
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, unsigned mode) {
   std::filesystem::path temp = target;
   temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+  // A temporary file left by a crash is removed first (unlink removes a link itself, never
+  // its target); the new one must then be made here and now: O_EXCL refuses anything that
+  // appeared in between, and O_NOFOLLOW never writes through a planted link.
+  ::unlink(temp.c_str());
+  const int fd =
+      ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) {
     throw FileWriteError("cannot create " + temp.string() + ": " + Reason(errno));
   }

@@ -15,7 +15,8 @@ class FileWriteError : public std::runtime_error {
 
 /// Writes `bytes` to "<target>.tmp" in the same folder, flushes it to disk, renames it over
 /// `target` and flushes the folder, so `target` holds either its old or its new content.
-/// A new file gets the permission bits `mode`. Throws FileWriteError (and removes the
+/// A new file gets the permission bits `mode`. The temporary file is always made anew
+/// (never opened through a link or reused), so a link planted at its name is not followed. Throws FileWriteError (and removes the
 /// temporary file) when any step fails.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, unsigned mode = 0644);
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/AtomicFile.h"
@@ -223,12 +222,23 @@ void Settings::Load() {
   // complete one.
   std::filesystem::remove(temp, ec);
 
+  const std::filesystem::file_status status = std::filesystem::status(m_pathFile, ec);
+  if (ec || status.type() == std::filesystem::file_type::not_found) return;
+  // Only a regular file of a sane size is read: a device or a huge file is damage, not data.
+  const std::uintmax_t size = status.type() == std::filesystem::file_type::regular
+                                  ? std::filesystem::file_size(m_pathFile, ec)
+                                  : kMaxFileBytes + 1;
+  if (ec || size > kMaxFileBytes) {
+    m_isLoadDamaged = true;
+    return;
+  }
   std::ifstream in(m_pathFile, std::ios::binary);
   if (!in) return;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
   Map values;
-  m_isLoadDamaged = !Parse(buffer.str(), values);
+  m_isLoadDamaged = !Parse(text, values);
   m_dValues = std::move(values);
 }
 
@@ -238,14 +248,32 @@ bool Settings::Save() {
     return true;
   }
   if (!m_isDirty) return true;
+  return Write();
+}
+
+bool Settings::CanWrite() {
+  if (m_pathFile.empty()) return true;
+  return Write();
+}
+
+bool Settings::Write() {
   std::error_code ec;
   std::filesystem::create_directories(m_pathFile.parent_path(), ec);
   try {
     WriteFileAtomically(m_pathFile, Serialise(), 0600);
-  } catch (const FileWriteError&) {
-    return false;  // still dirty: the next change or Save() tries again
+  } catch (const FileWriteError& e) {
+    // Still dirty: the next change or Save() tries again. The first failure is told.
+    m_isWriteFailed = true;
+    if (!m_isWriteErrorReported) {
+      m_isWriteErrorReported = true;
+      if (const WriteErrorListener& listener = WriteErrorListenerSlot()) {
+        listener(std::string("stored settings cannot be written: ") + e.what());
+      }
+    }
+    return false;
   }
   m_isDirty = false;
+  m_isWriteFailed = false;
   return true;
 }
 
@@ -258,6 +286,13 @@ std::unique_ptr<Settings>& GlobalSlot() {
 }
 }  // namespace
 
+Settings::WriteErrorListener& Settings::WriteErrorListenerSlot() {
+  static WriteErrorListener listener;
+  return listener;
+}
+
+void Settings::SetWriteErrorListener(WriteErrorListener listener) { WriteErrorListenerSlot() = std::move(listener); }
+
 Settings& Settings::Get() {
   auto& slot = GlobalSlot();
   if (!slot) slot = std::make_unique<Settings>();
@@ -266,6 +301,9 @@ Settings& Settings::Get() {
 
 void Settings::Init(std::filesystem::path folder) { GlobalSlot() = std::make_unique<Settings>(std::move(folder)); }
 
-void Settings::Reset() { GlobalSlot().reset(); }
+void Settings::Reset() {
+  GlobalSlot().reset();
+  WriteErrorListenerSlot() = nullptr;
+}
 
 }  // namespace platform

@@ -15,9 +15,15 @@
 // crash before its rename is ignored and removed.
 //
 // A typed get of a key stored with another type returns the default.
+//
+// The file is read up to kMaxFileBytes; a larger file, or one that is not a regular file
+// (a device, a folder), counts as damaged and loads as empty. A write that fails keeps the
+// change in memory and is tried again at the next change; the first failure of a store is
+// reported to the write-error listener, so it never passes silently.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +36,10 @@ namespace platform {
 class Settings {
  public:
   static constexpr const char* kFileName = "settings.dat";
+  /// The largest settings file that is read; the store holds a few short entries.
+  static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+  /// Receives the reason of a failed write (the file path and the system's error text).
+  using WriteErrorListener = std::function<void(const std::string& reason)>;
 
   /// A store kept in memory only (nothing is written).
   Settings() = default;
@@ -49,6 +59,12 @@ class Settings {
   /// Writes the store when a write is outstanding (an earlier write failed). Returns true
   /// when the file is up to date (always true for an in-memory store).
   bool Save();
+  /// Writes the whole store now, also when nothing changed, and tells whether the data
+  /// folder takes it: a caller about to keep something that must not be lost (a new
+  /// account) asks first. Always true for an in-memory store.
+  bool CanWrite();
+  /// True when a write of this store has failed and none has succeeded since.
+  bool HasWriteFailed() const { return m_isWriteFailed; }
 
   /// The file, or empty for an in-memory store.
   const std::filesystem::path& GetFilePath() const { return m_pathFile; }
@@ -59,8 +75,10 @@ class Settings {
   static Settings& Get();
   /// Points the process-wide store at `folder` (loading it).
   static void Init(std::filesystem::path folder);
-  /// Forgets the process-wide store (back to an empty in-memory store).
+  /// Forgets the process-wide store (back to an empty in-memory store) and the listener.
   static void Reset();
+  /// The listener told of the first failed write of each store (empty: none).
+  static void SetWriteErrorListener(WriteErrorListener listener);
 
   /// Serialises entries to the file format above (used by Save; exposed for tests).
   std::string Serialise() const;
@@ -73,11 +91,15 @@ class Settings {
  private:
   void Load();
   void Changed();
+  bool Write();
+  static WriteErrorListener& WriteErrorListenerSlot();
 
   Map m_dValues;
   std::filesystem::path m_pathFile;
   bool m_isDirty = false;
   bool m_isLoadDamaged = false;
+  bool m_isWriteFailed = false;
+  bool m_isWriteErrorReported = false;
 };
 
 }  // namespace platform

@@ -206,6 +206,31 @@ TEST_F(LoginRoadTest, DownloadThatIsNoArchiveStopsAtTheCrashPopup) {
   EXPECT_TRUE(run.isCrashPopup);
 }
 
+TEST_F(LoginRoadTest, AnUnwritableDataFolderStopsTheRegistrationAndMarksTheRun) {
+  // A folder stands where the settings file should be: no write can take.
+  std::filesystem::create_directories(m_pathRoot / "data" / platform::Settings::kFileName);
+  const std::string script =
+      "wait shown \"UI Root/LoginPanel/Main/ProvisionBack\" 60\n"
+      "tap \"UI Root/LoginPanel/Main/ProvisionBack/Provision1\"\n"
+      "tap \"UI Root/LoginPanel/Main/ProvisionBack/Provision2\"\n"
+      "tap \"UI Root/LoginPanel/Main/ProvisionBack/OkBtn\"\n"
+      "wait tappable \"UI Root/LoginPanel/SelectLoginTypePanel/GuestBtn\"\n"
+      "tap \"UI Root/LoginPanel/SelectLoginTypePanel/GuestBtn\"\n"
+      "wait tappable \"UI Root/FeedbackPanel/OkCancelBack/OkBtn\"\n"
+      "tap \"UI Root/FeedbackPanel/OkCancelBack/OkBtn\"\n"
+      "wait shown \"UI Root/LoginPanel/RegistPanel\"\n"
+      "type \"UI Root/LoginPanel/RegistPanel/NickNameInput\" \"Rin\"\n"
+      "tap \"UI Root/LoginPanel/RegistPanel/OkBtn\"\n" +
+      std::string(kWaitForOkPopup) + "wait 1\n";
+  const RunResult run = Run(script);
+  EXPECT_EQ(run.code, App::kExitStorageFailed) << run.trace;
+  EXPECT_TRUE(run.Has("error \"stored settings cannot be written: ")) << run.trace;
+  EXPECT_FALSE(run.Has("popup Ok GameExit")) << run.trace;
+  EXPECT_TRUE(run.Has("request login\nreply login fail 1\n")) << run.trace;
+  EXPECT_FALSE(run.Has("request regist")) << run.trace;
+  EXPECT_TRUE(m_kSandbox.Players().empty());
+}
+
 TEST_F(LoginRoadTest, ScriptThatCannotGoOnFailsWithItsLine) {
   const RunResult run = Run("wait 1\ntap \"UI Root/LoginPanel/RegistPanel/OkBtn\"\n");
   EXPECT_EQ(run.code, App::kExitScriptFailed);

@@ -35,5 +35,16 @@ TEST(AtomicFile, AFailedWriteThrowsAndKeepsTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(dir / "taken.tmp"));
 }
 
+TEST(AtomicFile, APlantedLinkAtTheTemporaryNameIsNeverFollowed) {
+  const std::filesystem::path dir = testsupport::MakeTempDir("atomic-link");
+  const std::filesystem::path victim = dir / "victim.txt";
+  std::ofstream(victim) << "untouched";
+  std::filesystem::create_symlink(victim, dir / "data.bin.tmp");
+  WriteFileAtomically(dir / "data.bin", "new");
+  EXPECT_EQ(ReadAll(victim), "untouched");
+  EXPECT_EQ(ReadAll(dir / "data.bin"), "new");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "data.bin"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/TestPaths.h"
 
@@ -143,6 +144,47 @@ TEST_F(SettingsTest, TheGlobalStoreIsResettable) {
   Settings::Init(folder);
   EXPECT_EQ(Settings::Get().GetInt("HudMode"), 3);
   Settings::Reset();
+}
+
+// The data folder cannot take the file: a folder stands where the file should be (this
+// works as root too, unlike permission bits).
+TEST_F(SettingsTest, AFailedWriteIsToldOnceAndTriedAgainAtTheNextChange) {
+  std::vector<std::string> told;
+  Settings::SetWriteErrorListener([&told](const std::string& reason) { told.push_back(reason); });
+  {
+    std::filesystem::create_directory(file);
+    Settings settings(folder);
+    EXPECT_TRUE(settings.LoadWasDamaged());
+    EXPECT_FALSE(settings.CanWrite());
+    settings.SetString("GuestLoginID", "guest-1");
+    EXPECT_TRUE(settings.HasWriteFailed());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("stored settings cannot be written"), std::string::npos);
+    // The change is kept in memory and written once the folder takes it.
+    std::filesystem::remove(file);
+    settings.SetInt("Provision", 1);
+    EXPECT_FALSE(settings.HasWriteFailed());
+  }
+  Settings reloaded(folder);
+  EXPECT_EQ(reloaded.GetString("GuestLoginID"), "guest-1");
+  EXPECT_EQ(told.size(), 1u);
+  Settings::Reset();
+}
+
+TEST_F(SettingsTest, AnOversizedOrNonRegularFileLoadsAsDamaged) {
+  Settings seed(folder);
+  seed.SetInt("Provision", 1);
+  // Still a valid file, grown past the read limit by a long entry.
+  WriteFile(file, ReadFile(file) + std::string(Settings::kMaxFileBytes, 'x'));
+  Settings big(folder);
+  EXPECT_TRUE(big.LoadWasDamaged());
+  EXPECT_FALSE(big.HasKey("Provision"));
+
+  const std::filesystem::path devFolder = testsupport::MakeTempDir("settings-dev");
+  std::filesystem::create_symlink("/dev/zero", devFolder / Settings::kFileName);
+  Settings device(devFolder);
+  EXPECT_TRUE(device.LoadWasDamaged());
+  EXPECT_FALSE(device.HasKey("Provision"));
 }
 
 }  // namespace
