@@ -50,6 +50,33 @@ TEST_F(StandinServerTest, RecordsDecryptedRequestsInOrder) {
   EXPECT_TRUE(m_pServer->Requests().empty());
 }
 
+class StandinBoundsTest : public standintest::StandinHarness {
+  void Configure(standin::StandinOptions& options) override {
+    options.maxFormBytes = 64 * 1024;
+    options.recordLimit = 3;
+  }
+};
+
+TEST_F(StandinBoundsTest, FormsUpToTheCapAreTakenAndTheRecordKeepsOnlyTheLatest) {
+  // A lobby request well past 8 KiB of form body.
+  const std::string large = "{\"names\":\"" + std::string(20000, 'n') + "\"}";
+  EXPECT_EQ(Post("play", "character/convertInside", {{"p", Payload(large)}})->GetStatusCode(), 200);
+  EXPECT_EQ(Post("play", "too/large", {{"p", std::string(70 * 1024, 'a')}})->GetStatusCode(), 413);
+  for (int i = 0; i < 3; ++i) {
+    Post("play", "n" + std::to_string(i), {{"p", Payload("{}")}});
+  }
+  const std::vector<standin::ReceivedRequest> record = m_pServer->ApiRequests();
+  ASSERT_EQ(record.size(), 3U);
+  EXPECT_EQ(record[0].api, "n0");
+  EXPECT_EQ(record[0].order, 1U);
+  EXPECT_EQ(record[2].order, 3U);
+  // The large one was decrypted whole before it left the record.
+  m_pServer->ClearRequests();
+  Post("play", "again", {{"p", Payload(large)}});
+  ASSERT_EQ(m_pServer->ApiRequests().size(), 1U);
+  EXPECT_EQ(m_pServer->ApiRequests()[0].json, large);
+}
+
 TEST_F(StandinServerTest, RepliesFollowTheScriptPerApiThenTheDefault) {
   m_pServer->Script("login", ScriptedReply::Envelope(R"({"ret":{"n":1}})"));
   m_pServer->Script("login", ScriptedReply::Envelope(R"({"err":{"type":3}})"));

@@ -125,7 +125,9 @@ struct StandinServer::Impl {
   std::map<std::string, ApiHandler> apiHandlers;
   ApiHandler fallbackHandler;
   ScriptedReply defaultReply;
-  std::vector<ReceivedRequest> requests;
+  // The last options.recordLimit requests; `recorded` counts every one ever recorded.
+  std::deque<ReceivedRequest> requests;
+  std::size_t recorded = 0;
 
   std::string EncodeBody(const std::string& json, bool upperCase) const {
     std::string hex = platform::HexEncodeLower(platform::Aes128CbcEncrypt(platform::AsBytes(json), cipher));
@@ -138,8 +140,11 @@ struct StandinServer::Impl {
 
   ReceivedRequest Record(ReceivedRequest record) {
     std::lock_guard lock(mutex);
-    record.order = requests.size();
+    record.order = recorded++;
     requests.push_back(record);
+    while (requests.size() > options.recordLimit) {
+      requests.pop_front();
+    }
     return record;
   }
 
@@ -199,16 +204,36 @@ struct StandinServer::Impl {
     }
   }
 
-  void OnApi(const httplib::Request& req, httplib::Response& res) {
+  /// Reads the body itself, up to options.maxFormBytes, so that forms of any size within
+  /// that bound are taken (the HTTP library's own form reading stops at 8 KiB).
+  void OnApiBody(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+    std::string body;
+    bool isTooLarge = false;
+    reader([&](const char* data, std::size_t length) {
+      if (body.size() + length > options.maxFormBytes) {
+        isTooLarge = true;
+        return false;
+      }
+      body.append(data, length);
+      return true;
+    });
+    if (isTooLarge) {
+      res.status = 413;
+      return;
+    }
+    OnApi(req, std::move(body), res);
+  }
+
+  void OnApi(const httplib::Request& req, std::string body, httplib::Response& res) {
     ReceivedRequest record;
     record.method = "POST";
     record.type = req.matches[1].str();
     record.api = req.matches[2].str();
-    record.body = req.body;
+    record.body = std::move(body);
     record.contentLength = Header(req, "Content-Length");
     record.transferEncoding = Header(req, "Transfer-Encoding");
     record.contentType = Header(req, "Content-Type");
-    record.formFields = DecodeForm(req.body);
+    record.formFields = DecodeForm(record.body);
     for (const auto& [name, value] : record.formFields) {
       if (name == "p" && !record.decrypted) {
         try {
@@ -318,7 +343,8 @@ StandinServer::StandinServer(StandinOptions options) : m_pImpl(std::make_unique<
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   impl->server.Post(R"(/(open|auth|play)/(.+))",
-                    [impl](const httplib::Request& req, httplib::Response& res) { impl->OnApi(req, res); });
+                    [impl](const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& reader) { impl->OnApiBody(req, res, reader); });
   impl->server.Get(R"(/.*)", [impl](const httplib::Request& req, httplib::Response& res) { impl->OnGet(req, res); });
 }
 
@@ -434,7 +460,7 @@ void StandinServer::SetCountryCode(std::string code) {
 
 std::vector<ReceivedRequest> StandinServer::Requests() const {
   std::lock_guard lock(m_pImpl->mutex);
-  return m_pImpl->requests;
+  return {m_pImpl->requests.begin(), m_pImpl->requests.end()};
 }
 
 std::vector<ReceivedRequest> StandinServer::ApiRequests() const {

@@ -90,6 +90,10 @@ struct StandinOptions {
   std::string geoPrefix = "/geo";
   /// Country code the geolocation route reports.
   std::string countryCode = "KR";
+  /// The largest request body taken (larger ones get 413): the client's reply cap.
+  std::size_t maxFormBytes = 4u << 20;
+  /// How many of the latest requests the record keeps.
+  std::size_t recordLimit = 4096;
 };
 
 /// Decides the reply for one api request (a sandbox with player state plugs in here).
@@ -134,7 +138,8 @@ class StandinServer {
   void SetFallbackHandler(ApiHandler handler);
   void SetCountryCode(std::string code);
 
-  /// Every request received so far, in order of arrival.
+  /// The requests received so far (the latest StandinOptions::recordLimit), in order of
+  /// arrival; `order` keeps counting past the limit.
   std::vector<ReceivedRequest> Requests() const;
   /// The api requests (POST) only.
   std::vector<ReceivedRequest> ApiRequests() const;
