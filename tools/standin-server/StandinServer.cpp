@@ -52,6 +52,8 @@ std::string DecodeFormText(std::string_view text) {
   return out;
 }
 
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> DecodeForm(std::string_view body) {
   std::vector<std::pair<std::string, std::string>> fields;
   while (!body.empty()) {
@@ -67,6 +69,8 @@ std::vector<std::pair<std::string, std::string>> DecodeForm(std::string_view bod
   }
   return fields;
 }
+
+namespace {
 
 std::optional<std::string> Header(const httplib::Request& req, const char* name) {
   if (!req.has_header(name)) {

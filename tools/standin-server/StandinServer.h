@@ -24,6 +24,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,10 @@ struct ReceivedRequest {
   std::optional<std::string> transferEncoding;  ///< Transfer-Encoding header
   std::optional<std::string> contentType;       ///< Content-Type header
 };
+
+/// The fields of an application/x-www-form-urlencoded body in body order: '+' is a
+/// blank, a well-formed %XX its byte, anything else stays as it is; empty pairs are skipped.
+std::vector<std::pair<std::string, std::string>> DecodeForm(std::string_view body);
 
 /// Settings of a stand-in.
 struct StandinOptions {
