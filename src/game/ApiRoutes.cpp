@@ -3,6 +3,9 @@
 
 #include "game/ApiRoutes.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "game/GlobalSync.h"
@@ -16,6 +19,37 @@ ApiRoutes::ApiRoutes() {
   AddRewardAndMissionRoutes();
   AddAccountRoutes();
   AddAutoExploreRoutes();
+  CheckParsers(m_lRoutes);
+}
+
+const std::vector<std::string_view>& ApiRoutes::PathsWithParser() {
+  static const std::vector<std::string_view> kPaths{
+      "getClientSync", "login", "regist", "getCountryCode", "shelterFloor/unlock",
+      "shelterFloor/upgrade", "shelterFloor/entry", "shelterFloor/exit", "shelterFloor/procCure",
+      "shelterFloor/procCureOkAndExit", "shelterFloor/procFactorySetItemRecipe",
+      "shelterFloor/procFactoryCreateItem", "shelterFloor/procProduction", "shelterFloor/procExpUp",
+      "character/reportExplore", "character/remove", "character/convertInside",
+      "character/equipItem", "character/cureRp", "character/cureAllRp", "character/updateName",
+      "character/desireReset", "character/lvUpByGold", "character/desireSets", "item/sells",
+      "lobby/createFuels", "item/decompose", "explore/unlockMap", "explore/start", "explore/exit",
+      "post/gets", "post/reward", "post/removes", "pvp/match", "pvp/battleStart", "pvp/battleEnd",
+      "pvp/getWeeklyRank", "occupation/captureStart", "occupation/captureEnd", "lobby/rewardAd",
+      "lobby/rewardRandomEvent", "lobby/rewardTutorial", "lobby/rewardBanish",
+      "lobby/rewardChallenge", "lobby/buyMarketSale", "mission/change", "mission/updates",
+      "user/getNameByChannel", "user/updateChannel", "user/setIdPw", "autoExplore/start",
+      "autoExplore/check", "autoExplore/return", "autoExplore/reExplore", "autoExplore/end",
+      "autoExplore/fastReturn", "autoExplore/resurrection", "autoExplore/giveup",
+  };
+  return kPaths;
+}
+
+void ApiRoutes::CheckParsers(const std::vector<Route>& routes) {
+  for (const std::string_view api : PathsWithParser()) {
+    const auto route = std::find_if(routes.begin(), routes.end(), [api](const Route& r) { return r.m_strApi == api; });
+    if (route == routes.end() || !route->parse) {
+      throw std::logic_error("api path \"" + std::string(api) + "\" has no reply parser");
+    }
+  }
 }
 
 std::shared_ptr<ApiRoutes> ApiRoutes::Install(WebServer& server) {

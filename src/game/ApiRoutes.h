@@ -5,10 +5,6 @@
 // failure type outside the global ones (94..99).
 //
 // Sections:
-//   ApiRoutes::Parsers - the manager readers of subsystems that are not built yet; each
-//                        row calls its reader through here, and an unset reader does
-//                        nothing. The owning manager's direct call replaces the entry
-//                        when the manager is built.
 //   ApiRoutes::Route   - one row of the table
 //   ApiRoutes          - lookup by the exact api path and the three routing calls
 //
@@ -38,37 +34,6 @@ class ApiRoutes : public IApiRoutes {
   using Ret = TolvyJson::JsonObjectCollectionPtr;
   using Req = TolvyJson::PlainMap;
 
-  using RetReqReader = std::function<void(const Ret& ret, const Req& req)>;
-  using RetReader = std::function<void(const Ret& ret)>;
-  using ReqReader = std::function<void(const Req& req)>;
-  using NoArgReader = std::function<void()>;
-
-  /// Readers of managers that are not built yet, named `<Manager>_<Operation>`.
-  struct Parsers {
-    /// (ret, isRegist, req): the login and registration reply.
-    std::function<void(const Ret& ret, bool isRegist, const Req* req)> PlayerManager_ParseLoginData;
-
-    RetReqReader CharacterManager_ParseCureData;
-    RetReqReader CharacterManager_ParseCitizenChanageData;
-    RetReqReader CharacterManager_ParseProductItemStart;
-    RetReqReader CharacterManager_ParseUpdateExp;
-    RetReqReader CharacterManager_ParseReportExploreData;
-    RetReqReader CharacterManager_ParseRemoveCharacterData;
-    ReqReader CharacterManager_ParseConvertInside;
-    RetReqReader CharacterManager_ParseEquipItem;
-    ReqReader CharacterManager_ParseCureRpData;
-    NoArgReader CharacterManager_ParseAllCureRpData;
-    ReqReader CharacterManager_ParseChangeName;
-    ReqReader CharacterManager_ParseDesireReset;
-    RetReqReader CharacterManager_ParseGoldLevelUpData;
-    RetReader CharacterManager_ParseCharacterDesire;
-    ReqReader CharacterManager_ParseSellsHaveItem;
-    ReqReader CharacterManager_ParseFuelsHaveItem;
-    RetReqReader CharacterManager_ParseExploreStart;
-    RetReqReader CharacterManager_ParseExploreExit;
-    RetReqReader CharacterManager_ParseRandomEvent;
-  };
-
   /// One row of the table. A missing entry does nothing at that point of the routing.
   struct Route {
     std::string m_strApi;
@@ -80,7 +45,6 @@ class ApiRoutes : public IApiRoutes {
   };
 
   ApiRoutes();
-  // Rows refer to this object's readers, so it stays where it was made.
   ApiRoutes(const ApiRoutes&) = delete;
   ApiRoutes& operator=(const ApiRoutes&) = delete;
 
@@ -96,8 +60,14 @@ class ApiRoutes : public IApiRoutes {
   const Route* Find(std::string_view api) const;
   /// Every row, in table order.
   const std::vector<Route>& GetRoutes() const { return m_lRoutes; }
-  /// The readers still to be built; set an entry to plug a manager in.
-  Parsers& GetParsers() { return m_kParsers; }
+
+  /// The api paths whose reply a manager reads. Each must have its parser: a row of this
+  /// list without one is a start-up error (std::logic_error from the constructor), never a
+  /// reply that silently changes nothing.
+  static const std::vector<std::string_view>& PathsWithParser();
+  /// Throws std::logic_error naming the first path of PathsWithParser that has no row in
+  /// `routes` or whose row has no parser.
+  static void CheckParsers(const std::vector<Route>& routes);
 
  private:
   void AddLoginRoutes();
@@ -110,6 +80,5 @@ class ApiRoutes : public IApiRoutes {
   void AddAutoExploreRoutes();
   Route& Add(std::string api, Type type = Type::Play, bool isShowLoading = true);
 
-  Parsers m_kParsers;
   std::vector<Route> m_lRoutes;
 };

@@ -15,9 +15,11 @@
 #include "explore/PlayScene_WebRequest.h"
 #include "game/ApiRoutes.h"
 #include "game/ApiRoutesSupport.h"
+#include "game/LoginReply.h"
 #include "json/JsonRead.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_WebRequest.h"
+#include "model/CharacterManager.h"
 #include "model/RoomManager.h"
 #include "model/InventoryManager.h"
 #include "model/MissionManager.h"
@@ -38,7 +40,6 @@ using Lobby = LobbyScene_WebRequest;
 using Play = PlayScene_WebRequest;
 using Request = WebServer::RequestData;
 using Ret = ApiRoutes::Ret;
-using Parsers = ApiRoutes::Parsers;
 
 /// The reply's "ret" as an object; missing is a JsonError (its parser reads it).
 const TolvyJson::JsonObjectCollection& RequireRet(const Ret& ret) {
@@ -48,32 +49,24 @@ const TolvyJson::JsonObjectCollection& RequireRet(const Ret& ret) {
 /// "characterSrl" present in the request map (its value does not matter).
 bool HasCharacterSrl(const Request& request) { return request.m_dData.Contains("characterSrl"); }
 
-// Reader entries that call a not-yet-built manager reader through the Parsers table at
-// reply time, so a reader plugged in later is used.
+/// The reply's "ret" for readers that take it but read nothing of it: an empty object
+/// when the reply has none.
+const TolvyJson::JsonObjectCollection& RetOrEmpty(const Ret& ret) {
+  static const TolvyJson::JsonObjectCollection kEmpty;
+  return ret ? *ret : kEmpty;
+}
 
-template <class Reader>
-std::function<void(Request&, const Ret&)> RetReq(Parsers& parsers, Reader Parsers::*reader) {
-  return [&parsers, reader](Request& request, const Ret& ret) {
-    if (parsers.*reader) (parsers.*reader)(ret, request.m_dData);
-  };
+CharacterManager& Characters() { return CharacterManager::GetInst(); }
+
+/// A parse entry calling a citizen reply handler with the reply's "ret" (required) and the
+/// request map.
+std::function<void(Request&, const Ret&)> CitizenReply(
+    void (CharacterManager::*handler)(const TolvyJson::JsonObjectCollection&, const TolvyJson::PlainMap&)) {
+  return [handler](Request& request, const Ret& ret) { (Characters().*handler)(RequireRet(ret), request.m_dData); };
 }
-template <class Reader>
-std::function<void(Request&, const Ret&)> RetOnly(Parsers& parsers, Reader Parsers::*reader) {
-  return [&parsers, reader](Request&, const Ret& ret) {
-    if (parsers.*reader) (parsers.*reader)(ret);
-  };
-}
-template <class Reader>
-std::function<void(Request&, const Ret&)> ReqOnly(Parsers& parsers, Reader Parsers::*reader) {
-  return [&parsers, reader](Request& request, const Ret&) {
-    if (parsers.*reader) (parsers.*reader)(request.m_dData);
-  };
-}
-template <class Reader>
-std::function<void(Request&, const Ret&)> NoArgs(Parsers& parsers, Reader Parsers::*reader) {
-  return [&parsers, reader](Request&, const Ret&) {
-    if (parsers.*reader) (parsers.*reader)();
-  };
+/// A parse entry calling a citizen reply handler with the request map only.
+std::function<void(Request&, const Ret&)> CitizenRequest(void (CharacterManager::*handler)(const TolvyJson::PlainMap&)) {
+  return [handler](Request& request, const Ret&) { (Characters().*handler)(request.m_dData); };
 }
 
 /// The reader of "autoExplore/start" and "autoExplore/resurrection".
@@ -92,22 +85,19 @@ void ParseRewards(const Ret& ret, const char* key) {
 }  // namespace
 
 void ApiRoutes::AddLoginRoutes() {
-  Parsers& p = m_kParsers;
   Route* r = &Add("getClientSync", Type::Open);
   r->parse = [](Request&, const Ret& ret) { PlayerManager::GetInst().ParseAssetBundleVer(RequireRet(ret)); };
   r->complete = routes::Complete(&Login::GetAssetBundleVerComplete);
   r->fail = routes::Fail(&Login::GetAssetBundleVerFail);
 
   r = &Add("login", Type::Auth);
-  r->parse = [&p](Request&, const Ret& ret) {
-    if (p.PlayerManager_ParseLoginData) p.PlayerManager_ParseLoginData(ret, false, nullptr);
-  };
+  r->parse = [](Request&, const Ret& ret) { LoginReply::ApplyLoginReply(RequireRet(ret), false, nullptr); };
   r->complete = routes::Complete(&Login::LoginComplete);
   r->fail = routes::Fail(&Login::LoginFail);
 
   r = &Add("regist", Type::Auth);
-  r->parse = [&p](Request& request, const Ret& ret) {
-    if (p.PlayerManager_ParseLoginData) p.PlayerManager_ParseLoginData(ret, true, &request.m_dData);
+  r->parse = [](Request& request, const Ret& ret) {
+    LoginReply::ApplyLoginReply(RequireRet(ret), true, &request.m_dData);
   };
   r->complete = routes::Complete(&Login::RegistComplete);
   r->fail = routes::Fail(&Login::RegistFail);
@@ -129,7 +119,6 @@ void ApiRoutes::AddLoginRoutes() {
 }
 
 void ApiRoutes::AddShelterRoutes() {
-  Parsers& p = m_kParsers;
   Route* r = &Add("shelterFloor/unlock");
   r->parse = [](Request&, const Ret& ret) { RoomManager::GetInst().ParseUnlockFloorData(RequireRet(ret)); };
   r->complete = routes::Complete(&Lobby::UnlockFloorComplete);
@@ -155,17 +144,17 @@ void ApiRoutes::AddShelterRoutes() {
   r->fail = routes::Fail(&Lobby::RoomSlotExitFail);
 
   r = &Add("shelterFloor/procCure");
-  r->parse = RetReq(p, &Parsers::CharacterManager_ParseCureData);
+  r->parse = CitizenReply(&CharacterManager::ParseCureData);
   r->complete = CompleteWithBool(&Lobby::CureMutationComplete, "isDirect");
   r->fail = routes::Fail(&Lobby::CureMutationFail);
 
   r = &Add("shelterFloor/procCureOkAndExit");
-  r->parse = RetReq(p, &Parsers::CharacterManager_ParseCitizenChanageData);
+  r->parse = CitizenReply(&CharacterManager::ParseCitizenChanageData);
   r->complete = CompleteWithBool(&Lobby::ChangeMutationComplete, "isDirect");
   r->fail = routes::Fail(&Lobby::ChangeMutationFail);
 
   r = &Add("shelterFloor/procFactorySetItemRecipe");
-  r->parse = RetReq(p, &Parsers::CharacterManager_ParseProductItemStart);
+  r->parse = CitizenReply(&CharacterManager::ParseProductItemStart);
   r->complete = routes::Complete(&Lobby::ProductItemStartComplete);
   r->fail = routes::Fail(&Lobby::ProductItemStartFail);
 
@@ -183,7 +172,7 @@ void ApiRoutes::AddShelterRoutes() {
   r->fail = routes::Fail(&Lobby::CreateGoldFail);
 
   r = &Add("shelterFloor/procExpUp");
-  r->parse = RetReq(p, &Parsers::CharacterManager_ParseUpdateExp);
+  r->parse = CitizenReply(&CharacterManager::ParseUpdateExp);
   r->complete = CompleteWithRequest(&Lobby::UpdateExpComplete);
   r->fail = routes::Fail(&Lobby::UpdateExpFail);
 
@@ -191,14 +180,15 @@ void ApiRoutes::AddShelterRoutes() {
 }
 
 void ApiRoutes::AddCitizenAndItemRoutes() {
-  Parsers& p = m_kParsers;
   Route* r = &Add("character/reportExplore");
-  r->parse = RetReq(p, &Parsers::CharacterManager_ParseReportExploreData);
+  r->parse = CitizenReply(&CharacterManager::ParseReportExploreData);
   r->complete = CompleteWithRequest(&Lobby::ExploreReturnComplete);
   r->fail = routes::Fail(&Lobby::ExploreReturnFail);
 
   r = &Add("character/remove");
-  r->parse = RetReq(p, &Parsers::CharacterManager_ParseRemoveCharacterData);
+  r->parse = [](Request& request, const Ret& ret) {
+    Characters().ParseRemoveCharacterData(RetOrEmpty(ret), request.m_dData);
+  };
   // The handler follows the removal kind of the request; any other kind has none.
   r->complete = On<Lobby>([](Lobby& lobby, Request& request) {
     const TolvyJson::PlainMap& req = request.m_dData;
@@ -215,50 +205,50 @@ void ApiRoutes::AddCitizenAndItemRoutes() {
   r->fail = routes::Fail(&Lobby::RemoveCharacterFail);
 
   r = &Add("character/convertInside");
-  r->parse = ReqOnly(p, &Parsers::CharacterManager_ParseConvertInside);
+  r->parse = CitizenRequest(&CharacterManager::ParseConvertInside);
   r->complete = CompleteWithRequest(&Lobby::CitizenConvertInsideComplete);
   r->fail = routes::Fail(&Lobby::CitizenConvertInsideFail);
 
   r = &Add("character/equipItem");
-  r->parse = RetReq(p, &Parsers::CharacterManager_ParseEquipItem);
+  r->parse = CitizenReply(&CharacterManager::ParseEquipItem);
   r->complete = routes::Complete(&Lobby::EquipItemComplete);
   r->fail = routes::Fail(&Lobby::EquipItemFail);
 
   r = &Add("character/cureRp");
-  r->parse = ReqOnly(p, &Parsers::CharacterManager_ParseCureRpData);
+  r->parse = CitizenRequest(&CharacterManager::ParseCureRpData);
   r->complete = CompleteWithRequest(&Lobby::RpCureComplete);
   r->fail = routes::Fail(&Lobby::RpCureFail);
 
   r = &Add("character/cureAllRp");
-  r->parse = NoArgs(p, &Parsers::CharacterManager_ParseAllCureRpData);
+  r->parse = [](Request&, const Ret&) { Characters().ParseAllCureRpData(); };
   r->complete = CompleteWithRequest(&Lobby::AllCitizenRpCureComplete);
   r->fail = routes::Fail(&Lobby::AllCitizenRpCureFail);
 
   r = &Add("character/updateName");
-  r->parse = ReqOnly(p, &Parsers::CharacterManager_ParseChangeName);
+  r->parse = CitizenRequest(&CharacterManager::ParseChangeName);
   r->complete = routes::Complete(&Lobby::ChangeCharacterNameComplete);
   r->fail = routes::Fail(&Lobby::ChangeCharacterNameFail);
 
   r = &Add("character/desireReset");
-  r->parse = ReqOnly(p, &Parsers::CharacterManager_ParseDesireReset);
+  r->parse = CitizenRequest(&CharacterManager::ParseDesireReset);
   r->complete = routes::Complete(&Lobby::DesireClearComplete);
   r->fail = routes::Fail(&Lobby::DesireClearFail);
 
   r = &Add("character/lvUpByGold");
-  r->parse = RetReq(p, &Parsers::CharacterManager_ParseGoldLevelUpData);
+  r->parse = CitizenReply(&CharacterManager::ParseGoldLevelUpData);
   r->complete = CompleteWithRequest(&Lobby::GoldLevelUpComplete);
   r->fail = routes::Fail(&Lobby::GoldLevelUpFail);
 
   // Sent by the lobby controller and by the citizen record, without the loading panel.
-  Add("character/desireSets", Type::Play, false).parse = RetOnly(p, &Parsers::CharacterManager_ParseCharacterDesire);
+  Add("character/desireSets", Type::Play, false).parse = [](Request&, const Ret& ret) { Characters().ParseCharacterDesire(RetOrEmpty(ret)); };
   Add("character/desireIncrs", Type::Play, false);
 
   // Items carried by a citizen or items of the inventory, told apart by the presence of
   // "characterSrl" in the request, whatever its value.
   r = &Add("item/sells");
-  r->parse = [&p](Request& request, const Ret&) {
+  r->parse = [](Request& request, const Ret&) {
     if (HasCharacterSrl(request)) {
-      if (p.CharacterManager_ParseSellsHaveItem) p.CharacterManager_ParseSellsHaveItem(request.m_dData);
+      Characters().ParseSellsHaveItem(request.m_dData);
     } else {
       InventoryManager::GetInst().ParseSellsItem(request.m_dData);
     }
@@ -274,9 +264,9 @@ void ApiRoutes::AddCitizenAndItemRoutes() {
   r->fail = routes::Fail(&Lobby::SellItemsFail);
 
   r = &Add("lobby/createFuels");
-  r->parse = [&p](Request& request, const Ret&) {
+  r->parse = [](Request& request, const Ret&) {
     if (HasCharacterSrl(request)) {
-      if (p.CharacterManager_ParseFuelsHaveItem) p.CharacterManager_ParseFuelsHaveItem(request.m_dData);
+      Characters().ParseFuelsHaveItem(request.m_dData);
     } else {
       InventoryManager::GetInst().ParseFuelItems(request.m_dData);
     }
@@ -293,14 +283,13 @@ void ApiRoutes::AddCitizenAndItemRoutes() {
 }
 
 void ApiRoutes::AddExpeditionAndMailboxRoutes() {
-  Parsers& p = m_kParsers;
   Route* r = &Add("explore/unlockMap");
   r->parse = [](Request& request, const Ret&) { MapManager::GetInst().ParseUnlockMapData(request.m_dData); };
   r->complete = CompleteWithRequest(&Lobby::UnlockMapComplete);
   r->fail = routes::Fail(&Lobby::UnlockMapFail);
 
   r = &Add("explore/start");
-  r->parse = RetReq(p, &Parsers::CharacterManager_ParseExploreStart);
+  r->parse = CitizenReply(&CharacterManager::ParseExploreStart);
   r->complete = routes::Complete(&Lobby::ExploreStartComplete);
   r->fail = routes::Fail(&Lobby::ExploreStartFail);
 
@@ -310,9 +299,9 @@ void ApiRoutes::AddExpeditionAndMailboxRoutes() {
 
   // A dropped expedition ("isDropout" in "ret", any value) skips the reader.
   r = &Add("explore/exit");
-  r->parse = [&p](Request& request, const Ret& ret) {
+  r->parse = [](Request& request, const Ret& ret) {
     if (ret && ret->Item("isDropout")) return;
-    if (p.CharacterManager_ParseExploreExit) p.CharacterManager_ParseExploreExit(ret, request.m_dData);
+    Characters().ParseExploreExit(RequireRet(ret), request.m_dData);
   };
   r->complete = On<Play>([](Play& play, Request& request) {
     const Ret& ret = request.m_pRecvData;
@@ -381,14 +370,13 @@ void ApiRoutes::AddRaidRoutes() {
 }
 
 void ApiRoutes::AddRewardAndMissionRoutes() {
-  Parsers& p = m_kParsers;
   Route* r = &Add("lobby/rewardAd");
   r->parse = [](Request&, const Ret& ret) { ParseRewards(ret, "rewards"); };
   r->complete = CompleteWithInt(&Lobby::RewardAdExploreEndComplete, "adType");
   r->fail = routes::Fail(&Lobby::RewardAdFail);
 
   r = &Add("lobby/rewardRandomEvent");
-  r->parse = RetReq(p, &Parsers::CharacterManager_ParseRandomEvent);
+  r->parse = CitizenReply(&CharacterManager::ParseRandomEvent);
   r->complete = routes::Complete(&Lobby::RandomEventComplete);
   r->fail = routes::Fail(&Lobby::RandomEventFail);
 

@@ -132,7 +132,6 @@ void App::SetUp(const platform::Config& config) {
 
   const std::string serverDomain = config.GetRequired("server");
   auto routes = std::make_shared<ApiRoutes>();
-  InstallLoginReplyReader(*routes);
   WebServer& server = WebServer::Instance();
   server.SetServerDomain(serverDomain);
   server.SetDownloadDomain(config.GetRequired("download"));

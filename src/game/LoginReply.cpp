@@ -3,7 +3,7 @@
 // Sections:
 //   item and collection entries - "items", "collections", "occupations", "onceMarketSales"
 //   collections                 - ApplyLoginCollections
-//   whole reply                 - ApplyLoginReply, InstallLoginReply
+//   whole reply                 - ApplyLoginReply
 
 #include "game/LoginReply.h"
 
@@ -15,7 +15,6 @@
 #include "data/MarketManager.h"
 #include "data/MonsterManager.h"
 #include "data/StorageManager.h"
-#include "game/ApiRoutes.h"
 #include "json/JsonRead.h"
 #include "model/BonusEventManager.h"
 #include "model/BuffManager.h"
@@ -168,11 +167,4 @@ void LoginReply::ApplyLoginReply(const JsonObjectCollection& ret, bool isRegist,
   ApplyLoginCollections(ret);
   BonusEventManager::Instance().ParseEvent(*TolvyJson::ReadArray(ret, "event"));
   AnalyticsManager::GetInst().FirstLoginSuccess();
-}
-
-void LoginReply::InstallLoginReply(ApiRoutes& routes) {
-  routes.GetParsers().PlayerManager_ParseLoginData = [](const ApiRoutes::Ret& ret, bool isRegist,
-                                                        const ApiRoutes::Req* req) {
-    ApplyLoginReply(*TolvyJson::RequireObject(ret, "ret"), isRegist, req);
-  };
 }

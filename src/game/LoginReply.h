@@ -5,8 +5,6 @@
 
 #include "json/Json.h"
 
-class ApiRoutes;
-
 namespace LoginReply {
 
 /// Applies the "ret" object of "login" or "regist" on the fresh managers of a login:
@@ -21,8 +19,5 @@ void ApplyLoginReply(const TolvyJson::JsonObjectCollection& ret, bool isRegist, 
 /// take work slots) and citizens before items (carried loot is found by serial). Ids in
 /// "collections", "occupations" and "onceMarketSales" that name no loaded row are skipped.
 void ApplyLoginCollections(const TolvyJson::JsonObjectCollection& ret);
-
-/// Plugs ApplyLoginReply into the "login" and "regist" rows of `routes`.
-void InstallLoginReply(ApiRoutes& routes);
 
 }  // namespace LoginReply

@@ -31,7 +31,6 @@
 #include "frame/SceneTransManager.h"
 #include "frame/UI_FeedbackPanel.h"
 #include "frame/UiButton.h"
-#include "game/ApiRoutes.h"
 #include "game/LoginReply.h"
 #include "game/SceneBuilders.h"
 #include "json/JsonRead.h"
@@ -262,7 +261,6 @@ void InstallLoginSceneHooks(const std::string& serverDomain) {
   hooks.noahId = [] { return std::string(); };
 }
 
-void InstallLoginReplyReader(ApiRoutes& routes) { LoginReply::InstallLoginReply(routes); }
 
 void BuildLoginScene() {
   if (!LoginScene_Controller::GetHooks().destroyManagers) {

@@ -24,8 +24,6 @@
 
 #include <string>
 
-class ApiRoutes;
-
 /// Builds "LoginScene". Installs the default start-up hooks first when none are installed.
 void BuildLoginScene();
 
@@ -37,7 +35,3 @@ void DestroyLoginManagers();
 /// Points LoginScene_Controller's hooks at the real services; `serverDomain` is the
 /// game-server endpoint set when the main panel opens ("" keeps the server client's).
 void InstallLoginSceneHooks(const std::string& serverDomain);
-
-/// Plugs the whole login reply (LoginReply::ApplyLoginReply) into the "login" and "regist"
-/// rows of `routes`.
-void InstallLoginReplyReader(ApiRoutes& routes);

@@ -21,6 +21,9 @@
 //                       its report (CharacterManager_Happiness.cpp)
 //   generation        - random identity, abilities and equipment of client-made characters,
 //                       and the dressing of a skeleton (CharacterManager_Generation.cpp)
+//   reply handlers    - what the server's acceptance of a citizen action changes in the
+//                       profile's lists, the records, the slots, the inventory and the
+//                       missions (CharacterManager_Replies.cpp, _ExploreReplies.cpp)
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +40,17 @@ class JsonObjectCollection;
 class JsonArrayCollection;
 class PlainMap;
 }  // namespace TolvyJson
+
+/// Why a citizen is banished ("character/remove" "type"); 0 and other values remove nothing.
+enum class RemoveCharacterType : std::int32_t {
+  None = 0,
+  InsideCitizenList = 1,
+  WaitCitizenList = 2,
+  WaitMutationList = 3,
+  RescueMutation = 4,
+  InsideCitizenInfo = 5,
+  WaitCitizenInfo = 6,
+};
 
 /// The character catalogue: a plain lazily created singleton holding the rows of the
 /// 22 character tables, each list in file order, and the lookups over them. The rows
@@ -497,9 +511,32 @@ class CharacterManager {
 
   // --- server character object (CharacterManager_ServerObject.cpp) ---------------
 
-  /// A new record from one server character object; marks its named citizen collected.
-  /// A missing required member is a JsonError.
+  /// A new record from one server character object; marks its named citizen collected
+  /// once every member has been read. A missing required member is a JsonError.
   CharacterOwnPtr CreateCharacterOwn(const TolvyJson::JsonObjectCollection& character);
+  /// The record of CreateCharacterOwn without marking anything: for readers that mark the
+  /// named citizens only once their whole reply has been read.
+  CharacterOwnPtr ReadCharacterOwn(const TolvyJson::JsonObjectCollection& character) const;
+  /// Marks the record's named citizen collected (nothing for 0 or an unknown id).
+  void MarkNamedCollected(const CharacterOwn& record);
+
+  /// What the partial reader takes from a cured mutant's object, read whole first.
+  struct CharacterOwnUpdate {
+    std::int32_t m_iRareType = 0;
+    std::int32_t m_iGrade = 0;
+    std::int32_t m_iCon = 0;
+    std::int32_t m_iDex = 0;
+    std::int32_t m_iStr = 0;
+    std::int32_t m_iLuck = 0;
+    std::int32_t m_iHp = 0;
+    std::int32_t m_iRp = 0;
+    /// Suit, mask and bot ids; 0 none.
+    std::int32_t m_aEquipIds[3] = {};
+  };
+  /// Reads the members of the partial reader; a JsonError when one is missing.
+  static CharacterOwnUpdate ReadCharacterOwnUpdate(const TolvyJson::JsonObjectCollection& data);
+  /// Writes what was read over the record (see UpdateCharacterOwn).
+  static void ApplyCharacterOwnUpdate(CharacterOwn& character, const CharacterOwnUpdate& update);
   /// Overwrites rarity, grade, abilities, HP, RP and equipment of a cured mutant that the
   /// server turned into a citizen, and clears its room task, items and rescues.
   void UpdateCharacterOwn(CharacterOwn& character, const TolvyJson::JsonObjectCollection& data);
@@ -551,6 +588,53 @@ class CharacterManager {
   /// Empties the clothing and mask slots, then dresses each suit and mask of `items`.
   void SetEquipItemCostume(CostumeSkeleton& skeletonAnim, const CharacterBaseData& characterBaseData,
                            const std::vector<ItemManager::Item>& items) const;
+
+  // --- reply handlers (CharacterManager_Replies.cpp, CharacterManager_ExploreReplies.cpp) --
+  // One per api path; `data` is the reply's "ret", `request` the request map sent. Each
+  // reads every member it uses before its first change, so a reply or request lacking a
+  // required member (a JsonError) leaves every list and record as it was. "The citizen
+  // with serial s" is the first record of the profile's inside list with that serial; a
+  // serial naming no record is skipped.
+
+  /// "explore/start": the citizen leaves its room for an expedition and is selected.
+  void ParseExploreStart(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "explore/exit": the expedition's record, clears, carried items, kills and rescues.
+  void ParseExploreExit(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "character/reportExplore": new recipes, then the citizen hands over loot and survivors.
+  void ParseReportExploreData(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "character/remove": banishment by the request's RemoveCharacterType.
+  void ParseRemoveCharacterData(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "character/convertInside": a waiting citizen is let in.
+  void ParseConvertInside(const TolvyJson::PlainMap& request);
+  /// "shelterFloor/procCure": a cure step of a mutant started.
+  void ParseCureData(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "shelterFloor/procCureOkAndExit": a cured mutant leaves its cure slot to wait outside.
+  void ParseCitizenChanageData(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "shelterFloor/procFactorySetItemRecipe": production started; its materials are spent.
+  void ParseProductItemStart(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "shelterFloor/procExpUp": work-room experience confirmed.
+  void ParseUpdateExp(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "character/equipItem": equipment changed. A serial naming no inside citizen changes
+  /// nothing (the lobby sends it only for one).
+  void ParseEquipItem(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "item/sells" with "characterSrl": carried items sold before the report.
+  void ParseSellsHaveItem(const TolvyJson::PlainMap& request);
+  /// "lobby/createFuels" with "characterSrl": carried items turned into fuel.
+  void ParseFuelsHaveItem(const TolvyJson::PlainMap& request);
+  /// "character/desireSets": the last desire time becomes the server time now.
+  void ParseCharacterDesire(const TolvyJson::JsonObjectCollection& data);
+  /// "character/desireReset": the citizen's desire is dropped.
+  void ParseDesireReset(const TolvyJson::PlainMap& request);
+  /// "character/cureRp": the citizen's RP is refilled.
+  void ParseCureRpData(const TolvyJson::PlainMap& request);
+  /// "character/cureAllRp": every inside citizen not on an automatic expedition is refilled.
+  void ParseAllCureRpData();
+  /// "character/updateName": the citizen takes the requested name.
+  void ParseChangeName(const TolvyJson::PlainMap& request);
+  /// "character/lvUpByGold": a level bought with gold, or one more failure.
+  void ParseGoldLevelUpData(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
+  /// "lobby/rewardRandomEvent": the gold of the lobby's random event, for the lobby to show.
+  void ParseRandomEvent(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
 
   RowList<CharacterGenData> m_lDefaultGenDataList;
   RowList<CitizenGenData> m_lCitizenGenDataList;

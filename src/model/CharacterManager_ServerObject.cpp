@@ -8,7 +8,9 @@
 // Every member is read through the checked readers: a required member that is missing or
 // does not read as its kind is a JsonError that ends the processing of the reply.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "json/JsonObject.h"
@@ -45,7 +47,7 @@ void AppendEquip(CharacterManager::CharacterOwn& record, std::int32_t id) {
 
 // ---- reader ---------------------------------------------------------------------------------
 
-CharacterManager::CharacterOwnPtr CharacterManager::CreateCharacterOwn(const JsonObjectCollection& character) {
+CharacterManager::CharacterOwnPtr CharacterManager::ReadCharacterOwn(const JsonObjectCollection& character) const {
   using TolvyJson::ReadInt;
   auto record = std::make_shared<CharacterOwn>();
   record->m_pData = std::make_unique<CharacterBaseData>();
@@ -80,14 +82,6 @@ CharacterManager::CharacterOwnPtr CharacterManager::CreateCharacterOwn(const Jso
   record->m_iNamedId = ReadInt(character, "citizenNamedId");
   record->SetExp(ReadInt(character, "exp"));
 
-  // The collection book shows every named citizen the player has had. A named id without
-  // a row has nothing to mark.
-  if (record->m_iNamedId != 0) {
-    if (const auto named = GetCitizenNamedData(record->m_iNamedId)) {
-      named->m_isCollect = true;
-    }
-  }
-
   for (const EquipKey& equip : kEquipKeys) {
     const std::optional<std::int32_t> id = TolvyJson::ReadOptInt(character, equip.key);
     if (id && *id != 0) {
@@ -100,41 +94,58 @@ CharacterManager::CharacterOwnPtr CharacterManager::CreateCharacterOwn(const Jso
   return record;
 }
 
+void CharacterManager::MarkNamedCollected(const CharacterOwn& record) {
+  // The collection book shows every named citizen the player has had. A named id without
+  // a row has nothing to mark.
+  if (record.m_iNamedId != 0) {
+    if (const auto named = GetCitizenNamedData(record.m_iNamedId)) {
+      named->m_isCollect = true;
+    }
+  }
+}
+
+CharacterManager::CharacterOwnPtr CharacterManager::CreateCharacterOwn(const JsonObjectCollection& character) {
+  CharacterOwnPtr record = ReadCharacterOwn(character);
+  MarkNamedCollected(*record);
+  return record;
+}
+
 // ---- partial reader -------------------------------------------------------------------------
 
-void CharacterManager::UpdateCharacterOwn(CharacterOwn& character, const JsonObjectCollection& data) {
+CharacterManager::CharacterOwnUpdate CharacterManager::ReadCharacterOwnUpdate(const JsonObjectCollection& data) {
   using TolvyJson::ReadInt;
-  // Everything is read before the record changes, so that a reply missing a member leaves
-  // the record as it was.
-  const std::int32_t rareType = ReadInt(data, "rareType");
-  const std::int32_t grade = ReadInt(data, "grade");
-  const std::int32_t con = ReadInt(data, "con");
-  const std::int32_t dex = ReadInt(data, "dex");
-  const std::int32_t str = ReadInt(data, "str");
-  const std::int32_t luck = ReadInt(data, "luck");
-  const std::int32_t hp = ReadInt(data, "hp");
-  const std::int32_t rp = ReadInt(data, "rp");
-  std::int32_t equipIds[std::size(kEquipKeys)] = {};
+  CharacterOwnUpdate update;
+  update.m_iRareType = ReadInt(data, "rareType");
+  update.m_iGrade = ReadInt(data, "grade");
+  update.m_iCon = ReadInt(data, "con");
+  update.m_iDex = ReadInt(data, "dex");
+  update.m_iStr = ReadInt(data, "str");
+  update.m_iLuck = ReadInt(data, "luck");
+  update.m_iHp = ReadInt(data, "hp");
+  update.m_iRp = ReadInt(data, "rp");
   for (std::size_t i = 0; i < std::size(kEquipKeys); ++i) {
-    equipIds[i] = ReadInt(data, kEquipKeys[i].key);
+    update.m_aEquipIds[i] = ReadInt(data, kEquipKeys[i].key);
   }
+  return update;
+}
 
+void CharacterManager::ApplyCharacterOwnUpdate(CharacterOwn& character, const CharacterOwnUpdate& update) {
   CharacterBaseData& base = *character.m_pData;
-  base.m_iRareType = rareType;
-  base.m_iGrade = grade;
-  base.m_iCon = con;
-  base.m_iDex = dex;
-  base.m_iStr = str;
-  base.m_iLuck = luck;
-  character.m_iHp = hp;
-  character.m_iRp = rp;
+  base.m_iRareType = update.m_iRareType;
+  base.m_iGrade = update.m_iGrade;
+  base.m_iCon = update.m_iCon;
+  base.m_iDex = update.m_iDex;
+  base.m_iStr = update.m_iStr;
+  base.m_iLuck = update.m_iLuck;
+  character.m_iHp = update.m_iHp;
+  character.m_iRp = update.m_iRp;
 
   character.m_isSlotStart = false;
   character.m_iSlotStartTime = 0;
   character.m_iExploreWaitType = 0;
 
   character.m_lEquipItem.clear();
-  for (const std::int32_t id : equipIds) {
+  for (const std::int32_t id : update.m_aEquipIds) {
     if (id != 0) {
       AppendEquip(character, id);
     }
@@ -143,30 +154,46 @@ void CharacterManager::UpdateCharacterOwn(CharacterOwn& character, const JsonObj
   character.m_lRescueCharacter.clear();
 }
 
+void CharacterManager::UpdateCharacterOwn(CharacterOwn& character, const JsonObjectCollection& data) {
+  // Everything is read before the record changes, so that a reply missing a member leaves
+  // the record as it was.
+  ApplyCharacterOwnUpdate(character, ReadCharacterOwnUpdate(data));
+}
+
 // ---- list reader ----------------------------------------------------------------------------
 
 namespace {
 
-/// Seats an inside record into the work slot its object names, when it names one on a
-/// floor of the list. A floor id that names no floor seats nobody; two records in one slot
-/// are an error.
-void SeatInSlot(CharacterManager::CharacterOwnPtr& record, std::int32_t floorId, std::int32_t slot,
-                const RoomManager::RoomFloorDataList& floors) {
+/// Where an inside record is to be seated: the floor and slot its object names.
+struct SeatPlan {
+  RoomManager::RoomFloorData* floor = nullptr;
+  std::int32_t slot = 0;
+  bool isSlotStart = false;
+};
+
+/// The seat an inside record's object names, when it names one on a floor of the list. A
+/// floor id that names no floor seats nobody; two records in one slot (one already seated,
+/// or two of this reply) are an error, raised before anything is seated.
+SeatPlan PlanSeat(const CharacterManager::CharacterOwn& record, std::int32_t floorId, std::int32_t slot,
+                  const RoomManager::RoomFloorDataList& floors, const std::vector<SeatPlan>& planned) {
   if (floorId == 0 || slot == 0) {
-    return;
+    return {};
   }
   const RoomManager::RoomFloorDataPtr floor = RoomManager::GetRoomFloorData(floors, floorId);
   if (!floor) {
-    return;
+    return {};
   }
-  const RoomManager::RoomsDataPtr room = RoomManager::GetInst().GetRoomData(floor->m_iShelterRoomId);
-  const bool isIdleWorkshop = room && room->m_iType == kRoomProduct && record->m_iProductItemRecipeId == 0;
-  if (floor->m_dWorkSlotList.count(slot) != 0) {
+  const bool isTaken = floor->m_dWorkSlotList.count(slot) != 0 ||
+                       std::any_of(planned.begin(), planned.end(), [&](const SeatPlan& seat) {
+                         return seat.floor == floor.get() && seat.slot == slot;
+                       });
+  if (isTaken) {
     throw CharacterManager::CharacterDataError("two characters in slot " + std::to_string(slot) + " of floor " +
                                                std::to_string(floorId));
   }
-  record->m_isSlotStart = !isIdleWorkshop;
-  floor->m_dWorkSlotList.emplace(slot, record);
+  const RoomManager::RoomsDataPtr room = RoomManager::GetInst().GetRoomData(floor->m_iShelterRoomId);
+  const bool isIdleWorkshop = room && room->m_iType == kRoomProduct && record.m_iProductItemRecipeId == 0;
+  return {floor.get(), slot, !isIdleWorkshop};
 }
 
 }  // namespace
@@ -176,32 +203,64 @@ void CharacterManager::ParseCharacterData(const TolvyJson::JsonArrayCollection& 
                                           CharacterOwnList& pEList, CharacterOwnList& pWList,
                                           const FloorList& pRoomFloorData) {
   using TolvyJson::ReadInt;
+  // Every record and seat is read and checked first; only then are the lists, the slots,
+  // the rescuers and the named citizens changed, so a bad element changes nothing.
+  struct InsideRecord {
+    CharacterOwnPtr record;
+    SeatPlan seat;
+  };
+  struct RescueRecord {
+    std::int32_t ownerSrl = 0;
+    TolvyJson::JsonObjectCollectionPtr object;
+  };
+  std::vector<InsideRecord> inside;
+  std::vector<SeatPlan> seats;
+  CharacterOwnList waiting;
+  std::vector<RescueRecord> rescued;
   const int count = datas.Count();
   for (int i = 0; i < count; ++i) {
     const auto object = TolvyJson::RequireObject(datas.Item(i), "character");
+    const std::int32_t ownerSrl = ReadInt(*object, "ownerSrl");
     if (TolvyJson::ReadBool(*object, "isInside")) {
-      CharacterOwnPtr record = CreateCharacterOwn(*object);
+      CharacterOwnPtr record = ReadCharacterOwn(*object);
       const std::int32_t floorId = ReadInt(*object, "shelterFloorId");
       const std::int32_t slot = ReadInt(*object, "shelterRoomSlot");
-      SeatInSlot(record, floorId, slot, pRoomFloorData);
-      if (record->m_iExploreWaitType != 0) {
-        pEList.push_back(record);
+      const SeatPlan seat = PlanSeat(*record, floorId, slot, pRoomFloorData, seats);
+      if (seat.floor != nullptr) {
+        seats.push_back(seat);
       }
-      pCList.push_back(std::move(record));
-    } else if (ReadInt(*object, "ownerSrl") == 0) {
-      pWList.push_back(CreateCharacterOwn(*object));
+      inside.push_back({std::move(record), seat});
+    } else if (ownerSrl == 0) {
+      waiting.push_back(ReadCharacterOwn(*object));
+    }
+    if (ownerSrl != 0) {
+      // Checked now, made below for the rescuer found.
+      ReadCharacterOwn(*object);
+      rescued.push_back({ownerSrl, object});
     }
   }
-  // Rescued survivors go to their rescuer once every inside citizen is known.
-  for (int i = 0; i < count; ++i) {
-    const auto object = TolvyJson::RequireObject(datas.Item(i), "character");
-    const std::int32_t ownerSrl = ReadInt(*object, "ownerSrl");
-    if (ownerSrl == 0) {
-      continue;
+
+  // Commit.
+  for (InsideRecord& entry : inside) {
+    MarkNamedCollected(*entry.record);
+    if (entry.seat.floor != nullptr) {
+      entry.record->m_isSlotStart = entry.seat.isSlotStart;
+      entry.seat.floor->m_dWorkSlotList.emplace(entry.seat.slot, entry.record);
     }
+    if (entry.record->m_iExploreWaitType != 0) {
+      pEList.push_back(entry.record);
+    }
+    pCList.push_back(std::move(entry.record));
+  }
+  for (CharacterOwnPtr& record : waiting) {
+    MarkNamedCollected(*record);
+    pWList.push_back(std::move(record));
+  }
+  // Rescued survivors go to their rescuer once every inside citizen is known.
+  for (const RescueRecord& entry : rescued) {
     for (const CharacterOwnPtr& owner : pCList) {
-      if (owner && owner->m_iId == ownerSrl) {
-        owner->m_lRescueCharacter.push_back(CreateCharacterOwn(*object));
+      if (owner && owner->m_iId == entry.ownerSrl) {
+        owner->m_lRescueCharacter.push_back(CreateCharacterOwn(*entry.object));
         break;
       }
     }

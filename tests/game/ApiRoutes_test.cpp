@@ -17,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/ApiRoutes.h"
 #include "game/RecordingHandlers.h"
+#include "model/CharacterManager.h"
 #include "model/InventoryManager.h"
 #include "model/ItemManager.h"
 #include "model/MissionManager.h"
@@ -124,12 +125,42 @@ TEST_F(ApiRoutesTest, EveryApiPathHasItsRequestTypeAndLoadingFlag) {
   EXPECT_EQ(m_kRoutes.Find("explore/exit/"), nullptr);
 }
 
+TEST_F(ApiRoutesTest, APathWhoseReplyAManagerReadsCannotLackItsParser) {
+  // The table as built passes its own start-up check.
+  EXPECT_NO_THROW(ApiRoutes::CheckParsers(m_kRoutes.GetRoutes()));
+  for (const std::string_view api : {"character/equipItem", "login", "explore/exit"}) {
+    SCOPED_TRACE(api);
+    std::vector<ApiRoutes::Route> rows = m_kRoutes.GetRoutes();
+    for (ApiRoutes::Route& row : rows) {
+      if (row.m_strApi == api) row.parse = nullptr;
+    }
+    try {
+      ApiRoutes::CheckParsers(rows);
+      ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& error) {
+      EXPECT_NE(std::string(error.what()).find(api), std::string::npos);
+    }
+  }
+}
+
 TEST_F(ApiRoutesTest, SellAndFuelChooseTheVariantByThePresenceOfCharacterSrl) {
   AddLobby();
   std::vector<std::string> parsed;
-  ApiRoutes::Parsers& p = m_kRoutes.GetParsers();
-  p.CharacterManager_ParseSellsHaveItem = [&](const TolvyJson::PlainMap&) { parsed.push_back("character sell"); };
-  p.CharacterManager_ParseFuelsHaveItem = [&](const TolvyJson::PlainMap&) { parsed.push_back("character fuel"); };
+  // The citizen variant takes the items off the citizen's carried entries.
+  for (int srl : {0, 12}) {
+    auto citizen = std::make_shared<CharacterManager::CharacterOwn>();
+    citizen->m_iId = srl;
+    citizen->AddHaveItem(7, 2);
+    citizen->AddHaveItem(9, 4);
+    PlayerManager::GetInst().m_lCharacterList->push_back(citizen);
+  }
+  const auto carried = [&parsed](int index) {
+    std::string counts = "carried ";
+    for (const ItemManager::Item& item : PlayerManager::GetInst().m_lCharacterList->at(index)->m_lHaveItem) {
+      counts += std::to_string(item.m_iId) + "x" + std::to_string(item.m_iCount) + " ";
+    }
+    parsed.push_back(counts);
+  };
   // The inventory variant takes the items out of the inventory.
   InventoryManager::Destroy();
   InventoryManager::GetInst().AddItems(7, 5);
@@ -145,16 +176,18 @@ TEST_F(ApiRoutesTest, SellAndFuelChooseTheVariantByThePresenceOfCharacterSrl) {
   const TolvyJson::PlainList items{TolvyJson::PlainList{7, 2}, TolvyJson::PlainList{9, 1}};
   // A serial of 0 still selects the citizen variant: only presence counts.
   Succeed("item/sells", {{"characterSrl", 0}, {"items", items}});
+  carried(0);
   inventory();
   Succeed("item/sells", {{"items", items}});
   inventory();
   Succeed("lobby/createFuels", {{"characterSrl", 12}, {"items", items}});
+  carried(1);
   inventory();
   Succeed("lobby/createFuels", {{"items", items}});
   inventory();
   InventoryManager::Destroy();
 
-  EXPECT_EQ(parsed, (std::vector<std::string>{"character sell", "7x5 9x3 ", "7x3 9x2 ", "character fuel", "7x3 9x2 ",
+  EXPECT_EQ(parsed, (std::vector<std::string>{"carried 9x3 ", "7x5 9x3 ", "7x3 9x2 ", "carried 9x3 ", "7x3 9x2 ",
                                               "7x1 9x1 "}));
   EXPECT_EQ(*m_pLog, (Log{"CharacterSellsItemComplete(2 items)", "InventorySellsItemComplete(2 items)",
                           "FuelItemsComplete()", "FuelItemsComplete()"}));
@@ -186,15 +219,13 @@ TEST_F(ApiRoutesTest, DecomposeAndProductRepliesReachTheInventory) {
 
 TEST_F(ApiRoutesTest, ExploreExitWithIsDropoutSkipsItsParser) {
   AddPlay();
-  int parsed = 0;
-  m_kRoutes.GetParsers().CharacterManager_ParseExploreExit = [&](const ApiRoutes::Ret&, const TolvyJson::PlainMap&) {
-    ++parsed;
-  };
+  PlayerManager& player = PlayerManager::GetInst();
   // Any value of "isDropout" counts, false included.
   Succeed("explore/exit", {}, R"({"isDropout":false})");
-  EXPECT_EQ(parsed, 0);
-  Succeed("explore/exit", {}, R"({"characters":[]})");
-  EXPECT_EQ(parsed, 1);
+  EXPECT_FALSE(player.m_isEndExplore);
+  Succeed("explore/exit", {{"characterSrl", 1}, {"hp", 5}}, R"({"character":{"hp":3,"rp":2}})");
+  EXPECT_TRUE(player.m_isEndExplore);
+  MissionManager::Destroy();
   EXPECT_EQ(*m_pLog, (Log{"ExploreExitComplete(true)", "ExploreExitComplete(false)"}));
 }
 
@@ -254,9 +285,6 @@ TEST_F(ApiRoutesTest, MarketAndMailboxPathsReachTheirManagers) {
 
 TEST_F(ApiRoutesTest, RemoveCharacterCompletesByItsRemovalKind) {
   AddLobby();
-  int parsed = 0;
-  m_kRoutes.GetParsers().CharacterManager_ParseRemoveCharacterData = [&](const ApiRoutes::Ret&,
-                                                                         const TolvyJson::PlainMap&) { ++parsed; };
   const std::vector<std::string> expected{
       "RemoveInsideCitizenListComplete(req)", "RemoveWaitCitizenListComplete(req)",
       "RemoveWaitMutationListComplete(req)",  "RemoveRescueMutationComplete()",
@@ -271,7 +299,6 @@ TEST_F(ApiRoutesTest, RemoveCharacterCompletesByItsRemovalKind) {
       EXPECT_TRUE(m_pLog->empty());
     }
   }
-  EXPECT_EQ(parsed, 8);
 }
 
 TEST_F(ApiRoutesTest, CompleteHandlersGetTheirArgumentsFromTheRequest) {
@@ -299,14 +326,11 @@ TEST_F(ApiRoutesTest, FailuresReachTheFailHandlerWithTheirType) {
 }
 
 TEST_F(ApiRoutesTest, HandlersNeedTheirSceneComponent) {
-  int parsed = 0;
-  m_kRoutes.GetParsers().CharacterManager_ParseExploreStart = [&](const ApiRoutes::Ret&, const TolvyJson::PlainMap&) {
-    ++parsed;
-  };
+  const TolvyJson::PlainMap start{{"characterSrl", 1}, {"playType", 2}};
   // No request component at all: the parser runs, no handler does.
-  Succeed("explore/start", {});
+  Succeed("explore/start", start, R"({"character":{}})");
   Succeed("lobby/buyMarketSale", {{"id", 1}}, R"({"rewards":[]})");
-  EXPECT_EQ(parsed, 1);
+  EXPECT_TRUE(PlayerManager::GetInst().m_isChallengeExplore);
   EXPECT_TRUE(m_pLog->empty());
 
   // The exploration scene's component takes the market and tutorial paths when the lobby's
@@ -315,7 +339,7 @@ TEST_F(ApiRoutesTest, HandlersNeedTheirSceneComponent) {
   Succeed("lobby/buyMarketSale", {{"id", 2}, {"inAppPaidObj", 1}}, R"({"rewards":[]})");
   Failed("lobby/buyMarketSale", 5);
   Succeed("user/updateTutorialProcType", {{"isOnGoing", false}});
-  Succeed("explore/start", {});
+  Succeed("explore/start", start, R"({"character":{}})");
   EXPECT_EQ(*m_pLog, (Log{"Play.MarketBuyComplete(2,true)", "Play.MarketBuyFail(5)", "Play.ClearTutorialComplete()"}));
 }
 
@@ -366,33 +390,35 @@ class ApiRoutesServerTest : public nettest::WebServerFixture {
 };
 
 TEST_F(ApiRoutesServerTest, SuccessRunsParserThenGlobalThenComplete) {
+  // The order itself is the server client's (tests/net); here the table's reader, the
+  // sync and the lobby's handler are the real ones.
   PlayerManager::GetInst().SetGold(10);
-  m_pRoutes2->GetParsers().CharacterManager_ParseExploreStart = [this](const ApiRoutes::Ret& ret,
-                                                                       const TolvyJson::PlainMap& req) {
-    m_pLog->push_back("parse ret.hp=" + std::to_string(TolvyJson::ReadInt(*ret, "hp")) +
-                      " req.mapId=" + std::to_string(TolvyJson::ToInt(*req.Find("mapId"))) +
-                      " gold=" + std::to_string(PlayerManager::GetInst().GetGold()));
-  };
-  m_pStandin->Script("explore/start",
-                     standin::ScriptedReply::Envelope(R"({"ret":{"hp":40},"global":{"onUser":{"gold":75}}})"));
-  Server().StartWebRequest("explore/start", {{"mapId", 3}}, true, Type::Play);
+  auto citizen = std::make_shared<CharacterManager::CharacterOwn>();
+  citizen->m_iId = 1;
+  PlayerManager::GetInst().m_lCharacterList->push_back(citizen);
+  m_pStandin->Script("explore/start", standin::ScriptedReply::Envelope(
+                                          R"({"ret":{"character":{"hp":40}},"global":{"onUser":{"gold":75}}})"));
+  Server().StartWebRequest("explore/start", {{"characterSrl", 1}, {"playType", 1}}, true, Type::Play);
   ASSERT_TRUE(PumpUntilIdle());
-  // The parser saw the gold held before; the complete handler runs after "global".
-  EXPECT_EQ(*m_pLog, (Log{"parse ret.hp=40 req.mapId=3 gold=10", "ExploreStartComplete()"}));
+  EXPECT_EQ(citizen->m_iHp, 40);
+  EXPECT_EQ(*m_pLog, (Log{"ExploreStartComplete()"}));
   EXPECT_EQ(PlayerManager::GetInst().GetGold(), 75);
 }
 
 TEST_F(ApiRoutesServerTest, FailureRunsOnlyTheFailureRoute) {
   PlayerManager::GetInst().SetGold(10);
-  int parsed = 0;
-  m_pRoutes2->GetParsers().CharacterManager_ParseExploreStart = [&](const ApiRoutes::Ret&,
-                                                                    const TolvyJson::PlainMap&) { ++parsed; };
-  m_pStandin->Script("explore/start", standin::ScriptedReply::Envelope(
-                                          R"({"err":{"type":3},"ret":{"hp":1},"global":{"onUser":{"gold":99}}})"));
-  Server().StartWebRequest("explore/start", {}, true, Type::Play);
+  auto citizen = std::make_shared<CharacterManager::CharacterOwn>();
+  citizen->m_iId = 1;
+  citizen->m_iHp = 9;
+  PlayerManager::GetInst().m_lCharacterList->push_back(citizen);
+  m_pStandin->Script("explore/start",
+                     standin::ScriptedReply::Envelope(
+                         R"({"err":{"type":3},"ret":{"character":{"hp":1}},"global":{"onUser":{"gold":99}}})"));
+  Server().StartWebRequest("explore/start", {{"characterSrl", 1}, {"playType", 2}}, true, Type::Play);
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(*m_pLog, Log{"ExploreStartFail(3)"});
-  EXPECT_EQ(parsed, 0);
+  EXPECT_EQ(citizen->m_iHp, 9);
+  EXPECT_FALSE(PlayerManager::GetInst().m_isChallengeExplore);
   EXPECT_EQ(PlayerManager::GetInst().GetGold(), 10);
   EXPECT_TRUE(m_pController->OkPopups().empty());
 }
@@ -431,19 +457,20 @@ TEST_F(ApiRoutesServerTest, ReplyAfterASceneChangeUpdatesTheManagersAndSkipsTheH
     holder.AddComponent<testsupport::RecordingSceneController>(SceneControllerKind::Play);
     holder.AddComponent<RecordingPlayRequest>(newSceneLog);
   });
-  int parsed = 0;
-  m_pRoutes2->GetParsers().CharacterManager_ParseExploreStart = [&](const ApiRoutes::Ret&,
-                                                                    const TolvyJson::PlainMap&) { ++parsed; };
-  m_pStandin->Script("explore/start", standin::ScriptedReply::Delayed(
-                                          0.2, R"({"ret":{},"global":{"postCnt":4,"onUser":{"gold":321}}})"));
-  Server().StartWebRequest("explore/start", {}, true, Type::Play);
+  auto citizen = std::make_shared<CharacterManager::CharacterOwn>();
+  citizen->m_iId = 1;
+  PlayerManager::GetInst().m_lCharacterList->push_back(citizen);
+  m_pStandin->Script("explore/start",
+                     standin::ScriptedReply::Delayed(
+                         0.2, R"({"ret":{"character":{"hp":40}},"global":{"postCnt":4,"onUser":{"gold":321}}})"));
+  Server().StartWebRequest("explore/start", {{"characterSrl", 1}, {"playType", 1}}, true, Type::Play);
   engine::SceneManager::LoadScene("AfterScene");
   m_pController = nullptr;  // gone with the old scene
   PumpFrames(2);
   ASSERT_EQ(engine::GameObject::Find("SceneController")->GetComponent<RecordingLobbyRequest>(), nullptr);
 
   ASSERT_TRUE(PumpUntilIdle());
-  EXPECT_EQ(parsed, 1);
+  EXPECT_EQ(citizen->m_iHp, 40);
   EXPECT_EQ(PlayerManager::GetInst().GetGold(), 321);
   EXPECT_EQ(StorageManager::GetInst().m_iNowStorageCount, 4);
   EXPECT_TRUE(m_pLog->empty()) << "the lobby's handler went with its scene";

@@ -132,7 +132,6 @@ class LoginSceneFixture : public ::testing::Test {
     m_pStandin->Start();
 
     m_pRoutes = std::make_shared<ApiRoutes>();
-    InstallLoginReplyReader(*m_pRoutes);
     WebServer& server = WebServer::Instance();
     server.SetDownloadDomain(m_pStandin->DownloadUrl());
     server.SetArchiveCacheFolder(m_pathRoot / "cache");
