@@ -154,6 +154,7 @@ void World::ProcessInput() {
   in.framePointers.clear();
   in.framePointers.insert(in.framePointers.end(), in.queuedPointers.begin(), in.queuedPointers.end());
   in.queuedPointers.clear();
+  ProcessTouches();
   in.frameKeys.clear();
   in.frameKeys.insert(in.frameKeys.end(), in.queuedKeys.begin(), in.queuedKeys.end());
   in.queuedKeys.clear();
@@ -217,6 +218,7 @@ void World::ResetState() {
   endPassCount = 0;
   time = TimeState{};
   input = InputState{};
+  view = ViewState{};
   targetFrameRate = -1;
   sleepTimeout = -2;
   ctxComponent = nullptr;

@@ -20,6 +20,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 
+namespace engine {
+class Camera;
+}  // namespace engine
+
 namespace engine::detail {
 
 struct TimeState {
@@ -52,6 +56,23 @@ struct InputState {
   std::array<bool, kKeyCount> keyHeld{};
   std::array<bool, kKeyCount> keyUp{};
   Vector2 mouse{};
+  // Touches (Touch.cpp): queued events, events held back for the next frame (one phase
+  // change per finger and frame), this frame's touches, and the finger mirrored as the
+  // pointer (-1: none).
+  std::vector<TouchEvent> queuedTouches;
+  std::vector<TouchEvent> heldTouches;
+  std::vector<Touch> touches;
+  std::vector<TouchEvent> touchWork;  // scratch of ProcessTouches
+  std::vector<int> touchChanged;      // fingers that changed phase this frame
+  int pointerFinger = -1;
+};
+
+/// Screen size and the camera registry (Camera.cpp).
+struct ViewState {
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::vector<Ref<Camera>> cameras;    // enabled cameras, in enable order
+  std::vector<Camera*> sortedCameras;  // scratch of Camera::GetAllCameras
 };
 
 struct HookEntry {
@@ -116,6 +137,9 @@ class World {
   void RunHooks(FramePhase phase);
   void MergeHooks();
   void ProcessInput();
+  /// Turns the queued touch events into this frame's touches (Touch.cpp); the mirrored
+  /// finger's changes are appended to the frame's pointer events.
+  void ProcessTouches();
   void ResetState();
   void RunResetListeners();
 
@@ -152,6 +176,7 @@ class World {
 
   TimeState time;
   InputState input;
+  ViewState view;
   int targetFrameRate = -1;
   int sleepTimeout = -2;
   int frameDepth = 0;

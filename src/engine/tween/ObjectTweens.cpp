@@ -1,6 +1,7 @@
 #include "engine/tween/ObjectTweens.h"
 
 #include "engine/core/Transform.h"
+#include "engine/tilemap/Light2D.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::tween {
@@ -68,6 +69,22 @@ void WriteColor(TweenData& d, const Vec4& v, float) {
   if (auto* w = d.object->GetComponent<ui::Widget>()) w->SetColor(ui::Color{v.x, v.y, v.z, v.w});
 }
 
+Vec4 ReadOrthoSize(TweenData& d) {
+  const auto* c = d.object->GetComponent<engine::Camera>();
+  return Vec4{c != nullptr ? c->GetOrthographicSize() : 0.0f, 0.0f, 0.0f, 0.0f};
+}
+void WriteOrthoSize(TweenData& d, const Vec4& v, float) {
+  if (auto* c = d.object->GetComponent<engine::Camera>()) c->SetOrthographicSize(v.x);
+}
+
+Vec4 ReadLightRadius(TweenData& d) {
+  const auto* l = d.object->GetComponent<engine::tilemap::Light2D>();
+  return Vec4{l != nullptr ? l->GetRadius() : 0.0f, 0.0f, 0.0f, 0.0f};
+}
+void WriteLightRadius(TweenData& d, const Vec4& v, float) {
+  if (auto* l = d.object->GetComponent<engine::tilemap::Light2D>()) l->SetRadius(v.x);
+}
+
 Tween Make(engine::GameObject& object, Vec4 to, int mask, float duration, detail::ReadFn read,
            detail::WriteFn write) {
   TweenData& d = TweenManager::Get().Create(false);
@@ -82,6 +99,18 @@ Tween Make(engine::GameObject& object, Vec4 to, int mask, float duration, detail
 }
 
 }  // namespace
+
+Tween OrthographicSize(engine::Camera& camera, float to, float duration) {
+  Tween t = Make(camera.GetGameObject(), Vec4{to, 0, 0, 0}, kX, duration, &ReadOrthoSize, &WriteOrthoSize);
+  t.SetTarget(camera);
+  return t;
+}
+
+Tween LightRadius(engine::tilemap::Light2D& light, float to, float duration) {
+  Tween t = Make(light.GetGameObject(), Vec4{to, 0, 0, 0}, kX, duration, &ReadLightRadius, &WriteLightRadius);
+  t.SetTarget(light);
+  return t;
+}
 
 Tween LocalMove(engine::GameObject& o, engine::Vector3 to, float duration) {
   return Make(o, FromVector(to), kXYZ, duration, &ReadLocal, &WriteLocal);

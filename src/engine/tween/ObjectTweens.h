@@ -6,10 +6,15 @@
 // Start values are read when the tween starts (after its delay, or when a
 // sequence reaches it). The one-axis forms leave the other axes alone.
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiTypes.h"
+
+namespace engine::tilemap {
+class Light2D;
+}  // namespace engine::tilemap
 
 namespace engine::tween {
 
@@ -37,5 +42,12 @@ Tween Alpha(engine::GameObject& object, float to, float duration);
 
 /// Colour (with alpha) of the object's widget.
 Tween ColorTo(engine::GameObject& object, ui::Color to, float duration);
+
+/// Orthographic size of a camera. The tween targets the camera component
+/// (KillTarget(&camera)).
+Tween OrthographicSize(engine::Camera& camera, float to, float duration);
+
+/// Radius of a 2-D light. The tween targets the light component (KillTarget(&light)).
+Tween LightRadius(engine::tilemap::Light2D& light, float to, float duration);
 
 }  // namespace engine::tween

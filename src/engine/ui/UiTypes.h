@@ -7,8 +7,13 @@
 // screen pixel; x grows to the right, y grows upwards, and (0, 0) is the
 // centre of the screen. Screen positions (pointer events) have their origin
 // at the bottom-left corner, y up: screen (540, 960) is UI (0, 0).
+// On a screen of another size (a window, engine/core/Screen.h) the UI keeps its
+// 1920-unit height and is centred: UI = (screen - screen size / 2) * 1920 /
+// screen height. That is the UI camera's mapping (engine/core/Camera.h).
 
 #include <algorithm>
+
+#include "engine/core/Screen.h"
 
 namespace engine::ui {
 
@@ -77,8 +82,18 @@ inline Vec2 PivotFraction(Pivot pivot) {
 }
 
 /// Screen pixel (origin bottom-left, y up) to UI coordinates.
-inline Vec2 ScreenToUi(Vec2 screen) { return Vec2{screen.x - kScreenWidth / 2.0f, screen.y - kScreenHeight / 2.0f}; }
+inline Vec2 ScreenToUi(Vec2 screen) {
+  const float w = static_cast<float>(engine::Screen::GetWidth());
+  const float h = static_cast<float>(engine::Screen::GetHeight());
+  const float k = kScreenHeight / h;
+  return Vec2{(screen.x - w / 2.0f) * k, (screen.y - h / 2.0f) * k};
+}
 /// UI coordinates to the screen pixel.
-inline Vec2 UiToScreen(Vec2 ui) { return Vec2{ui.x + kScreenWidth / 2.0f, ui.y + kScreenHeight / 2.0f}; }
+inline Vec2 UiToScreen(Vec2 ui) {
+  const float w = static_cast<float>(engine::Screen::GetWidth());
+  const float h = static_cast<float>(engine::Screen::GetHeight());
+  const float k = h / kScreenHeight;
+  return Vec2{ui.x * k + w / 2.0f, ui.y * k + h / 2.0f};
+}
 
 }  // namespace engine::ui
