@@ -4,12 +4,14 @@
 
 #include "game/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiSystem.h"
@@ -30,6 +32,40 @@ bool ParseSeconds(const std::string& text, double& out) {
 }
 
 std::string LinePrefix(int line) { return "line " + std::to_string(line) + ": "; }
+
+/// Fingers a script may use.
+constexpr int kMaxFinger = 9;
+
+/// A screen coordinate in pixels (finite, within a generous range off the screen).
+bool ParsePixel(const std::string& text, float& out) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(value) || value < -100000.0 || value > 100000.0) {
+    return false;
+  }
+  out = static_cast<float>(value);
+  return true;
+}
+
+/// A finger id 0..kMaxFinger.
+bool ParseFinger(const std::string& text, int& out) {
+  if (text.size() != 1 || text[0] < '0' || text[0] > '0' + kMaxFinger) {
+    return false;
+  }
+  out = text[0] - '0';
+  return true;
+}
+
+/// Do the arguments from `first` on all parse as pixels?
+bool ArePixels(const std::vector<std::string>& args, std::size_t first) {
+  float unused = 0.0f;
+  for (std::size_t i = first; i < args.size(); ++i) {
+    if (!ParsePixel(args[i], unused)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -111,6 +147,13 @@ std::vector<ScriptCommand> ScriptRunner::Parse(std::string_view text) {
       ok = argc == 2;
     } else if (verb == "back") {
       ok = argc == 0;
+    } else if (verb == "press" || verb == "move" || verb == "release") {
+      int finger = 0;
+      ok = (argc == 3 || (verb == "release" && argc == 1)) && ParseFinger(command.m_lArgs[0], finger) &&
+           ArePixels(command.m_lArgs, 1);
+    } else if (verb == "drag") {
+      ok = argc == 5 && ParseSeconds(command.m_lArgs[4], seconds) &&
+           ArePixels({command.m_lArgs.begin(), command.m_lArgs.begin() + 4}, 0);
     } else {
       throw ScriptError(LinePrefix(lineNumber) + "unknown command \"" + verb + "\"");
     }
@@ -238,11 +281,72 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
     m_fnFrame();
     return true;
   }
+  if (verb == "press" || verb == "move" || verb == "release" || verb == "drag") {
+    return ExecuteTouch(command);
+  }
   // label
   const std::optional<std::string> text = m_kDriver.ReadLabel(args[0]);
   if (!text) {
     return Fail(command, "no label there");
   }
   m_kTrace.Label(args[0], *text);
+  return true;
+}
+
+bool ScriptRunner::ExecuteTouch(const ScriptCommand& command) {
+  const std::vector<std::string>& args = command.m_lArgs;
+  const std::string& verb = command.m_strVerb;
+  if (verb == "drag") {
+    engine::Vector2 from{};
+    engine::Vector2 to{};
+    double seconds = 0.0;
+    ParsePixel(args[0], from.x);
+    ParsePixel(args[1], from.y);
+    ParsePixel(args[2], to.x);
+    ParsePixel(args[3], to.y);
+    ParseSeconds(args[4], seconds);
+    if (engine::Input::IsFingerDown(0)) {
+      return Fail(command, "finger 0 is already down");
+    }
+    engine::Input::QueueTouchPress(0, from);
+    m_fnFrame();
+    const long moves = std::max(1L, std::lround(seconds / static_cast<double>(m_fFrameDt)));
+    for (long i = 1; i <= moves; ++i) {
+      if (m_fnIsStopped()) {
+        return false;
+      }
+      const float t = static_cast<float>(static_cast<double>(i) / static_cast<double>(moves));
+      engine::Input::QueueTouchMove(0, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      m_fnFrame();
+    }
+    engine::Input::QueueTouchRelease(0, to);
+    m_fnFrame();
+    return true;
+  }
+  int finger = 0;
+  ParseFinger(args[0], finger);
+  const bool down = engine::Input::IsFingerDown(finger);
+  if (verb == "press") {
+    if (down) {
+      return Fail(command, "finger " + args[0] + " is already down");
+    }
+  } else if (!down) {
+    return Fail(command, "finger " + args[0] + " is not down");
+  }
+  engine::Vector2 at{};
+  if (args.size() == 3) {
+    ParsePixel(args[1], at.x);
+    ParsePixel(args[2], at.y);
+  } else if (const engine::Touch* touch = engine::Input::FindTouch(finger)) {
+    at = touch->position;
+  }
+  if (verb == "press") {
+    engine::Input::QueueTouchPress(finger, at);
+  } else if (verb == "move") {
+    engine::Input::QueueTouchMove(finger, at);
+  } else {
+    engine::Input::QueueTouchRelease(finger, at);
+  }
+  m_fnFrame();
   return true;
 }

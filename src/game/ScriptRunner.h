@@ -20,6 +20,14 @@
 //   type <path> <text>                   type the text into the text input
 //   back                                 press the back key
 //   label <path>                         write the label's text to the trace
+//   press <finger> <x> <y>               put a finger (0..9) down at a screen pixel
+//   move <finger> <x> <y>                move a finger that is down
+//   release <finger> [<x> <y>]           lift a finger (where it is, or at the pixel)
+//   drag <x0> <y0> <x1> <y1> <seconds>   finger 0 down at (x0, y0), moved evenly to
+//                                        (x1, y1) over that much game time (one move per
+//                                        frame), and lifted there
+// Screen pixels have their origin at the bottom-left corner, y up. Each touch command runs
+// the frame its touch arrives in (press, move and release one frame each).
 // A wait without a maximum gives up after 30 seconds of game time. A command that fails
 // (nothing to tap, a wait that gives up) ends the script with the reason.
 
@@ -77,6 +85,8 @@ class ScriptRunner {
   /// Runs whole frames for `seconds` of game time.
   void WaitFor(double seconds);
   bool Fail(const ScriptCommand& command, std::string_view reason);
+  /// The touch commands (press, move, release, drag).
+  bool ExecuteTouch(const ScriptCommand& command);
 
   std::function<void()> m_fnFrame;
   float m_fFrameDt;
