@@ -105,14 +105,16 @@ using engine::Vector3;
 
 constexpr float kScreenW = engine::ui::kScreenWidth;
 constexpr float kScreenH = engine::ui::kScreenHeight;
-// Depths inside the feedback panel: backdrop, popup frame, its texts and pictures, its
-// buttons; the loading overlay and the error overlay above every popup.
+// Depths inside the feedback panel: backdrop; the error overlay, which darkens the scene
+// behind a crash popup but must leave that popup (and the exit popup the back key opens
+// after it) answerable, so it lies under every popup; popup frame, its texts and pictures,
+// its buttons; the loading overlay above every popup.
 constexpr int kDepthBack = 0;
-constexpr int kDepthFrame = 1;
-constexpr int kDepthContent = 2;
-constexpr int kDepthButton = 3;
+constexpr int kDepthError = 1;
+constexpr int kDepthFrame = 3;
+constexpr int kDepthContent = 4;
+constexpr int kDepthButton = 5;
 constexpr int kDepthLoading = 10;
-constexpr int kDepthError = 20;
 // The panel's depth puts the popups above every panel of the scene.
 constexpr int kPanelDepth = 1000;
 constexpr const char* kAtlas = "common";

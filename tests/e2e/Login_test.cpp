@@ -131,6 +131,11 @@ class LoginRoadTest : public ::testing::Test {
   static constexpr const char* kWaitForOkPopup =
       "wait shown \"UI Root/FeedbackPanel/OkBack\" 60\n"
       "label \"UI Root/FeedbackPanel/OkBack/Label\"\n";
+  /// The same, then the player answers it with a tap on OK.
+  static constexpr const char* kAnswerOkPopup =
+      "wait shown \"UI Root/FeedbackPanel/OkBack\" 60\n"
+      "label \"UI Root/FeedbackPanel/OkBack/Label\"\n"
+      "tap \"UI Root/FeedbackPanel/OkBack/OkBtn\"\n";
 
   std::filesystem::path m_pathRoot;
   std::filesystem::path m_pathConfig;
@@ -172,13 +177,15 @@ TEST_F(LoginRoadTest, ArchiveWithABadCellStopsAtTheCrashPopupWithTheEarlierTable
   // A repeated constant: the "global" table (the fifth) fails at that row.
   WriteArchive(107, "MAX_HAPPINESS;1\r\n");
   m_kSandbox.SetVersions({51, 51, 107, 107});
-  const RunResult run = Run(kWaitForOkPopup);
+  const RunResult run = Run(kAnswerOkPopup);
   ASSERT_EQ(run.code, App::kExitOk) << run.trace;
   EXPECT_TRUE(run.Has("tables csv_107.dravenholt download\nerror ")) << run.trace;
   EXPECT_TRUE(run.Has("popup Ok GameExit ")) << run.trace;
   EXPECT_FALSE(run.Has("reply downAssetBundle ok")) << run.trace;
   EXPECT_FALSE(run.Has("request login")) << run.trace;
   EXPECT_TRUE(run.isCrashPopup);
+  // The tap reached OK above the error overlay, and OK quits.
+  EXPECT_TRUE(run.Has("quit")) << run.trace;
   // The language tables before "global" are loaded; "global" holds the rows before the bad one.
   EXPECT_TRUE(run.hasDownloadedText);
   EXPECT_GT(run.globalCount, 0u);
@@ -197,13 +204,15 @@ TEST_F(LoginRoadTest, ServerDemandingANewerClientStopsAtTheUpdatePopup) {
 TEST_F(LoginRoadTest, DownloadThatIsNoArchiveStopsAtTheCrashPopup) {
   // Version 108 has no file: the download route answers 404, so no archive can be taken.
   m_kSandbox.SetVersions({51, 51, 108, 108});
-  const RunResult run = Run(kWaitForOkPopup);
+  const RunResult run = Run(kAnswerOkPopup);
   ASSERT_EQ(run.code, App::kExitOk) << run.trace;
   EXPECT_TRUE(run.Has("request downAssetBundle\nerror ")) << run.trace;
   EXPECT_TRUE(run.Has("popup Ok GameExit ")) << run.trace;
   EXPECT_FALSE(run.Has("tables ")) << run.trace;
   EXPECT_FALSE(run.Has("request login")) << run.trace;
   EXPECT_TRUE(run.isCrashPopup);
+  // The tap reached OK above the error overlay, and OK quits.
+  EXPECT_TRUE(run.Has("quit")) << run.trace;
 }
 
 TEST_F(LoginRoadTest, AnUnwritableDataFolderStopsTheRegistrationAndMarksTheRun) {

@@ -562,6 +562,34 @@ TEST_F(LoginSceneTest, ErrorWhileApplyingTheLoginReplyBecomesTheCrashPopupAndThe
   Tick(20);
   EXPECT_FALSE(platform::Device::Instance().QuitRequested());
   EXPECT_TRUE(IsOkShown());
+  // The overlay lies under the popup: its OK is answered by a tap, and quits.
+  EXPECT_TRUE(m_kDriver.IsShown("UI Root/FeedbackPanel/Error"));
+  const auto tap = m_kDriver.Tap("UI Root/FeedbackPanel/OkBack/OkBtn");
+  ASSERT_TRUE(tap) << tap.error;
+  EXPECT_TRUE(platform::Device::Instance().QuitRequested());
+}
+
+TEST_F(LoginSceneTest, BackKeyOnTheCrashPopupLeavesTheExitPopupAnswerableOverTheOverlay) {
+  AgreedTerms();
+  platform::Settings::Get().SetString("LoginType", "GUEST");
+  m_strLoginEnvelope = R"({"ret":{"serverTime":"1700000000000","user":{}}})";  // no "sessId"
+  LoadLoginScene();
+  ASSERT_TRUE(PumpUntil([this] { return IsOkShown(); }));
+  ASSERT_EQ(OkState(), State::GameExit);
+  // Back closes the one-button popup without its action, as on every one-button popup.
+  m_kDriver.PressBack();
+  Tick();
+  EXPECT_FALSE(IsOkShown());
+  EXPECT_FALSE(platform::Device::Instance().QuitRequested());
+  EXPECT_TRUE(m_kDriver.IsShown("UI Root/FeedbackPanel/Error"));
+  // The next back opens the exit popup above the overlay, and its OK quits.
+  m_kDriver.PressBack();
+  Tick();
+  ASSERT_TRUE(IsOkCancelShown());
+  EXPECT_EQ(OkCancelState(), UI_OkCancel::State::Exit);
+  const auto tap = m_kDriver.Tap("UI Root/FeedbackPanel/OkCancelBack/OkBtn");
+  ASSERT_TRUE(tap) << tap.error;
+  EXPECT_TRUE(platform::Device::Instance().QuitRequested());
 }
 
 }  // namespace
