@@ -11,7 +11,8 @@
 //   slot exit     - ParseFloorSlotExit
 //
 // A floor id that is not among the own floors changes nothing (the lobby never builds
-// such a request); an entry into a slot already held seats the server's citizen there.
+// such a request); an entry into a slot already held seats the server's citizen there and
+// the one it displaces loses its slot flag; a citizen entering leaves the slot it held.
 
 #include <algorithm>
 #include <cstdint>
@@ -66,6 +67,24 @@ bool EraseFromSlots(RoomManager::RoomFloorData& floor, std::int32_t srl) {
     }
   }
   return false;
+}
+
+/// Seats the citizen in the slot: it first leaves any slot it held on any own floor, and
+/// a citizen the entry displaces loses its slot flag, so no worker is left counted twice
+/// or counted where it no longer sits.
+void SeatInSlot(RoomManager::RoomFloorDataList& floors, RoomManager::RoomFloorData& target, int slot,
+                const CharacterOwnPtr& citizen) {
+  for (const RoomManager::RoomFloorDataPtr& floor : floors) {
+    if (!floor) continue;
+    std::erase_if(floor->m_dWorkSlotList, [&citizen](const auto& entry) {
+      return entry.second && entry.second->m_iId == citizen->m_iId;
+    });
+  }
+  const auto held = target.m_dWorkSlotList.find(slot);
+  if (held != target.m_dWorkSlotList.end() && held->second && held->second != citizen) {
+    held->second->m_isSlotStart = false;
+  }
+  target.m_dWorkSlotList[slot] = citizen;
 }
 
 /// The room type code of the floor's room; 0 when the room kind has no row.
@@ -147,7 +166,7 @@ void RoomManager::ParseFloorSlotEntry(const TolvyJson::JsonObjectCollection& dat
       // A workshop worker's time is kept by its recipe, not by the slot timer.
       citizen->m_isSlotStart = roomType != kRoomTypeProduct;
       citizen->m_iSlotStartTime = startTime;
-      floor->m_dWorkSlotList[slot] = citizen;
+      SeatInSlot(*m_lRoomFloorData, *floor, slot, citizen);
       return;
     }
     case kRoomTypeCure: {
@@ -159,7 +178,7 @@ void RoomManager::ParseFloorSlotEntry(const TolvyJson::JsonObjectCollection& dat
       const CharacterOwnPtr mutant = *found;
       mutant->m_isSlotStart = true;
       mutant->m_iSlotStartTime = startTime;
-      floor->m_dWorkSlotList[slot] = mutant;
+      SeatInSlot(*m_lRoomFloorData, *floor, slot, mutant);
       player.m_lCharacterList->push_back(mutant);
       waiting.erase(found);
       return;
@@ -176,12 +195,22 @@ void RoomManager::ParseFloorSlotExit(const TolvyJson::JsonObjectCollection& data
                                      const TolvyJson::PlainMap& request) {
   PlayerManager& player = PlayerManager::GetInst();
 
-  if (const TolvyJson::JsonObjectCollectionPtr onCharacter = TolvyJson::ReadOptObject(data, "onCharacter")) {
-    const std::int32_t srl = RequestInt(request, "characterSrl");
-    const std::int64_t startTime = TolvyJson::ReadInt64(*onCharacter, "shelterRoomTaskStartTs");
-    const std::optional<std::int32_t> hp = TolvyJson::ReadOptInt(*onCharacter, "hp");
-    const std::optional<std::int32_t> exp = TolvyJson::ReadOptInt(*onCharacter, "exp");
+  // Reads first: the citizen leaving and the one removed are both known before either
+  // changes, so a reply lacking a member changes nothing.
+  const TolvyJson::JsonObjectCollectionPtr onCharacter = TolvyJson::ReadOptObject(data, "onCharacter");
+  std::int32_t srl = 0;
+  std::int64_t startTime = 0;
+  std::optional<std::int32_t> hp;
+  std::optional<std::int32_t> exp;
+  if (onCharacter) {
+    srl = RequestInt(request, "characterSrl");
+    startTime = TolvyJson::ReadInt64(*onCharacter, "shelterRoomTaskStartTs");
+    hp = TolvyJson::ReadOptInt(*onCharacter, "hp");
+    exp = TolvyJson::ReadOptInt(*onCharacter, "exp");
+  }
+  const std::optional<std::int32_t> removeSrl = TolvyJson::ReadOptInt(data, "onRemoveCharacterSrl");
 
+  if (onCharacter) {
     CharacterOwnList& inside = *player.m_lCharacterList;
     const auto found = FindBySrl(inside, srl);
     if (found != inside.end()) {
@@ -206,7 +235,7 @@ void RoomManager::ParseFloorSlotExit(const TolvyJson::JsonObjectCollection& data
     }
   }
 
-  if (const std::optional<std::int32_t> removeSrl = TolvyJson::ReadOptInt(data, "onRemoveCharacterSrl")) {
+  if (removeSrl) {
     CharacterOwnList& inside = *player.m_lCharacterList;
     const auto found = FindBySrl(inside, *removeSrl);
     if (found != inside.end()) {

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "frame/SceneTransManager.h"
@@ -201,15 +203,21 @@ bool RoomManager::IsRoomUpgrade(const RoomFloorData& floorData) const {
 
 void RoomManager::ParseRoomsData(const TolvyJson::JsonArrayCollection& datas,
                                  RoomFloorDataList& pRoomFloorData) const {
+  // Every element is read before the first floor changes, so a bad element changes none.
+  std::vector<std::pair<RoomFloorDataPtr, std::int32_t>> levels;
+  levels.reserve(static_cast<std::size_t>(datas.Count()));
   for (int i = 0; i < datas.Count(); ++i) {
     const TolvyJson::JsonObjectCollectionPtr row = TolvyJson::ReadObject(datas, i);
     const std::int32_t floorId = TolvyJson::ReadInt(*row, "shelterFloorId");
     const std::int32_t level = TolvyJson::ReadInt(*row, "level");
     // A floor id the floor table does not know is skipped: nothing can show it.
-    if (const RoomFloorDataPtr floor = GetRoomFloorData(pRoomFloorData, floorId)) {
-      floor->m_iLevel = level;
-      floor->m_isLock = false;
+    if (RoomFloorDataPtr floor = GetRoomFloorData(pRoomFloorData, floorId)) {
+      levels.emplace_back(std::move(floor), level);
     }
+  }
+  for (const auto& [floor, level] : levels) {
+    floor->m_iLevel = level;
+    floor->m_isLock = false;
   }
 }
 

@@ -184,9 +184,54 @@ TEST_F(CharacterServerObjectTest, ListReaderSeatsWorkersAndStartsTheirTask) {
 }
 
 TEST_F(CharacterServerObjectTest, TwoCharactersInOneSlotAreAnError) {
-  AddFloor(3, 103, 2);
+  const auto floor = AddFloor(3, 103, 2);
   const PlainMap seat{{"shelterFloorId", 3}, {"shelterRoomSlot", 1}};
   EXPECT_THROW(Parse({CharacterObject(1, seat), CharacterObject(2, seat)}), CharacterManager::CharacterDataError);
+  // Checked before anything is committed: no list, slot or flag changed.
+  EXPECT_TRUE(m_lC.empty());
+  EXPECT_TRUE(m_lE.empty());
+  EXPECT_TRUE(floor->m_dWorkSlotList.empty());
+}
+
+TEST_F(CharacterServerObjectTest, ABadElementAnywhereLeavesListsSlotsRescuersAndNamedFlagsAsTheyWere) {
+  const auto floor = AddFloor(3, 103, 2);
+  auto named = std::make_shared<CharacterManager::CitizenNamedData>();
+  named->m_iId = 40;
+  Catalogue().m_lCitizenNamedDataList.push_back(named);
+  m_lC.push_back(MakeCharacter(17));
+  const PlainMap outside{{"isInside", false}, {"shelterFloorId", nullptr}, {"shelterRoomSlot", nullptr}};
+  PlainMap rescued = CharacterObject(50, outside);
+  rescued.Set("ownerSrl", 17);
+  const PlainMap good = CharacterObject(1, {{"shelterFloorId", 3}, {"shelterRoomSlot", 1}, {"isExplore", true},
+                                            {"citizenNamedId", 40}});
+  const std::vector<std::vector<PlainMap>> cases{
+      {good, rescued, CharacterObject(2, {{"hp", "x"}})},
+      {good, CharacterObject(3, outside), CharacterObject(2, {{"ownerSrl", nullptr}})},
+      {good, CharacterObject(2, {{"shelterFloorId", 3}, {"shelterRoomSlot", 1}})},
+      {rescued, good, CharacterObject(51, {{"isInside", false}, {"ownerSrl", 17}, {"exp", nullptr}})},
+      // The named citizen's own object is bad after its named id was read.
+      {CharacterObject(1, {{"citizenNamedId", 40}, {"itemSuitId", "x"}})},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_ANY_THROW(Parse(cases[i]));
+    EXPECT_EQ(m_lC.size(), 1u);
+    EXPECT_TRUE(m_lE.empty());
+    EXPECT_TRUE(m_lW.empty());
+    EXPECT_TRUE(m_lC[0]->m_lRescueCharacter.empty());
+    EXPECT_TRUE(floor->m_dWorkSlotList.empty());
+    EXPECT_FALSE(named->m_isCollect);
+  }
+  EXPECT_THROW(Catalogue().CreateCharacterOwn(*Object(CharacterObject(1, {{"citizenNamedId", 40}, {"itemBotId", "x"}}))),
+               TolvyJson::JsonError);
+  EXPECT_FALSE(named->m_isCollect);
+  // The good list commits everything.
+  Parse({good, rescued});
+  EXPECT_EQ(m_lC.size(), 2u);
+  EXPECT_EQ(m_lE.size(), 1u);
+  EXPECT_EQ(floor->m_dWorkSlotList.size(), 1u);
+  EXPECT_EQ(m_lC[0]->m_lRescueCharacter.size(), 1u);
+  EXPECT_TRUE(named->m_isCollect);
 }
 
 TEST_F(CharacterServerObjectTest, RescuedCharactersGoToTheirRescuerOrNowhere) {
@@ -209,6 +254,8 @@ TEST_F(CharacterServerObjectTest, ListReaderAppendsAndNeedsOwnerSrlEverywhere) {
   EXPECT_EQ(m_lC.size(), 2u);
   EXPECT_THROW(Parse({CharacterObject(2, {{"ownerSrl", nullptr}})}), TolvyJson::JsonError);
   EXPECT_THROW(Parse({CharacterObject(2, {{"shelterRoomSlot", nullptr}})}), TolvyJson::JsonError);
+  EXPECT_EQ(m_lC.size(), 2u);
+  EXPECT_TRUE(m_lW.empty());
 }
 
 TEST_F(CharacterServerObjectTest, PartialReaderTurnsACuredMutantIntoACitizen) {

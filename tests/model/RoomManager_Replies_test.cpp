@@ -145,6 +145,35 @@ TEST_F(RoomRepliesTest, EntryIntoAnOccupiedSlotSeatsTheServersCitizen) {
   EXPECT_EQ(slots.at(1), after);
 }
 
+TEST_F(RoomRepliesTest, EntryMovesTheCitizenOutOfItsOldSlotAndUnflagsTheOneDisplaced) {
+  const auto moving = AddInside(1);
+  const auto displaced = AddInside(2);
+  Rooms().ParseFloorSlotEntry(*Json(EntryReply(1, 2, 1, 10)));
+  Rooms().ParseFloorSlotEntry(*Json(EntryReply(2, 4, 2, 10)));
+  ASSERT_TRUE(displaced->m_isSlotStart);
+  // Citizen 1 moves from floor 2 into the slot of citizen 2 on floor 4.
+  Rooms().ParseFloorSlotEntry(*Json(EntryReply(1, 4, 2, 30)));
+  EXPECT_TRUE(Rooms().GetRoomFloorData(2)->m_dWorkSlotList.empty());
+  EXPECT_EQ(Rooms().GetRoomFloorData(4)->m_dWorkSlotList.at(2), moving);
+  EXPECT_TRUE(moving->m_isSlotStart);
+  EXPECT_FALSE(displaced->m_isSlotStart);
+  // No ghost: each citizen is counted in at most one slot, and only where it sits.
+  int seats = 0;
+  for (const auto& floor : *Rooms().m_lRoomFloorData) seats += static_cast<int>(floor->m_dWorkSlotList.size());
+  EXPECT_EQ(seats, 1);
+  EXPECT_EQ(Rooms().GetIsCharacterFloorData(2), nullptr);
+}
+
+TEST_F(RoomRepliesTest, RoomsDataWithABadElementChangesNoFloor) {
+  const auto floor = Rooms().GetRoomFloorData(1);
+  floor->m_isLock = true;
+  const auto rows = TolvyJson::RequireArray(
+      TolvyJson::JsonTextParser::Parse(R"([{"shelterFloorId":1,"level":2},{"shelterFloorId":2}])"), "rows");
+  EXPECT_THROW(Rooms().ParseRoomsData(*rows, *Rooms().m_lRoomFloorData), TolvyJson::JsonError);
+  EXPECT_TRUE(floor->m_isLock);
+  EXPECT_EQ(floor->m_iLevel, 1);
+}
+
 TEST_F(RoomRepliesTest, RouteTableHandsFloorRepliesToTheHandlers) {
   ApiRoutes routes;
   const auto citizen = AddInside(4);
@@ -230,6 +259,29 @@ TEST_F(RoomExitTest, InstantCureSoundOnlyWhenLeavingALiveRoomThroughTheCure) {
     Rooms().ParseFloorSlotExit(*Json(R"({"onCharacter":{"shelterRoomTaskStartTs":1}})"), request);
     const std::vector<std::string> shots = Shots();
     EXPECT_EQ(std::count(shots.begin(), shots.end(), "etc-sound0005") == 1, c.sound) << "floor " << c.floorId;
+  }
+}
+
+TEST_F(RoomExitTest, AMalformedExitChangesNothing) {
+  Seat(1);
+  const auto other = AddInside(6);
+  Rooms().GetRoomFloorData(2)->m_dWorkSlotList[1] = other;
+  // A bad removal serial after a good leaving citizen; a leaving citizen without its start
+  // time; a leaving citizen without the request's serial.
+  const std::vector<std::pair<std::string, PlainMap>> cases{
+      {R"({"onCharacter":{"shelterRoomTaskStartTs":900,"hp":70},"onRemoveCharacterSrl":"x"})", {{"characterSrl", 5}}},
+      {R"({"onCharacter":{"hp":70},"onRemoveCharacterSrl":6})", {{"characterSrl", 5}}},
+      {R"({"onCharacter":{"shelterRoomTaskStartTs":900},"onRemoveCharacterSrl":6})", {}},
+  };
+  for (const auto& [reply, request] : cases) {
+    SCOPED_TRACE(reply);
+    EXPECT_THROW(Rooms().ParseFloorSlotExit(*Json(reply), request), TolvyJson::JsonError);
+    EXPECT_EQ(Player().m_lCharacterList->size(), 2u);
+    EXPECT_EQ(Rooms().GetRoomFloorData(1)->m_dWorkSlotList.at(2), citizen);
+    EXPECT_EQ(Rooms().GetRoomFloorData(2)->m_dWorkSlotList.at(1), other);
+    EXPECT_TRUE(citizen->m_isSlotStart);
+    EXPECT_EQ(citizen->m_iHp, 40);
+    EXPECT_EQ(citizen->m_iPlusHp, 30);
   }
 }
 
