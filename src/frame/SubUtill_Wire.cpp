@@ -7,6 +7,7 @@
 //   - request payload and reply body
 
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 #include "frame/SubUtill.h"
@@ -148,25 +149,45 @@ int SubUtill::ParseResponseCode(std::string_view statusLine) {
 // ---- request payload and reply body ---------------------------------------------------
 
 std::string SubUtill::EncodeRequestPayload(std::string_view json) {
+  // Tabs and line breaks go; most texts have none, and then nothing is copied.
+  const auto isStripped = [](char c) { return c == '\t' || c == '\n' || c == '\r'; };
   std::string compact;
-  compact.reserve(json.size());
-  for (char c : json) {
-    if (c != '\t' && c != '\n' && c != '\r') {
-      compact += c;
+  std::string_view text = json;
+  const bool hasStripped = std::memchr(json.data(), '\n', json.size()) != nullptr ||
+                           std::memchr(json.data(), '\t', json.size()) != nullptr ||
+                           std::memchr(json.data(), '\r', json.size()) != nullptr;
+  if (hasStripped) {
+    compact.reserve(json.size());
+    for (const char c : json) {
+      if (!isStripped(c)) {
+        compact += c;
+      }
     }
+    text = compact;
   }
-  return platform::HexEncodeLower(EncryptStringToBytes(compact));
+  const std::vector<std::uint8_t> cipher = EncryptStringToBytes(text);
+  std::string hex(cipher.size() * 2, '\0');
+  platform::HexEncodeLowerInto(cipher, hex.data());
+  return hex;
 }
 
 std::string SubUtill::DecodeReplyBody(std::string_view body) {
-  std::vector<std::uint8_t> bytes(body.size() / 2);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const int hi = platform::HexDigitValue(body[2 * i]);
-    const int lo = platform::HexDigitValue(body[2 * i + 1]);
-    if (hi < 0 || lo < 0) {
-      throw WireError("body: character pair " + std::to_string(i) + " is not hexadecimal");
-    }
-    bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+  // One buffer: the hex pairs become cipher bytes, which are decrypted where they lie.
+  // A last odd character is ignored.
+  std::string text(body.size() / 2, '\0');
+  auto* bytes = reinterpret_cast<std::uint8_t*>(text.data());
+  const std::size_t bad = platform::HexDecodeInto(body, bytes);
+  if (bad != std::string_view::npos) {
+    throw WireError("body: character pair " + std::to_string(bad / 2) + " is not hexadecimal");
   }
-  return DecryptStringFromBytes(bytes);
+  if (text.empty()) {
+    throw WireError("cipherText: the cipher text is empty");
+  }
+  const platform::Aes128Key& cipher = RequireCipher();
+  try {
+    text.resize(platform::Aes128CbcDecryptInPlace(std::span<std::uint8_t>(bytes, text.size()), cipher));
+  } catch (const platform::CryptoError& e) {
+    throw WireError(std::string("cipherText: ") + e.what());
+  }
+  return text;
 }

@@ -64,6 +64,31 @@ Bytes Aes128CbcEncrypt(std::span<const std::uint8_t> plain, const Aes128Key& key
   return out;
 }
 
+std::size_t Aes128CbcDecryptInPlace(std::span<std::uint8_t> buffer, const Aes128Key& key) {
+  if (buffer.empty()) {
+    throw CryptoError("cipher text is empty");
+  }
+  if (buffer.size() % 16 != 0) {
+    throw CryptoError("cipher text length is not a multiple of 16");
+  }
+  const int inLen = CheckedLength(buffer.size());
+  CipherCtx ctx = NewContext();
+  if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.key.data(), key.iv.data()) != 1) {
+    throw CryptoError("cipher could not be initialised");
+  }
+  // The cipher keeps the last block back for the padding check, so what it writes never
+  // runs ahead of what it has read: the same buffer serves as input and output.
+  int written = 0;
+  if (EVP_DecryptUpdate(ctx.get(), buffer.data(), &written, buffer.data(), inLen) != 1) {
+    throw CryptoError("decryption failed");
+  }
+  int tail = 0;
+  if (EVP_DecryptFinal_ex(ctx.get(), buffer.data() + written, &tail) != 1) {
+    throw CryptoError("padding is invalid");
+  }
+  return static_cast<std::size_t>(written + tail);
+}
+
 Bytes Aes128CbcDecrypt(std::span<const std::uint8_t> cipher, const Aes128Key& key) {
   if (cipher.empty()) {
     throw CryptoError("cipher text is empty");
@@ -86,46 +111,6 @@ Bytes Aes128CbcDecrypt(std::span<const std::uint8_t> cipher, const Aes128Key& ke
     throw CryptoError("padding is invalid");
   }
   out.resize(static_cast<std::size_t>(written + tail));
-  return out;
-}
-
-std::string HexEncodeLower(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.resize(bytes.size() * 2);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    out[2 * i] = kDigits[bytes[i] >> 4];
-    out[2 * i + 1] = kDigits[bytes[i] & 0x0F];
-  }
-  return out;
-}
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
-Bytes HexDecode(std::string_view hex) {
-  if (hex.size() % 2 != 0) {
-    throw CryptoError("hex text has an odd length");
-  }
-  Bytes out(hex.size() / 2);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const int hi = HexDigitValue(hex[2 * i]);
-    const int lo = HexDigitValue(hex[2 * i + 1]);
-    if (hi < 0 || lo < 0) {
-      throw CryptoError("hex text has a non-hex character at " + std::to_string(hi < 0 ? 2 * i : 2 * i + 1));
-    }
-    out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-  }
   return out;
 }
 

@@ -4,7 +4,7 @@
 // Sections:
 //   - CryptoError
 //   - AES-128-CBC: Aes128CbcEncrypt / Aes128CbcDecrypt
-//   - Hex: HexEncodeLower / HexDecode / HexDigitValue
+//   - Hex (Hex.cpp): HexEncodeLower / HexDecode / HexDigitValue and their in-buffer forms
 
 #include <array>
 #include <cstdint>
@@ -40,8 +40,14 @@ Bytes Aes128CbcEncrypt(std::span<const std::uint8_t> plain, const Aes128Key& key
 /// or when the padding does not check out.
 Bytes Aes128CbcDecrypt(std::span<const std::uint8_t> cipher, const Aes128Key& key);
 
+/// Decrypts `buffer` (the cipher text) in place; returns the length of the plain bytes at its
+/// front. Throws CryptoError as Aes128CbcDecrypt does.
+std::size_t Aes128CbcDecryptInPlace(std::span<std::uint8_t> buffer, const Aes128Key& key);
+
 /// Two lower-case hex digits per byte, no separators.
 std::string HexEncodeLower(std::span<const std::uint8_t> bytes);
+/// The same into `out`, which has room for 2 * bytes.size() characters.
+void HexEncodeLowerInto(std::span<const std::uint8_t> bytes, char* out);
 
 /// Value 0..15 of a hex digit of either case, or -1.
 int HexDigitValue(char c);
@@ -49,6 +55,10 @@ int HexDigitValue(char c);
 /// Bytes of an even-length hex text of either case. Throws CryptoError on an odd length or a
 /// non-hex character.
 Bytes HexDecode(std::string_view hex);
+/// Decodes the hex.size() / 2 whole pairs of `hex` (a last odd character is left) into `out`.
+/// Returns npos, or the position of the first character that is not a hex digit (the bytes
+/// before its pair are written).
+std::size_t HexDecodeInto(std::string_view hex, std::uint8_t* out);
 
 /// The bytes of a text, unchanged.
 inline std::span<const std::uint8_t> AsBytes(std::string_view text) {

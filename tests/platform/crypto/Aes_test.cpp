@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
 
 #include "platform/crypto/Aes.h"
 #include "support/TestPaths.h"
@@ -61,6 +64,54 @@ TEST(Hex, EncodeLowerDecodeEitherCase) {
   for (const char* bad : {"0", "0g", "zz", "0 ", "-1"}) {
     EXPECT_THROW(platform::HexDecode(bad), platform::CryptoError) << bad;
   }
+}
+
+// The vector steps take 16 and 32 characters at a time: every length around those steps,
+// every byte value, both cases, and a bad character at each position of a long text.
+TEST(Hex, LongTextsMatchADigitByDigitReading) {
+  const auto reference = [](std::string_view hex) {
+    platform::Bytes out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+      out.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    }
+    return out;
+  };
+  for (std::size_t n = 0; n < 80; ++n) {
+    platform::Bytes bytes(n);
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + n);
+    const std::string hex = platform::HexEncodeLower(bytes);
+    ASSERT_EQ(hex.size(), 2 * n);
+    EXPECT_EQ(platform::HexDecode(hex), bytes) << n;
+    std::string upper = hex;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(platform::HexDecode(upper), reference(upper)) << n;
+  }
+  platform::Bytes all(256);
+  for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  EXPECT_EQ(platform::HexDecode(platform::HexEncodeLower(all)), all);
+
+  const std::string good = platform::HexEncodeLower(all).substr(0, 200);
+  std::vector<std::uint8_t> out(100);
+  for (std::size_t pos = 0; pos < good.size(); ++pos) {
+    for (const char bad : {'g', '/', ':', '@', 'G', '`', '\x80', '\0'}) {
+      std::string text = good;
+      text[pos] = bad;
+      ASSERT_EQ(platform::HexDecodeInto(text, out.data()), pos) << pos << " " << int(bad);
+    }
+  }
+  EXPECT_EQ(platform::HexDecodeInto(good + "7", out.data()), std::string_view::npos);
+}
+
+TEST(Aes128Cbc, DecryptsInPlaceAsIntoANewBuffer) {
+  for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 100u, 5000u}) {
+    std::string plain(n, 'x');
+    for (std::size_t i = 0; i < n; ++i) plain[i] = static_cast<char>('a' + i % 26);
+    platform::Bytes buffer = platform::Aes128CbcEncrypt(platform::AsBytes(plain), kKey);
+    const std::size_t length = platform::Aes128CbcDecryptInPlace(buffer, kKey);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length)), plain) << n;
+  }
+  platform::Bytes bad = platform::HexDecode(ReadFixture("bad_padding.hex"));
+  EXPECT_THROW(platform::Aes128CbcDecryptInPlace(bad, kKey), platform::CryptoError);
 }
 
 }  // namespace
