@@ -1,52 +1,233 @@
 #pragma once
-// The exploration scene's controller on "SceneController", and the exploring character, as
-// far as the common popups touch them: the loot of the run, the explorer's speed, the
-// market, the way home and the game-over flow. The stage fills in the behaviour; every
-// operation is virtual so tests can put doubles in their place.
+// The exploration scene's controller on "SceneController": the chain of stages of one
+// expedition, its start sequence, its frame and physics steps, pause, and the loot of the run.
+//
+// Sections: Stage, the controller's fields (in the scene's order), start, frame step,
+// physics step, keys and loot, popups, and the operations of the stage's later layers
+// (transitions and result, population, HUD), declared here with plain bodies.
+//
+// Its work is split over PlayScene_Controller.cpp (start and chain), PlayScene_Steps.cpp
+// (frame and physics steps, pause) and PlayScene_Stubs.cpp (the later layers' operations).
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+#include "explore/Character.h"
+#include "explore/PlayScene_MapGenerator.h"
+#include "explore/StageObjects.h"
 #include "frame/SceneControllerBase.h"
 #include "model/CharacterManager.h"
 
 class PlayScene_WebRequest;
+class JoyStick;
+class FollowCam;
+class EndTileObj;
 
-/// The exploring character of the stage.
-class Character : public engine::Component {
- public:
-  ~Character() override;
-  /// Sets the current speed; non-zero starts the running dust and footsteps, zero stops them.
-  virtual void SetNowSpeed(float speed) { m_fNowSpeed = speed; }
-
-  /// The character's move speed.
-  float m_fMoveSpeed = 0.0f;
-  /// The speed it moves at now.
-  float m_fNowSpeed = 0.0f;
-};
+namespace engine {
+class GameObject;
+class Prefab;
+}
 
 class PlayScene_Controller : public SceneControllerBase {
  public:
+  /// One stage of the run.
+  class Stage {
+   public:
+    Stage() = default;
+    /// Entry-door position (edge m_ePrevEdgePos) in map coordinates.
+    void GetStartPos(float& x, float& y) const;
+    /// Exit-door position (edge m_eNextEdgePos).
+    void GetEndPos(float& x, float& y) const;
+
+    engine::Ref<engine::GameObject> m_pMap;
+    int m_iId = 0;
+    bool m_isCheck = false;
+    bool m_isClear = false;
+    float m_fBestDistance = 0.0f;
+    std::vector<engine::Ref<Monster>> m_pMonsters;
+    std::vector<engine::Ref<BoxObj>> m_pItemBoxObjs;
+    std::vector<engine::Ref<BuffObj>> m_pBuffObjs;
+    std::vector<engine::Ref<CharacterObj>> m_pCharacterObjs;
+    std::vector<engine::Ref<MissileObj>> m_pMissileObjs;
+    engine::Ref<PlayScene_MapGenerator> m_pMapGenerator;
+
+   private:
+    void DoorPos(PlayScene_MapGenerator::Direction edge, float& x, float& y) const;
+  };
+  using StagePtr = std::shared_ptr<Stage>;
+  using StageMap = std::map<int, StagePtr>;
+
+  PlayScene_Controller();
   ~PlayScene_Controller() override;
 
   SceneControllerKind GetControllerKind() const override { return SceneControllerKind::Play; }
 
-  /// Instantiates "MarketListBack" and opens the market in its play-scene state.
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  // --- start ------------------------------------------------------------------------------
+  /// Builds the chain of stages and starts the start sequence. A run whose map, theme,
+  /// stage rows or citizen are missing is refused before play with the reply-error popup.
+  void GameStart();
+  engine::Coroutine MapInit();
+  void OkCheckMission();
+  /// Pause toggle, only while the stage runs. Pause is this controller's own flag; while a
+  /// popup of another part holds the time scale at 0, the key does nothing.
+  void StopGame();
+  void PrepareBuffCheck();
+  void MoveCharacter();
+  engine::Coroutine HpWarning();
+  engine::Coroutine FirstJoyStickGuide();
+  void ChallengeTimerUpdate();
+  bool IsPause() const { return m_isPause; }
+  /// True when GameStart refused the run (no stage chain).
+  bool IsRefused() const { return m_isRefused; }
+
+  // --- keys, loot, flags ------------------------------------------------------------------------
+  void AddMasterKey();
+  void MinusMasterKey();
+  bool IsMasterKey() const { return m_iMasterKeyCount != 0; }
+  void MasterKeyCountUpdate();
+  void GetGold(int gold);
+  void GetRuby(int ruby);
+  std::map<int, int>& GetItemList() { return m_dGetItemList; }
+  CharacterManager::CharacterOwnList& GetCharacterList() { return m_lGetCharacterList; }
+  void KillMonster(int monsterId);
+  bool GetClear() const { return m_isClear; }
+  void SetClear(bool clear) { m_isClear = clear; }
+  void SetStart(bool start) { m_isStart = start; }
+  bool IsStart() const { return m_isStart; }
+  void SetUpdate(bool update) { m_isUpdate = update; }
+  bool GetUpdate() const { return m_isUpdate; }
+  Stage* GetNowStage() const { return m_pNowStage.get(); }
+  int GetNowStageNum() const { return m_iNowStage; }
+  StageMap& GetStageMap() { return m_dStageMap; }
+  void AllMissileDestory(Stage& stage);
+
+  // --- stage transitions, clear, revival and result (their layer fills these in) ------------
   virtual void OpenMarketPanel() {}
   /// Sends the expedition exit ("explore/exit"); the scene change follows its reply.
   virtual void GoToLobbyScene() {}
   /// After `delay` seconds revives the dead explorer through a revival buff, or opens the
-  /// result screen.
-  virtual void GameOver(float /*delay*/) {}
+  /// result screen. So far: the result screen is shown.
+  virtual void GameOver(float delay);
+  /// Back to the previous stage through its exit door.
+  virtual void PrevMap();
+  /// On to the next stage through its entry door.
+  virtual void NextMap();
+  /// After the door's unlock animation the citizen walks through the open door.
+  virtual void DelayNextMapStart(float delay, EndTileObj& door);
+  /// The end of a revival: play resumes with 1 s of invincibility and the joystick shows.
+  virtual void RevivalStart();
 
-  /// The scene's server actions (a component on this object).
-  PlayScene_WebRequest* m_pPlayWebRequest = nullptr;
-  /// Item id to count picked up in this run.
-  std::map<int, int> m_dGetItemList;
-  /// Survivors rescued in this run.
-  CharacterManager::CharacterOwnList m_lGetCharacterList;
-  /// The explorer (observing; the scene owns it).
+  // --- population (placement of the stage's objects) --------------------------------------------
+  /// Places the character (and its bot) at stage 1's entry door and sets m_vStartPos and
+  /// m_kLastMovedPos there.
+  virtual void RandomSituateMyCharacter();
+  virtual void RandomSituateBuff(const StageManager::StageData&) {}
+  virtual void RandomSituateItemBox(const StageManager::StageData&) {}
+  virtual void RandomSituateBuffBox(const StageManager::StageData&) {}
+  virtual void RandomSituateAdBox() {}
+  virtual void RandomSituateMonster(const StageManager::StageData&) {}
+  virtual void RandomSituateCharacter(const StageManager::StageData&) {}
+  virtual void RandomSituateBossMonster(Stage&, int /*bossId*/) {}
+
+  // --- HUD -------------------------------------------------------------------------------------
+  virtual void InitUI();
+  /// A short text rising above a unit. `messageType` is the HUD's message kind.
+  virtual void ShowUpStringEffect(UnitBase& unit, const std::string& text, int messageType);
+  virtual void RemainMonsterCheck() {}
+  virtual void RemainMonsterRaderUpdate() {}
+  virtual void RemainMonsterArrowUpdate() {}
+  virtual void UpdateExpAddEffect() {}
+  virtual void UpdateHpEffect(bool /*isWarning*/) {}
+  virtual void UpdateHpBar() {}
+  virtual void UpdateShieldBar() {}
+  virtual void UpdateItemCount() {}
+  virtual void UpdateGoldLabel() {}
+  virtual void UpdateRubyLabel() {}
+  virtual void AddInfoMessage(const std::string& /*text*/, int /*type*/, int /*id*/) {}
+  virtual void CheckMissionProgress() {}
+  virtual void UpdateMissionStateView() {}
+  virtual void UpdateMissionCompleteLabel() {}
+  virtual void BuffGridReposition() {}
+
+  /// The last text ShowUpStringEffect showed, and how many it showed.
+  const std::string& GetLastShowUpText() const { return m_strLastShowUp; }
+  int GetShowUpCount() const { return m_iShowUpCount; }
+
+  // --- fields in the scene's order ---------------------------------------------------------------
+  bool m_isUpdate = true;
   Character* m_pChar = nullptr;
+  engine::Ref<FollowCam> m_pFollowCamera;
+  engine::Ref<engine::GameObject> m_pMainCamera;
+  engine::Ref<engine::GameObject> m_pUICamera;
+  engine::Ref<engine::GameObject> m_pSight;
+  /// The sight radius of the 2D light on m_pSight.
+  float m_fSightRadius = 1.5f;
+  engine::Ref<engine::GameObject> m_pNavigatorDistance;
+  engine::Ref<engine::GameObject> m_pNavigatorStick;
+  engine::Ref<JoyStick> m_pJoyStick;
+  float m_fShieldTimer = 0.0f;
+  engine::Ref<engine::GameObject> m_pInGamePanel;
+  engine::Ref<engine::GameObject> m_pResultPanel;
+  engine::Ref<engine::GameObject> m_pMarketPanel;
+  engine::Ref<engine::GameObject> m_pRewardResultPanel;
+  engine::Ref<engine::GameObject> m_pTutorialPanel;
+  engine::Ref<engine::GameObject> m_pMasterKey;
+  int m_iMasterKeyCount = 0;
+  float m_fGameTimer = 0.0f;
+  float m_fSecondTimer = 0.0f;
+  bool m_isStart = false;
+  engine::Vector2 m_vStartPos{};
+  engine::Vector2 m_kLastMovedPos{};
+  std::map<int, int> m_dGetItemList;
+  CharacterManager::CharacterOwnList m_lGetCharacterList;
+  int m_iGetGold = 0;
+  int m_iGetRuby = 0;
+  int m_iGetExp = 0;
+  std::vector<int> m_lKillMonsterList;
+  StageMap m_dStageMap;
+  int m_iNowStage = 0;
+  StagePtr m_pNowStage;
+  engine::Ref<engine::GameObject> m_pMissionList;
+  float m_fDistanceFromStart = 0.0f;
+  bool m_isGetAdBox = false;
+  bool m_isClear = false;
+  bool m_isFixedUpdate = true;
+  PlayScene_WebRequest* m_pPlayWebRequest = nullptr;
+  bool m_isAdRevival = false;
+  engine::Ref<engine::GameObject> m_pFirstNavigator;
+  engine::Ref<engine::GameObject> m_pHpWarning;
+  engine::Ref<engine::GameObject> m_pJoyStickGuide;
+  std::vector<engine::Ref<engine::GameObject>> m_lGuideCursor;
+  bool m_isFirstExplore = false;
+  bool m_isHpWarning = false;
+  bool m_isHpWarningAble = true;
+  bool m_isGuideCursor = false;
+  engine::tween::TweenHandle m_pClearLabelSeq;
+  engine::tween::TweenHandle m_pClearBlackBackOutSeq;
+  bool m_isRemainMonsterGuide = false;
+  /// The character template of the run (set in the scene).
+  std::shared_ptr<const engine::Prefab> m_pCharRes;
+  /// The chosen ad-box stage (0: none).
+  int m_iAdBoxStage = 0;
+  /// The challenge timer's text as last shown.
+  std::string m_strChallengeTimer;
+
+ private:
+  engine::Coroutine HoldAndCall(float delay, int what);
+  void RefuseRun(const std::string& why);
+  bool m_isPause = false;
+  bool m_isRefused = false;
+  std::string m_strLastShowUp;
+  int m_iShowUpCount = 0;
 };

@@ -48,6 +48,19 @@ bool ResourcesManager::IsSafeName(std::string_view name) {
          name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
 }
 
+bool ResourcesManager::IsPlainName(std::string_view name) {
+  if (name.empty()) {
+    return false;
+  }
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!plain) {
+      return false;
+    }
+  }
+  return true;
+}
+
 Resource ResourcesManager::Fetch(ResourceMap& map, const std::string& cacheKey, const std::string& path,
                                  bool isSafe) {
   const auto it = map.find(cacheKey);
@@ -121,13 +134,13 @@ Resource ResourcesManager::GetEtcResources(std::string_view key) {
 
 Resource ResourcesManager::GetMapResources(std::string_view key) {
   const std::string cacheKey(key);
-  return Fetch(m_dMapMap, cacheKey, "Map/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dMapMap, cacheKey, "Map/" + cacheKey, IsPlainName(key));
 }
 
 Resource ResourcesManager::GetMapPieceResources(std::string_view thema, std::string_view key) {
   const std::string cacheKey(key);
   return Fetch(m_dMapPieceMap, cacheKey, Join(Join("MapPiece/", thema), "/") + cacheKey,
-               IsSafeName(thema) && IsSafeName(key));
+               IsPlainName(thema) && IsPlainName(key));
 }
 
 Resource ResourcesManager::GetShelterRoomResources(std::string_view key) {

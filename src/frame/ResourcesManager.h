@@ -78,6 +78,9 @@ class ResourcesManager {
 
   /// True when a name stays inside its folder: not empty, no "..", "/" or "\".
   static bool IsSafeName(std::string_view name);
+  /// True for a plain name: not empty, only ASCII letters, digits and underscores. The map
+  /// and map-piece names, built from the theme names of the downloaded tables, must be plain.
+  static bool IsPlainName(std::string_view name);
 
  private:
   /// Returns the cached entry of `cacheKey`, loading `path` once when there is none.

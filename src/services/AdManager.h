@@ -36,8 +36,14 @@ class AdManager {
 
   const std::vector<RecordedAd>& GetPlayedAds() const { return m_lPlayedAds; }
 
+  /// True when an advertising video is loaded and can be shown (the stand-in: as set, ready
+  /// by default).
+  bool IsReady() const { return m_isReady; }
+  void SetReady(bool ready) { m_isReady = ready; }
+
  private:
   std::vector<RecordedAd> m_lPlayedAds;
+  bool m_isReady = true;
   int m_iInitCount = 0;
   static std::unique_ptr<AdManager> s_pInstance;
 };

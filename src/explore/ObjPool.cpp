@@ -1,0 +1,99 @@
+#include "explore/ObjPool.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "explore/ObjPoolManager.h"
+#include "frame/ResourcesManager.h"
+#include "engine/core/Prefab.h"
+
+ObjPool::ObjPool(int ac, Initializer fn) : m_iAllocateCount(ac), initializer(std::move(fn)), m_isLoaded(true) {}
+
+engine::GameObject* ObjPool::PopObject() {
+  if (!m_isLoaded) {
+    return nullptr;
+  }
+  // Objects destroyed behind the pool's back (a scene change) are dropped on the way.
+  while (!m_pObjStack.empty() && !m_pObjStack.back()) {
+    m_pObjStack.pop_back();
+  }
+  if (m_pObjStack.empty() && initializer) {
+    for (int i = 0; i < m_iAllocateCount; ++i) {
+      if (engine::GameObject* made = initializer()) {
+        m_pObjStack.emplace_back(made);
+      }
+    }
+  }
+  if (m_pObjStack.empty()) {
+    return nullptr;
+  }
+  engine::Ref<engine::GameObject> top = std::move(m_pObjStack.back());
+  m_pObjStack.pop_back();
+  engine::GameObject* obj = top.Get();
+  m_pObjList.push_back(std::move(top));
+  obj->SetActive(true);
+  return obj;
+}
+
+void ObjPool::PushObject(engine::GameObject& obj) {
+  const auto it = std::find_if(m_pObjList.begin(), m_pObjList.end(),
+                               [&obj](const engine::Ref<engine::GameObject>& r) { return r.RawUnchecked() == &obj; });
+  if (it == m_pObjList.end() || !*it) {
+    return;
+  }
+  engine::Ref<engine::GameObject> ref = std::move(*it);
+  m_pObjList.erase(it);
+  obj.SetActive(false);
+  m_pObjStack.push_back(std::move(ref));
+}
+
+void ObjPool::Dispose() {
+  if (!m_isLoaded) {
+    return;
+  }
+  for (auto& used : m_pObjList) {
+    m_pObjStack.push_back(std::move(used));
+  }
+  m_pObjList.clear();
+  while (!m_pObjStack.empty()) {
+    if (engine::GameObject* obj = m_pObjStack.back().Get()) {
+      engine::Destroy(*obj);
+    }
+    m_pObjStack.pop_back();
+  }
+}
+
+std::unique_ptr<ObjPoolManager> ObjPoolManager::s_pInstance;
+
+ObjPoolManager& ObjPoolManager::GetInst() {
+  if (!s_pInstance) {
+    s_pInstance = std::make_unique<ObjPoolManager>();
+  }
+  return *s_pInstance;
+}
+
+void ObjPoolManager::Destroy() { s_pInstance.reset(); }
+
+void ObjPoolManager::LoadPollutionLiquidPool(int count) {
+  m_pPollutionLiquidPool = ObjPool(count, []() -> engine::GameObject* {
+    const Resource res = ResourcesManager::GetInst().GetEtcResources("Pollution_liquid");
+    if (!res) {
+      return nullptr;
+    }
+    engine::GameObject& copy = res->Instantiate();
+    copy.SetActive(false);
+    return &copy;
+  });
+}
+
+void ObjPoolManager::UnLoadObj() {
+  m_pPollutionLiquidPool.Dispose();
+  for (auto& [key, pool] : m_pMissilePool) {
+    pool.Dispose();
+  }
+  m_pMissilePool.clear();
+  for (auto& [id, pool] : m_pExplosionPool) {
+    pool.Dispose();
+  }
+  m_pExplosionPool.clear();
+}

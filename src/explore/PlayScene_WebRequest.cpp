@@ -1,0 +1,3 @@
+#include "explore/PlayScene_WebRequest.h"
+
+PlayScene_WebRequest::~PlayScene_WebRequest() = default;

@@ -1,0 +1,142 @@
+#include "explore/UnitBase.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "explore/PlayScene_Controller.h"
+
+engine::Vector2 SafeNormalized(engine::Vector2 v) {
+  const float len = std::sqrt(v.x * v.x + v.y * v.y);
+  if (!(len > 1e-5f) || !std::isfinite(len)) {
+    return {0.0f, 0.0f};
+  }
+  return {v.x / len, v.y / len};
+}
+
+float Magnitude(engine::Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+UnitBase::UnitBase() = default;
+UnitBase::~UnitBase() = default;
+
+void UnitBase::Start() {
+  if (engine::GameObject* grid = GetGameObject().FindChild("DebuffGird")) {
+    m_pDebuffGrid = grid;
+  }
+  m_fPlusZPos = 0.0f;
+  m_vUnitPos = {0.0f, 0.0f, 0.0f};
+  m_eUnitState = UnitState::Normal;
+  m_eNowDirection = engine::Random::Range(0, 2) == 0 ? Direction::Left : Direction::Right;
+  ChanageSkeleton();
+}
+
+BuffPtr UnitBase::GetBuff(BuffManager::Type, int, bool) { return nullptr; }
+std::shared_ptr<std::vector<BuffPtr>> UnitBase::GetBuffList(BuffManager::Type, int, bool) { return nullptr; }
+void UnitBase::AddBuff(std::shared_ptr<const BuffManager::buffData>, float) {}
+
+void UnitBase::UnitUpdate() {
+  if (m_eUnitState != UnitState::Stun) {
+    UpdateDirection();
+  }
+}
+
+void UnitBase::Move(engine::Vector2) {}
+void UnitBase::SetNowSpeed(float speed) { m_fNowSpeed = speed; }
+float UnitBase::GetNowSpeed() { return m_fNowSpeed; }
+void UnitBase::SetUnitState(UnitState state) { m_eUnitState = state; }
+void UnitBase::SetHp(float value) { m_fHp = value > 0.0f ? value : 0.0f; }
+
+void UnitBase::UpdateDirection() {
+  if (m_vMoveDir.x == 0.0f && m_vMoveDir.y == 0.0f) {
+    return;
+  }
+  const engine::Vector2 n = SafeNormalized(m_vMoveDir);
+  if (n.x == 0.0f && n.y == 0.0f) {
+    return;
+  }
+  // Angle from +x, counter-clockwise, in [0, 360).
+  const float cosA = std::fmax(-1.0f, std::fmin(1.0f, n.x));
+  float angle = std::acos(cosA) * 57.29578f;
+  if (n.y < 0.0f) angle = 360.0f - angle;
+  if (angle >= 360.0f) angle -= 360.0f;
+  m_fUnitAngle = angle;
+  const Direction facing = (angle >= 90.0f && angle < 270.0f) ? Direction::Left : Direction::Right;
+  if (facing != m_eNowDirection) {
+    m_eNowDirection = facing;
+    ChanageSkeleton();
+  }
+}
+
+void UnitBase::ChanageSkeleton() { m_kSkeletonLook.flipX = m_eNowDirection == Direction::Right; }
+
+void UnitBase::SetSkeletonAnimation(const std::string& name) {
+  if (m_kSkeletonLook.animation == name) {
+    return;
+  }
+  m_kSkeletonLook.animation = name;
+}
+
+void UnitBase::SetSkeletonAnimationLoop(bool loop) { m_kSkeletonLook.loop = loop; }
+
+void UnitBase::SetSkeletonColor(float r, float g, float b) {
+  m_kSkeletonLook.r = r;
+  m_kSkeletonLook.g = g;
+  m_kSkeletonLook.b = b;
+}
+
+void UnitBase::SetSkeletonAlpha(float value) { m_kSkeletonLook.alpha = value; }
+
+void UnitBase::SetZPos() {
+  const engine::Vector3 p = GetTransform().GetPosition();
+  m_vUnitPos = {p.x, p.y, m_fPlusZPos + 0.1f * p.y};
+  GetTransform().SetPosition(m_vUnitPos);
+}
+
+void UnitBase::SetBodyVelocity(engine::Vector2 velocity) { m_vBodyVelocity = velocity; }
+
+void UnitBase::UpdateBuff() {
+  const float dt = engine::Time::DeltaTime();
+  std::size_t i = 0;
+  while (i < m_lBuffList.size()) {
+    const BuffPtr buff = m_lBuffList[i];
+    buff->UpdateBuff(dt);
+    if (!buff->m_isEnd) {
+      ++i;
+      continue;
+    }
+    if (buff->m_pBuffData->m_isDebuff) {
+      if (engine::GameObject* grid = m_pDebuffGrid.Get()) {
+        for (engine::GameObject* child : grid->GetChildren()) {
+          auto* icon = child->GetComponent<DebuffIcon>();
+          if (icon != nullptr && icon->m_pBuffData && icon->m_pBuffData->m_iId == buff->m_pBuffData->m_iId) {
+            engine::DestroyImmediate(*child);
+            break;
+          }
+        }
+      }
+    }
+    if (engine::GameObject* row = buff->m_pBuffUiObj.Get()) {
+      DestroyObj(*row);
+      buff->m_pBuffUiObj.Reset();
+    }
+    m_lBuffList.erase(m_lBuffList.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+namespace {
+engine::Coroutine DestroyAtFrameEnd(engine::Ref<engine::GameObject> go, PlayScene_Controller* scene) {
+  co_await engine::EndOfFrame();
+  if (engine::GameObject* obj = go.Get()) {
+    engine::DestroyImmediate(*obj);
+  }
+  if (scene != nullptr) {
+    scene->BuffGridReposition();
+  }
+}
+}  // namespace
+
+void UnitBase::DestroyObj(engine::GameObject& go) {
+  StartCoroutine(DestroyAtFrameEnd(engine::Ref<engine::GameObject>(go), m_pPlayScene));
+}
