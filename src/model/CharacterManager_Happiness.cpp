@@ -19,6 +19,7 @@
 #include "json/PlainValue.h"
 #include "model/CharacterManager.h"
 #include "model/RoomManager.h"
+#include "model/Saturate.h"
 #include "net/WebServer.h"
 
 namespace {
@@ -157,7 +158,7 @@ void CharacterManager::CharacterOwn::IncreaseDesireCondition(DesireType eDesireT
   if (desire->m_iDesireRefId != 0 && desire->m_iDesireRefId != iDesireRefId) {
     return;
   }
-  m_iDesireCnt += 1;
+  m_iDesireCnt = saturate::Add(m_iDesireCnt, 1);
   if (m_iDesireCnt >= desire->m_iDesireRef) {
     // The server is told the final count; the client drops the desire on its own.
     WebRequestIncreaseDesire(m_iDesireCnt);

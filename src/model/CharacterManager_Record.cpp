@@ -16,6 +16,7 @@
 #include "model/InventoryManager.h"
 #include "model/ItemManager.h"
 #include "model/RoomManager.h"
+#include "model/Saturate.h"
 #include "net/PlayerManager.h"
 #include "platform/Settings.h"
 
@@ -49,7 +50,7 @@ ItemManager::ItemDataPtr CharacterManager::CharacterOwn::GetEquipItemData(std::i
 void CharacterManager::CharacterOwn::AddHaveItem(std::int32_t id, std::int32_t count) {
   for (ItemManager::Item& item : m_lHaveItem) {
     if (item.m_iId == id) {
-      item.m_iCount += count;
+      item.m_iCount = saturate::Add(item.m_iCount, count);
       return;
     }
   }
@@ -160,7 +161,7 @@ std::string CharacterManager::GetNowCharacterState(const CharacterOwn& character
 
 bool CharacterManager::GetIsCure(const CharacterOwn& character) const {
   // A step without a cure row has no known length: it is not reported as finished.
-  const std::shared_ptr<MutationCureData> step = GetMutationCureData(character.m_iCureCount + 1);
+  const std::shared_ptr<MutationCureData> step = GetMutationCureData(saturate::Add(character.m_iCureCount, 1));
   if (!step) {
     return false;
   }

@@ -4,8 +4,9 @@
 // Sections: total abilities, level and experience, HP and RP, expedition values, battle
 // values, banish points.
 //
-// Arithmetic is on 32-bit signed integers; the bot terms and the level bonus of the
-// attack damage are single-precision float, as the battles expect. A table row that a
+// Arithmetic is on 32-bit signed integers, summed in 64 bits and clamped to the 32-bit
+// range (server values can be anything); the bot terms and the level bonus of the attack
+// damage are single-precision float, as the battles expect. A table row that a
 // formula needs and the tables lack adds nothing; a missing "global" key is the global
 // table's error.
 
@@ -15,6 +16,7 @@
 #include "data/GlobalManager.h"
 #include "model/CharacterManager.h"
 #include "model/ItemManager.h"
+#include "model/Saturate.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ int Const(std::string_view key) { return GlobalManager::GetInst().GetConstValue_
 template <class Field>
 std::int32_t EquipmentBonus(const CharacterManager::CharacterOwn& character, Field field) {
   const ItemManager& items = ItemManager::GetInst();
-  std::int32_t sum = 0;
+  std::int64_t sum = 0;
   for (const ItemManager::Item& item : character.m_lEquipItem) {
     const ItemManager::ItemDataPtr row = items.GetItemData(item.m_iId);
     if (!row) {
@@ -44,7 +46,7 @@ std::int32_t EquipmentBonus(const CharacterManager::CharacterOwn& character, Fie
       }
     }
   }
-  return sum;
+  return saturate::ToInt32(sum);
 }
 
 /// Damage per second of a bot row, in float; 0 for a row whose quotient is not a finite
@@ -73,19 +75,19 @@ std::int32_t RoundHalfEven(float value) {
 // ---- total abilities ------------------------------------------------------------------------
 
 std::int32_t CharacterManager::CharacterOwn::GetCon() const {
-  return m_pData->m_iCon + EquipmentBonus(*this, [](const auto& row) { return row.m_iCon; });
+  return saturate::Add(m_pData->m_iCon, EquipmentBonus(*this, [](const auto& row) { return row.m_iCon; }));
 }
 
 std::int32_t CharacterManager::CharacterOwn::GetDex() const {
-  return m_pData->m_iDex + EquipmentBonus(*this, [](const auto& row) { return row.m_iDex; });
+  return saturate::Add(m_pData->m_iDex, EquipmentBonus(*this, [](const auto& row) { return row.m_iDex; }));
 }
 
 std::int32_t CharacterManager::CharacterOwn::GetStr() const {
-  return m_pData->m_iStr + EquipmentBonus(*this, [](const auto& row) { return row.m_iStr; });
+  return saturate::Add(m_pData->m_iStr, EquipmentBonus(*this, [](const auto& row) { return row.m_iStr; }));
 }
 
 std::int32_t CharacterManager::CharacterOwn::GetLuck() const {
-  return m_pData->m_iLuck + EquipmentBonus(*this, [](const auto& row) { return row.m_iLuck; });
+  return saturate::Add(m_pData->m_iLuck, EquipmentBonus(*this, [](const auto& row) { return row.m_iLuck; }));
 }
 
 // ---- level and experience -------------------------------------------------------------------
@@ -141,7 +143,7 @@ std::int32_t CharacterManager::GetLevelPlusHp(const CharacterOwn& character) con
 }
 
 std::int32_t CharacterManager::GetNowExp(const CharacterOwn& characterOwn) const {
-  const std::int32_t accrued = characterOwn.GetExp() + characterOwn.m_iPlusExp;
+  const std::int32_t accrued = saturate::Add(characterOwn.GetExp(), characterOwn.m_iPlusExp);
   const auto row = CharacterLevelRow(*this, characterOwn);
   return row ? std::min(row->m_iNextExp, accrued) : accrued;
 }
@@ -150,17 +152,19 @@ std::int32_t CharacterManager::GetNowExp(const CharacterOwn& characterOwn) const
 
 std::int32_t CharacterManager::GetMaxHp(const CharacterOwn& character) const {
   const auto con = GetConData(character.GetCon());
-  return Const("DEFAULT_MAX_HP") + GetLevelPlusHp(character) + (con ? con->m_iPlusHp : 0);
+  return saturate::ToInt32(std::int64_t{Const("DEFAULT_MAX_HP")} + GetLevelPlusHp(character) +
+                           (con ? con->m_iPlusHp : 0));
 }
 
 std::int32_t CharacterManager::GetNowHp(const CharacterOwn& characterOwn) const {
-  return std::min(GetMaxHp(characterOwn), characterOwn.m_iHp + characterOwn.m_iPlusHp);
+  return std::min(GetMaxHp(characterOwn), saturate::Add(characterOwn.m_iHp, characterOwn.m_iPlusHp));
 }
 
 std::int32_t CharacterManager::GetMaxRp(const CharacterOwn& character) const {
   const auto level = CharacterLevelRow(*this, character);
-  return Const("DEFAULT_MAX_RP") + EquipmentBonus(character, [](const auto& row) { return row.m_iPlusRp; }) +
-         (level ? level->m_iPlusRp : 0);
+  return saturate::ToInt32(std::int64_t{Const("DEFAULT_MAX_RP")} +
+                           EquipmentBonus(character, [](const auto& row) { return row.m_iPlusRp; }) +
+                           (level ? level->m_iPlusRp : 0));
 }
 
 std::int32_t CharacterManager::GetNowRp(const CharacterOwn& characterOwn) const { return characterOwn.m_iRp; }
@@ -171,12 +175,12 @@ std::int32_t CharacterManager::GetMaxSpeed(const CharacterOwn&) const { return C
 
 std::int32_t CharacterManager::GetItemMaxCount(const CharacterOwn& character) const {
   const auto str = GetStrData(character.GetStr());
-  return Const("DEFAULT_MAX_ITEM") + (str ? str->m_iPlusGetItemMaxCnt : 0);
+  return saturate::Add(Const("DEFAULT_MAX_ITEM"), str ? str->m_iPlusGetItemMaxCnt : 0);
 }
 
 std::int32_t CharacterManager::GetAutoItemMaxCount(const CharacterOwn& character) const {
   const auto str = GetStrData(character.GetStr());
-  return Const("AUTO_DEFAULT_MAX_ITEM") + (str ? str->m_iAutoPlusGetItemMaxCnt : 0);
+  return saturate::Add(Const("AUTO_DEFAULT_MAX_ITEM"), str ? str->m_iAutoPlusGetItemMaxCnt : 0);
 }
 
 std::int32_t CharacterManager::GetAvoid(const CharacterOwn& character) const {
@@ -195,15 +199,15 @@ std::int32_t CharacterManager::GetCharacterAp(const CharacterOwn& characterOwn) 
       botTerm = RoundHalfEven(BotDamagePerSecond(*bot));
     }
   }
-  return botTerm + characterOwn.GetStr() * 8;
+  return saturate::ToInt32(std::int64_t{botTerm} + std::int64_t{characterOwn.GetStr()} * 8);
 }
 
 std::int32_t CharacterManager::GetCharacterNowDp(const CharacterOwn& characterOwn) const {
-  return (GetNowHp(characterOwn) + characterOwn.m_iRp) * 10;
+  return saturate::ToInt32((std::int64_t{GetNowHp(characterOwn)} + characterOwn.m_iRp) * 10);
 }
 
 std::int32_t CharacterManager::GetCharacterMaxDp(const CharacterOwn& characterOwn) const {
-  return (GetMaxHp(characterOwn) + GetMaxRp(characterOwn)) * 10;
+  return saturate::ToInt32((std::int64_t{GetMaxHp(characterOwn)} + GetMaxRp(characterOwn)) * 10);
 }
 
 std::int32_t CharacterManager::CharacterOwn::GetAttackDmg() const {
@@ -215,14 +219,14 @@ std::int32_t CharacterManager::CharacterOwn::GetAttackDmg() const {
       continue;
     }
     if (const ItemManager::ItemBotDataPtr bot = items.GetBotItemDataByItemId(item.m_iId)) {
-      a += static_cast<std::int32_t>(BotDamagePerSecond(*bot));
+      a = saturate::Add(a, static_cast<std::int32_t>(BotDamagePerSecond(*bot)));
     }
   }
   const std::int32_t level = CharacterManager::GetInst().GetCitizenLevelByExp(GetExp());
   const float rate = static_cast<float>(level - 1) * 0.02f;
   const float bonus = rate * static_cast<float>(a);
   if (std::isfinite(bonus) && std::fabs(bonus) < 2147483520.0f) {
-    a += static_cast<std::int32_t>(bonus);
+    a = saturate::Add(a, static_cast<std::int32_t>(bonus));
   }
   return a;
 }
@@ -231,11 +235,11 @@ std::int32_t CharacterManager::CharacterOwn::GetAttackDmg() const {
 
 std::int32_t CharacterManager::GetCharacterBanishPoint(const CharacterOwn& characterOwn) const {
   const CharacterBaseData& base = *characterOwn.m_pData;
-  std::int32_t points = 0;
+  std::int64_t points = 0;
   if (const auto rare = GetCitizenRareTypeData(base.m_iRareType)) points += rare->m_iBanishPoint;
   if (const auto con = GetConData(base.m_iCon)) points += con->m_iBanishPoint;
   if (const auto dex = GetDexData(base.m_iDex)) points += dex->m_iBanishPoint;
   if (const auto str = GetStrData(base.m_iStr)) points += str->m_iBanishPoint;
   if (const auto luck = GetLuckData(base.m_iLuck)) points += luck->m_iBanishPoint;
-  return points;
+  return saturate::ToInt32(points);
 }
