@@ -1,7 +1,11 @@
 // The JSON-array cell kinds: the cell is parsed with the JSON object model's reader, taken
 // as an array, and each element is read through its decimal text.
 
+#include <cctype>
+#include <charconv>
 #include <climits>
+#include <cstdint>
+#include <system_error>
 #include <optional>
 #include <string>
 
@@ -21,10 +25,56 @@ auto GuardJson(std::string_view cell, Fn&& read) -> decltype(read()) {
   }
 }
 
+/// Every number of the cell's text is plain: no exponent, and within the 64-bit range (so
+/// that the object model, which reads such numbers as 0 in replies, never gives a silent
+/// 0 here). Numbers inside quoted strings are left to the element readers.
+void CheckNumberTokens(std::string_view cell) {
+  bool inString = false;
+  for (std::size_t i = 0; i < cell.size(); ++i) {
+    const char c = cell[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) continue;
+    std::size_t end = i + 1;
+    while (end < cell.size() && (std::isdigit(static_cast<unsigned char>(cell[end])) != 0 || cell[end] == '.' ||
+                                 cell[end] == 'e' || cell[end] == 'E' || cell[end] == '+' || cell[end] == '-')) {
+      ++end;
+    }
+    const std::string_view token = cell.substr(i, end - i);
+    if (token.find_first_of("eE") != std::string_view::npos) {
+      throw CellError("number with an exponent \"" + std::string(token) + "\" in " + QuoteCell(cell));
+    }
+    if (token.find('.') == std::string_view::npos) {
+      std::int64_t value = 0;
+      const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+      if (ec == std::errc::result_out_of_range) {
+        throw CellError("number out of range \"" + std::string(token) + "\" in " + QuoteCell(cell));
+      }
+      (void)ptr;
+    } else {
+      double value = 0;
+      const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+      if (ec == std::errc::result_out_of_range) {
+        throw CellError("number out of range \"" + std::string(token) + "\" in " + QuoteCell(cell));
+      }
+      (void)ptr;
+    }
+    i = end - 1;
+  }
+}
+
 /// The cell as a JSON array; an empty cell, non-JSON text or another kind is an error.
 /// The cell is read by the object model's reader into plain values, which is what
 /// JsonTextParser wraps; the readers need no wrapper per element.
 TolvyJson::PlainListPtr ParseArray(std::string_view cell) {
+  CheckNumberTokens(cell);
   std::optional<TolvyJson::PlainValue> value = TolvyJson::ReadPlainJson(cell);
   if (!value || !value->IsList()) {
     throw CellError("not a JSON array: " + QuoteCell(cell));

@@ -167,7 +167,8 @@ CsvManager::Parser CsvManager::FindParser(std::string_view name) {
 const platform::ArchiveAsset* CsvManager::FindCsv(std::string_view name) const {
   for (const auto& asset : m_pCsvs) {
     if (asset && asset->m_strName == name) {
-      return asset->m_isText ? asset.get() : nullptr;
+      // A table that is not UTF-8 is handed on, so its parser reports it as such.
+      return asset.get();
     }
   }
   return nullptr;

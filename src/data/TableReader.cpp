@@ -23,6 +23,12 @@ void SplitCells(std::string_view line, std::vector<std::string_view>& out) {
 
 TableReader::TableReader(std::string_view tableName, std::string_view text)
     : m_strTable(tableName), m_strText(text) {
+  // A byte-order mark that an editor put at the start is not part of the first name.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (text.substr(0, kBom.size()) == kBom) {
+    text.remove_prefix(kBom.size());
+    m_strText = text;
+  }
   const std::size_t lf = text.find('\n');
   std::string_view header = text.substr(0, lf);
   m_iRowsStart = (lf == std::string_view::npos) ? text.size() + 1 : lf + 1;
@@ -39,9 +45,19 @@ TableReader TableReader::ForAsset(std::string_view tableName, const platform::Ar
     throw TableError("table '" + std::string(tableName) + "' is missing from the archive");
   }
   if (!asset->m_isText) {
-    throw TableError("table '" + std::string(tableName) + "' is not a text asset");
+    throw TableError("table '" + std::string(tableName) + "' is not UTF-8 text");
   }
-  return TableReader(tableName, asset->m_strText);
+  const std::string_view text = asset->m_strText;
+  if (text.empty()) {
+    throw TableError("table '" + std::string(tableName) + "' is empty");
+  }
+  // Lines end in CR LF; a table saved with CR alone would read as one header line.
+  const std::string_view firstLine = text.substr(0, text.find('\n'));
+  const std::size_t cr = firstLine.find('\r');
+  if (cr != std::string_view::npos && cr + 1 < firstLine.size()) {
+    throw TableError("table '" + std::string(tableName) + "' has lines that end in CR alone, not CR LF");
+  }
+  return TableReader(tableName, text);
 }
 
 TableColumn TableReader::Column(std::string_view name) const {

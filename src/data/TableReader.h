@@ -52,8 +52,9 @@ class TableReader {
   /// Parses the header of `text`; `tableName` names the table in errors.
   TableReader(std::string_view tableName, std::string_view text);
 
-  /// A reader over the text of an archive asset; a null asset (the table is missing) or
-  /// an asset that is not text is a TableError.
+  /// A reader over the text of an archive asset; a null asset (the table is missing), an
+  /// asset that is not UTF-8, an empty one and one whose lines end in CR alone are each a
+  /// TableError saying so. A leading byte-order mark is dropped (also by the constructor).
   static TableReader ForAsset(std::string_view tableName, const platform::ArchiveAsset* asset);
 
   /// The column of that exact name (the later one when the name repeats). When the header

@@ -243,4 +243,8 @@ void CsvManager::ProductionSetting(const platform::ArchiveAsset* pAsset) {
     row.m_iSecond = reader.Int(second);
     rows.push_back(row);
   }
+  // Every collection's waiting time comes from this table; without a row there is none.
+  if (rows.empty()) {
+    throw TableError("table 'product_cnts' has no rows: the production times are missing");
+  }
 }

@@ -319,6 +319,8 @@ TEST_F(BuffMonsterTablesTest, ProductionRowsReplaceTheOldOnes) {
   EXPECT_EQ(rooms.GetCreateGoldTime(0), 60);
   // A count without a row falls back to the last row.
   EXPECT_EQ(rooms.GetCreateGoldTime(3), 600);
+  // A header without rows leaves no production time: a load error, not an empty table.
+  EXPECT_THROW(Parse(&CsvManager::ProductionSetting, "product_cnts", "count;second\r\n"), TableError);
 }
 
 // --- missiles --------------------------------------------------------------------

@@ -31,10 +31,12 @@ class CsvManagerTest : public ::testing::Test {
     for (const auto& [name, text] : tables) {
       csv.m_pCsvs.push_back(std::make_shared<Asset>(Asset{name, true, text}));
     }
-    // The tables after the language and constant tables, each of only a header: no rows.
+    // The tables after the language and constant tables, each of only a header: no rows;
+    // the production times, which may not be empty, have one.
     const auto order = CsvManager::LoadOrder();
     for (std::size_t i = 5; i < order.size(); ++i) {
-      csv.m_pCsvs.push_back(std::make_shared<Asset>(Asset{std::string(order[i]), true, "id\r\n"}));
+      const std::string text = order[i] == "product_cnts" ? "count;second\r\n0;60\r\n" : "id\r\n";
+      csv.m_pCsvs.push_back(std::make_shared<Asset>(Asset{std::string(order[i]), true, text}));
     }
     csv.CsvFileRead();
   }
@@ -129,8 +131,15 @@ TEST_F(CsvManagerTest, MissingOrNonTextTableStopsTheLoadThere) {
     csv.m_pCsvs.push_back(std::make_shared<Asset>(Asset{name, isText, isText ? text : ""}));
   }
   csv.m_pCsvs.push_back(std::make_shared<Asset>(Asset{"language_item", true, "id;korean;japanese\r\n"}));
-  EXPECT_EQ(csv.FindCsv("language_item"), nullptr);
-  EXPECT_THROW(csv.CsvFileRead(), TableError);
+  // Handed on as it is, so the load says it is not UTF-8 rather than missing.
+  ASSERT_NE(csv.FindCsv("language_item"), nullptr);
+  EXPECT_FALSE(csv.FindCsv("language_item")->m_isText);
+  try {
+    csv.CsvFileRead();
+    ADD_FAILURE() << "no error";
+  } catch (const TableError& error) {
+    EXPECT_NE(std::string(error.what()).find("'language_item' is not UTF-8 text"), std::string::npos) << error.what();
+  }
   EXPECT_TRUE(LanguageManager::GetInst().HasText("HELLO"));
   EXPECT_FALSE(GlobalManager::GetInst().GetConstMap().size() > 0);
 }

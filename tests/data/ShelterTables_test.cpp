@@ -100,7 +100,7 @@ TEST_F(ShelterTablesTest, LevelRowsAreGroupedByRoomKindInFileOrder) {
 TEST_F(ShelterTablesTest, SlotRowsAreGroupedByRoomKind) {
   Parse(&CsvManager::ShelterRoomSlotsSetting, "shelter_room_slots",
         Table({"direction;position;extra;slot;animationType;shelterRoomId", "0;[-300.0,-80.5];-;1;1;1",
-               "1;[300,-80];-;1;2;2", "1;[0.25,1.0e2];-;2;3;1"}));
+               "1;[300,-80];-;1;2;2", "1;[0.25,100.0];-;2;3;1"}));
   const RoomManager& rooms = RoomManager::GetInst();
   const RoomManager::RoomSlotDataList* live = rooms.GetRoomSlotData(1);
   ASSERT_NE(live, nullptr);

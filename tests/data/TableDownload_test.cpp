@@ -37,7 +37,8 @@ void WriteArchive(const std::filesystem::path& root, std::uint32_t version, cons
   // Every later table of the load order as a table of only a header: no rows.
   const auto order = CsvManager::LoadOrder();
   for (std::size_t i = entries.size(); i < order.size(); ++i) {
-    entries.emplace_back(std::string(order[i]) + ".txt", "id\r\n");
+    entries.emplace_back(std::string(order[i]) + ".txt",
+                         order[i] == "product_cnts" ? "count;second\r\n0;60\r\n" : "id\r\n");
   }
   std::ofstream(file, std::ios::binary) << testsupport::BuildZip(entries);
 }

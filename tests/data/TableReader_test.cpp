@@ -130,6 +130,70 @@ TEST(TableReader, TypedCellsThroughBoundColumns) {
   EXPECT_THROW(reader.IntList(reader.Column("f")), TableError);
 }
 
+TEST(TableReader, ArchiveTablesInAFormThatCannotBeReadFailWithTheirReason) {
+  struct Case {
+    const char* text;
+    bool isText;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", true, "table 'maps' is empty"},
+      {"id;name\r7;Bob\r8;Ann\r", true, "table 'maps' has lines that end in CR alone"},
+      {"id;name\r\n7;B\xFF\r\n", false, "table 'maps' is not UTF-8 text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    platform::ArchiveAsset asset{"maps", c.isText, c.text};
+    try {
+      TableReader::ForAsset("maps", &asset);
+      ADD_FAILURE() << "no error";
+    } catch (const TableError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+    }
+  }
+  // A byte-order mark is dropped: the first column keeps its name.
+  platform::ArchiveAsset bom{"maps", true, "\xEF\xBB\xBFid;name\r\n7;Bob\r\n"};
+  TableReader reader = TableReader::ForAsset("maps", &bom);
+  ASSERT_TRUE(reader.Next());
+  EXPECT_EQ(reader.Int(reader.Column("id")), 7);
+}
+
+TEST(TableReader, ArrayCellNumbersWithAnExponentOrOutOfRangeNameTableLineAndColumn) {
+  struct Case {
+    const char* cell;
+    bool isFloat;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"[1e3]", false, "number with an exponent \"1e3\""},
+      {"[1,2E1]", false, "number with an exponent"},
+      {"[99999999999999999999]", false, "number out of range"},
+      {"[2147483648]", false, "is not an integer"},
+      {"[0.5,1e40]", true, "number with an exponent"},
+      {"[1.5E-3]", true, "number with an exponent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    const std::string text = std::string("id;list\r\n1;[1]\r\n2;") + c.cell + "\r\n";
+    TableReader reader("maps", text);
+    const TableColumn list = reader.Column("list");
+    try {
+      while (reader.Next()) {
+        if (c.isFloat) reader.FloatList(list); else reader.IntList(list);
+      }
+      ADD_FAILURE() << "no error";
+    } catch (const TableError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("table 'maps', line 3, column 'list'"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+    }
+  }
+  // Quoted digits and plain numbers still read.
+  TableReader reader("maps", "id;list\r\n1;[\"7\",-3,0.0]\r\n");
+  ASSERT_TRUE(reader.Next());
+  EXPECT_EQ(reader.IntList(reader.Column("list")), (std::vector<int32_t>{7, -3, 0}));
+}
+
 TEST(TableReader, AssetThatIsMissingOrNotTextIsAnError) {
   EXPECT_THROW(TableReader::ForAsset("items", nullptr), TableError);
   platform::ArchiveAsset binary{"items", false, ""};
