@@ -3,6 +3,7 @@
 #include "engine/core/Camera.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -104,9 +105,18 @@ const std::vector<Camera*>& Camera::GetAllCameras() {
     Camera* c = ref.Get();
     if (c != nullptr && c->IsActiveAndEnabled()) view.sortedCameras.push_back(c);
   }
-  std::stable_sort(view.sortedCameras.begin(), view.sortedCameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->GetDepth() < b->GetDepth(); });
-  return view.sortedCameras;
+  // Insertion sort: stable, and unlike std::stable_sort it never takes a buffer.
+  auto& list = view.sortedCameras;
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    Camera* c = list[i];
+    std::size_t j = i;
+    while (j > 0 && list[j - 1]->GetDepth() > c->GetDepth()) {
+      list[j] = list[j - 1];
+      --j;
+    }
+    list[j] = c;
+  }
+  return list;
 }
 
 void SetUpUiCamera(Camera& camera) { camera.SetOrthographicSize(Camera::kUiOrthographicSize); }

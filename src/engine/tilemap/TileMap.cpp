@@ -209,13 +209,12 @@ void TileMapLayer::Rebuild() {
     if (t != nullptr && t->IsSolid()) m_lSolidCells.push_back(CellPos{x, y});
   });
   m_isDirty = false;
+  // Collected first: a receiver may add components to this object.
   m_lReceiverScratch.clear();
   for (const auto& c : GetGameObject().GetAllComponents()) {
-    if (dynamic_cast<ISolidCellReceiver*>(c.get()) != nullptr) m_lReceiverScratch.push_back(c.get());
+    if (auto* receiver = dynamic_cast<ISolidCellReceiver*>(c.get())) m_lReceiverScratch.push_back(receiver);
   }
-  for (Component* c : m_lReceiverScratch) {
-    dynamic_cast<ISolidCellReceiver*>(c)->SetSolidCells(m_lSolidCells, m_vCellSize);
-  }
+  for (ISolidCellReceiver* receiver : m_lReceiverScratch) receiver->SetSolidCells(m_lSolidCells, m_vCellSize);
 }
 
 // --- group ----------------------------------------------------------------------------------------

@@ -160,7 +160,7 @@ class TileMapLayer : public Component {
   CellBounds m_kExtent{};
   std::unordered_map<std::uint64_t, Ref<GameObject>> m_dTileObjects;
   std::vector<CellPos> m_lSolidCells;
-  std::vector<Component*> m_lReceiverScratch;
+  std::vector<ISolidCellReceiver*> m_lReceiverScratch;
   bool m_isDirty = false;
 };
 
