@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UiTypes.h"
 
@@ -82,6 +83,8 @@ class UiSystem {
   bool IsOverUi(Vec2 uiPoint) { return HitTest(uiPoint) != nullptr; }
   /// Is there a hit widget under the pointer's last position?
   bool IsPointerOverUi();
+  /// Is there a hit widget under a screen pixel (a touch's position)?
+  bool IsScreenPointOverUi(engine::Vector2 screen) { return IsOverUi(ScreenToUi(Vec2{screen.x, screen.y})); }
 
   /// The focused text input, or null.
   TextInput* GetFocus() const { return m_pFocus.Get(); }

@@ -29,6 +29,8 @@ TEST_F(TouchTap, PressAndReleaseOnAButtonTapsItThroughTheHitTest) {
   EXPECT_EQ(top, 1);
   EXPECT_EQ(below, 0);  // covered where the finger was
   EXPECT_EQ(UiSystem::Get().GetLastTapObject(), root.FindChild("Top"));
+  EXPECT_TRUE(UiSystem::Get().IsScreenPointOverUi(Screen({0, 0})));
+  EXPECT_FALSE(UiSystem::Get().IsScreenPointOverUi(Screen({300, -800})));
 
   // A finger that slides beyond the drag threshold does not tap.
   engine::Input::QueueTouchPress(0, Screen({0, 400}));
