@@ -356,6 +356,11 @@ void ApiRoutes::AddRaidRoutes() {
   r->complete = routes::Complete(&Lobby::GetPvPRankComplete);
   r->fail = routes::Fail(&Lobby::GetPvPRankFail);
 
+  r = &Add(LobbyScene_WebRequest::kTotalRankApi);
+  r->parse = [](Request&, const Ret& ret) { PlayerManager::GetInst().ParseTotalRankData(RequireRet(ret)); };
+  r->complete = routes::CompleteWithRequest(&Lobby::GetTotalRankComplete);
+  r->fail = routes::Fail(&Lobby::GetTotalRankFail);
+
   r = &Add("occupation/captureStart");
   r->parse = [](Request&, const Ret&) { InvasionManager::GetInst().ParseOccupationStartData(); };
   r->complete = routes::Complete(&Lobby::InvasionStartComplete);

@@ -25,8 +25,10 @@
 #include "frame/SoundManager.h"
 #include "frame/SubUtill.h"
 #include "frame/TutorialGate.h"
+#include "lobby/LobbyHooks.h"
 #include "game/ApiRoutes.h"
 #include "game/GlobalSync.h"
+#include "game/LobbySceneBuilder.h"
 #include "game/LoginSceneBuilder.h"
 #include "game/ModelHooks.h"
 #include "game/OkCancelActions.h"
@@ -147,6 +149,7 @@ void App::SetUp(const platform::Config& config) {
   SceneRegistry::Install();
   OkCancelActions::Install();
   InstallModelHooks();
+  InstallLobbyHooks([trace](const std::string& line) { trace->Line(line); });
   InstallLoginSceneHooks(serverDomain);
   engine::SceneManager::LoadScene(SceneRegistry::kLoginScene);
 }
@@ -269,6 +272,7 @@ void App::ResetAll() {
   TutorialGate::Reset();
   OkCancelActions::ResetRules();
   ResetModelHooks();
+  LobbyHooks::Reset();
   LoginScene_Controller::ResetHooks();
   SubUtill::ResetCipher();
   SubUtill::ResetBuildSettings();

@@ -5,7 +5,7 @@
 
 // BuildLoginScene: game/LoginSceneBuilder.cpp.
 
-void BuildLobbyScene() { engine::GameObject::Create(SceneControllers::kObjectName); }
+// BuildLobbyScene: game/LobbySceneBuilder.cpp.
 
 void BuildPlayScene() { engine::GameObject::Create(SceneControllers::kObjectName); }
 

@@ -1,12 +1,10 @@
 #pragma once
+#include "game/LobbySceneBuilder.h"
 // Builders of the scenes whose controllers are not in place yet. Each makes the scene's
 // well-known object "SceneController"; the scene's own builder replaces its function here
 // when the scene lands. The other scenes build themselves: BuildLoginScene
 // (game/LoginSceneBuilder.h), BuildEndingScene and BuildLoadingScene (frame).
 
-/// "LobbyScene": for now only "SceneController". The lobby reads the hand-over record
-/// (SceneTransManager) when it starts.
-void BuildLobbyScene();
 /// "PlayScene" (the expedition): for now only "SceneController".
 void BuildPlayScene();
 /// "InvasionScene" (the occupation battle): for now only "SceneController".

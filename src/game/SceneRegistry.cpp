@@ -7,6 +7,7 @@
 #include "frame/EndingScene_Controller.h"
 #include "frame/LoadingScene_Controller.h"
 #include "frame/PopupActions.h"
+#include "game/LobbySceneBuilder.h"
 #include "game/LoginSceneBuilder.h"
 #include "game/SceneBuilders.h"
 

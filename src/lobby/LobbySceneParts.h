@@ -46,6 +46,9 @@ class LobbyScene_PvPControl : public engine::Component {
   virtual void PvPAttackComplete() {}
   /// Shows the win or loss banner and the BP change.
   virtual void PvPBattleEndComplete(bool /*isWin*/) {}
+  /// Hides the PvP target, PvP and PvP result panels and the backdrop; true when any of
+  /// the three was open.
+  virtual bool CloseAllPanel() { return false; }
   /// Replays a raid on the player's shelter from a type-3 post's ref object.
   virtual void PvPReplayByPostMsg(const std::shared_ptr<TolvyJson::JsonObjectCollection>& /*ref*/) {}
 };

@@ -11,11 +11,15 @@
 // doubles that record the calls. The component sits on the lobby's "SceneController".
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "json/JsonObject.h"
+#include "data/MapManager.h"
 #include "json/PlainValue.h"
+
+class LobbyScene_Controller;
 
 
 class LobbyScene_WebRequest : public engine::Component {
@@ -25,45 +29,103 @@ class LobbyScene_WebRequest : public engine::Component {
 
   ~LobbyScene_WebRequest() override;
 
-  // --- request methods -------------------------------------------------------------
+  // --- request methods (LobbyScene_WebRequest_Requests.cpp) -------------------------
+  // Each builds a fresh request map with the keys in the order the server expects and
+  // posts it as a Play request with the loading panel (SendRequest). None changes lobby or
+  // manager state. "Selected" values are read from m_pLobbyScene at the time of the call.
+  /// "shelterFloor/entry" {id, slot, characterSrl, isSelectSlot} from the selection.
+  virtual void RoomSlotEntry(bool isSelectSlot);
+  /// "shelterFloor/exit" {isDirect, characterSrl[, onAccelIfEffect: null]} for the selected
+  /// character.
+  virtual void RoomSlotExit(bool isDirect, bool isAccel);
+  /// "shelterFloor/procCure" for the selected mutant.
+  virtual void CureMutation(bool isAccel, bool isDirect);
+  virtual void ChangeMutation(bool isDirect);
+  virtual void CitizenConvertInside(int srl);
   /// "character/remove" {srls, type}; type 1 citizen list, 2 waiting citizens, 3 waiting
   /// mutants, 4 rescued mutant, 5 citizen info panel, 6 waiting citizen info panel.
-  virtual void RemoveCharacter(const std::vector<int>& /*srls*/, int /*type*/) {}
-  /// "shelterFloor/exit" for the selected character.
-  virtual void RoomSlotExit(bool /*isDirect*/, bool /*isAccel*/) {}
-  virtual void MissionChange(int /*closeId*/, int /*openId*/, bool /*isFree*/) {}
+  virtual void RemoveCharacter(const std::vector<int>& srls, int type);
+  virtual void ExploreReturn();
+  virtual void ExploreStart(int playType);
+  virtual void UpgradeFloor();
+  virtual void UnlockFloor(int id);
   /// "shelterFloor/repairGateHp" with an empty body.
-  virtual void RepairGateReq() {}
+  virtual void RepairGateReq();
   /// "character/equipItem"; unequipping sends item id 0 and true.
-  virtual void EquipItem(int /*characterSrl*/, int /*itemType*/, int /*itemId*/, bool /*isUnEquip*/) {}
+  virtual void EquipItem(int characterSrl, int itemType, int itemId, bool isUnEquip);
+  virtual void RandomEvent(int srl);
+  virtual void UpdateExp(int srl);
+  virtual void GoldLevelUp(int srl, int failCount);
   /// "character/cureRp"; type 1 from the citizen info panel, 2 from the citizen list.
-  virtual void RpCure(int /*characterSrl*/, int /*type*/) {}
+  virtual void RpCure(int characterSrl, int type);
   /// "character/cureAllRp"; type 1 occupation panel, 2 occupation citizen list.
-  virtual void AllCitizenRpCure(int /*type*/) {}
-  virtual void DesireClear(int /*characterSrl*/) {}
-  virtual void DropOut() {}
-  /// "user/updateChannel" {channel: [type, id]}.
-  virtual void UpdateChannel(int /*channelType*/, const std::string& /*channelId*/) {}
-  /// "shelterFloor/procCure" for the selected mutant.
-  virtual void CureMutation(bool /*isAccel*/, bool /*isDirect*/) {}
+  virtual void AllCitizenRpCure(int type);
+  virtual void ChangeCharacterName(int srl, const std::string& name);
+  virtual void DesireClear(int characterSrl);
+  virtual void CreateGold();
+  virtual void ProductItemStart(int recipeId);
   /// "shelterFloor/procFactoryCreateItem" for the selected citizen.
-  virtual void ProductItem(bool /*isAccel*/, int /*recipeId*/) {}
-  virtual void DecomposeItem(int /*itemId*/) {}
-  virtual void InventoryLevelUp() {}
-  /// "user/changeAccount"; on success the login scene loads again.
-  virtual void MappingLogin(const std::string& /*id*/, const std::string& /*pw*/) {}
-  virtual void AutoExploreGiveUp(int /*characterSrl*/, int /*themaId*/) {}
-  /// "user/updateTutorialProcType" {tutorialProcType: 1 when skipped, else 2; isOnGoing}.
-  virtual void ClearTutorial(bool /*isSkip*/, bool /*isOnGoing*/) {}
+  virtual void ProductItem(bool isAccel, int recipeId);
+  virtual void DecomposeItem(int itemId);
+  /// "lobby/createFuels" {items: [[id, count]...][, characterSrl]} in the map's order.
+  virtual void FuelItmes(const std::vector<std::pair<int, int>>& dItems, int characterSrl);
+  virtual void SellItems(const std::vector<std::pair<int, int>>& dItems, int characterSrl);
+  virtual void InventoryLevelUp();
   /// "explore/unlockMap" {"mapId", "noahId"}.
-  virtual void UnlockMap(int /*id*/) {}
-  /// "lobby/buyMarketSale" {"id"}.
-  virtual void MarketBuy(int /*marketId*/) {}
-  virtual void StorageGet() {}
-  virtual void StorageReward(int /*srl*/) {}
-  virtual void StorageDelete(const std::vector<int>& /*srls*/) {}
+  virtual void UnlockMap(int id);
+  virtual void StorageGet();
+  virtual void StorageReward(int srl);
+  /// "post/removes" with StorageManager::m_lDeleteStorageIdList.
+  virtual void StorageDelete();
+  virtual void RewardAd(int type);
+  virtual void LobbyRandomAdReNew();
+  virtual void MissionChange(int closeId, int openId, bool isFree);
+  virtual void MissionComplete(int completeId, int openId);
+  virtual void GetGuideMissionReward(int id);
+  virtual void BanishPointGacha();
   /// "lobby/rewardChallenge" {"themaId", "challengeReward"}.
-  virtual void ChallengeRewardGet(int /*themaId*/, int /*rewardId*/) {}
+  virtual void ChallengeRewardGet(int themaId, int rewardId);
+  /// "lobby/buyMarketSale" {"id"}.
+  virtual void MarketBuy(int marketId);
+  /// "lobby/buyMarketSale" {"id", "platformType": 1, "inAppPaidObj"} after a store purchase.
+  virtual void MarketBuy(int marketId, const std::string& verify);
+  virtual void PvPMatching();
+  virtual void PvPBattleStart();
+  virtual void PvPBattleEnd();
+  virtual void GetPvPRank();
+  /// The total-rank request {isRefresh, type} on its own path (kTotalRankApi).
+  virtual void GetTotalRank(int type, bool isRefresh);
+  virtual void InvasionStart(int id);
+  /// "user/updateTutorialProcType" {tutorialProcType: 1 when skipped, else 2; isOnGoing}.
+  virtual void ClearTutorial(bool isSkip, bool isOnGoing);
+  virtual void DropOut();
+  virtual void PromoWithTolvy(const std::string& code);
+  virtual void GetUser(int channelType, const std::string& channelId);
+  /// "user/updateChannel" {channel: [type, id]}.
+  virtual void UpdateChannel(int channelType, const std::string& channelId);
+  virtual void MappingRegist(const std::string& id, const std::string& pw);
+  virtual void MappingGet(const std::string& id, const std::string& pw);
+  /// "user/changeAccount"; on success the login scene loads again.
+  virtual void MappingLogin(const std::string& id, const std::string& pw);
+  virtual void AutoExploreStart(int characterSrl, int themaId, int type);
+  /// "autoExplore/check" {autoExploreDatas: [{characterSrl, themaId}...], type}.
+  virtual void AutoExploreUpdate(const std::vector<MapManager::AutoExploreInfo>& autoExplores, int type);
+  virtual void AutoExploreReturnStart(int characterSrl, int themaId);
+  virtual void AutoExploreReExplore(int characterSrl, int themaId);
+  virtual void AutoExploreReturnEnd(int characterSrl, int themaId);
+  virtual void AutoExploreFastReturnEnd(int characterSrl, int themaId);
+  virtual void AutoExploreRevival(int characterSrl, int themaId);
+  virtual void AutoExploreGiveUp(int characterSrl, int themaId);
+
+  /// Hands a request to the server client: Play, with the loading panel. Tests override it
+  /// to read the bodies.
+  virtual void SendRequest(std::string api, Request data);
+
+  /// Api path of the total-rank request.
+  static constexpr const char* kTotalRankApi = "pvp/getTotalRank";
+
+  /// The lobby controller on the same object (scene set-up).
+  LobbyScene_Controller* m_pLobbyScene = nullptr;
 
   // --- shelter floors --------------------------------------------------------------
   virtual void UnlockFloorComplete() {}
@@ -144,6 +206,8 @@ class LobbyScene_WebRequest : public engine::Component {
   // --- raids and occupation (lobby side) -------------------------------------------
   virtual void GetPvPRankComplete() {}
   virtual void GetPvPRankFail(int /*failType*/) {}
+  virtual void GetTotalRankComplete(const Request& /*request*/) {}
+  virtual void GetTotalRankFail(int /*failType*/) {}
   virtual void InvasionStartComplete() {}
   virtual void InvasionStartFail(int /*failType*/) {}
 

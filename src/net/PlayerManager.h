@@ -78,6 +78,10 @@ class PlayerManager {
   int m_pvpSearchCnt = 0;
   bool m_isPvPMatch = false;
   bool m_isEndExplore = false;
+  /// The expedition just ended cleared a boss; the lobby shows its box reward once.
+  bool m_isClear = false;
+  /// The expedition just ended found an ad box; the lobby shows it once.
+  bool m_isExploreGetAdBox = false;
   bool m_isLobbyRandomAdBox = false;
   std::int64_t m_iLastLobbyRandomAdBoxTs = 0;
   int m_iCreateGoldCount = 0;

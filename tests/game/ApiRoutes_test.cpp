@@ -100,7 +100,7 @@ TEST_F(ApiRoutesTest, EveryApiPathHasItsRequestTypeAndLoadingFlag) {
       {"explore/exit", P, true},
       {"post/gets", P, true}, {"post/reward", P, true}, {"post/removes", P, true},
       {"pvp/match", P, true}, {"pvp/battleStart", P, true}, {"pvp/battleEnd", P, true},
-      {"pvp/getWeeklyRank", P, true}, {"occupation/captureStart", P, true}, {"occupation/captureEnd", P, true},
+      {"pvp/getWeeklyRank", P, true}, {"pvp/getTotalRank", P, true}, {"occupation/captureStart", P, true}, {"occupation/captureEnd", P, true},
       {"lobby/rewardAd", P, true}, {"lobby/rewardRandomEvent", P, true}, {"lobby/rewardTutorial", P, true},
       {"lobby/rewardBanish", P, true}, {"lobby/rewardChallenge", P, true}, {"lobby/buyMarketSale", P, true},
       {"lobby/upgradeInventory", P, true}, {"lobby/refreshRandomAdTs", P, true},
