@@ -6,6 +6,10 @@
 #                                            as it is, so its players survive client runs
 #   scripts/run.sh standin [stand-in args]   only the stand-in, in the foreground (Ctrl-C ends it)
 #
+# With no arguments: where there is a display the game opens in its window; without one it
+# plays the main-road script headless on a fresh data folder and writes screenshots (a PNG
+# at each scene change and popup and at the end) into build/release/screenshots.
+#
 # Environment: SHELTER_STANDIN_PORT (default 12000); SHELTER_DATA_DIR (the client's stored
 # settings and archive cache; default ~/.local/share/shelter). The stand-in serves the table
 # archive built by the `table_archive` target under the download path the client asks for.
@@ -41,5 +45,19 @@ if ! listening; then
   done
 fi
 
+args=("$@")
+if [[ ${#args[@]} -eq 0 && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  script=content/scripts/expedition.txt
+  [[ -f "$script" ]] || script=content/scripts/login.txt
+  shots="$bin/screenshots"
+  rm -rf "$shots"
+  if [[ -z "${SHELTER_DATA_DIR:-}" ]]; then
+    SHELTER_DATA_DIR="$(mktemp -d)"
+    export SHELTER_DATA_DIR
+  fi
+  echo "run.sh: no display: playing $script headless, screenshots in $shots" >&2
+  args=(--script "$script" --screenshots "$shots")
+fi
+
 SHELTER_SERVER="$base" SHELTER_DOWNLOAD="$base/tovrask/" SHELTER_GEO_SERVICE="$base/geo" \
-  "$bin/shelter" --config content/config/dev.ini "$@"
+  "$bin/shelter" --config content/config/dev.ini "${args[@]}"

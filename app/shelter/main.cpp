@@ -1,12 +1,21 @@
 // shelter: the game client.
 //
 //   shelter [--config FILE] [--headless] [--script FILE] [--seconds N]
+//           [--screenshots DIR] [--window-scale S] [--software-renderer]
 //
 // Runs the game at 60 frames per second from the login scene on, printing its trace (see
 // src/game/Trace.h) on standard output. --headless runs frames as fast as they can (real
 // time only while a server request is in flight); --script plays an input script (syntax
 // in src/game/ScriptRunner.h and the README) and ends with it; --seconds ends a run
 // without a script after that much game time. The run also ends when the game quits.
+//
+// Where there is a display (DISPLAY or WAYLAND_DISPLAY set) the game opens in a portrait
+// window (540 x 960, or 1080 x 1920 times --window-scale; resizable, 9:16 with bars) and
+// takes the mouse, touches and keys; --software-renderer draws it without the graphics
+// card. Without a display, or with --screenshots, it runs headless on the software
+// renderer and writes a PNG of the screen at each scene change and popup and at the end
+// (into DIR, default ./screenshots), printing "screenshot <path>" for each. --headless on
+// a display shows nothing unless --screenshots is given.
 //
 // Configuration: the file (default content/config/dev.ini), overridden by the environment
 // variables SHELTER_SERVER, SHELTER_DOWNLOAD, SHELTER_GEO_SERVICE, SHELTER_AES_KEY,
@@ -23,20 +32,36 @@
 #include <string_view>
 #include <vector>
 
+#include "WindowHost.h"
 #include "game/App.h"
+#include "platform/window/FrontEnd.h"
 
 namespace {
 
 int Usage(std::string_view problem) {
   std::cerr << "shelter: " << problem << "\n"
-            << "usage: shelter [--config FILE] [--headless] [--script FILE] [--seconds N]\n";
+            << "usage: shelter [--config FILE] [--headless] [--script FILE] [--seconds N]\n"
+            << "               [--screenshots DIR] [--window-scale S] [--software-renderer]\n";
   return App::kExitBadSetup;
+}
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   AppOptions options;
+  std::string screenshotDir;
+  float windowScale = 0.5f;
+  bool isSoftwareRenderer = false;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -61,8 +86,47 @@ int main(int argc, char** argv) {
         return Usage("bad number of seconds " + args[i]);
       }
       options.m_fMaxSeconds = seconds;
+    } else if (arg == "--screenshots" && hasValue) {
+      screenshotDir = args[++i];
+      if (screenshotDir.empty()) {
+        return Usage("empty screenshot folder");
+      }
+    } else if (arg == "--window-scale" && hasValue) {
+      char* end = nullptr;
+      const double scale = std::strtod(args[++i].c_str(), &end);
+      if (*end != '\0' || !(scale >= 0.1) || scale > 4.0) {
+        return Usage("bad window scale " + args[i] + " (0.1 to 4)");
+      }
+      windowScale = static_cast<float>(scale);
+    } else if (arg == "--software-renderer") {
+      isSoftwareRenderer = true;
     } else {
       return Usage("unknown or incomplete argument " + arg);
+    }
+  }
+
+  // The front end: a window on a display; headless screenshots without one or when asked.
+  const bool hasDisplay = HasDisplay();
+  const bool isWindow = hasDisplay && screenshotDir.empty() && !options.m_isHeadless;
+  if (!hasDisplay && screenshotDir.empty()) {
+    screenshotDir = "screenshots";
+    std::cerr << "shelter: no display: running headless, screenshots in " << screenshotDir << "\n";
+  }
+  if (isWindow || !screenshotDir.empty()) {
+    platform::window::FrontEndOptions frontEnd;
+    frontEnd.m_kWindow.m_isHeadless = !isWindow;
+    frontEnd.m_kWindow.m_fScale = windowScale;
+    frontEnd.m_kWindow.m_isSoftwareRenderer = isSoftwareRenderer;
+    frontEnd.m_strScreenshotDir = screenshotDir;
+    if (!isWindow) {
+      options.m_isHeadless = true;
+    }
+    try {
+      options.m_pHost =
+          std::make_shared<WindowHost>(std::make_unique<platform::window::FrontEnd>(std::move(frontEnd), std::cout));
+    } catch (const platform::window::FrontEndError& e) {
+      std::cerr << "shelter: " << e.what() << "\n";
+      return App::kExitBadSetup;
     }
   }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/ScreenQuads.h"
 #include "frame/LoadingScene_Controller.h"
 
 std::optional<std::string> AutoFade::m_strNextScene;
@@ -121,9 +122,9 @@ engine::Coroutine AutoFade::FadeIn() {
 // --- quad -----------------------------------------------------------------------------------
 
 void AutoFade::DrawQuad(engine::ui::Color aColor, float aAlpha) {
-  // Headless: the quad is recorded, not rasterised; a front end draws GetLastQuad() over
-  // everything when it was drawn in the current frame.
+  // The quad is recorded (GetLastQuad) and painted over everything in this frame.
   m_pLastQuad = Quad{engine::ui::Color{aColor.r, aColor.g, aColor.b, aAlpha}, engine::Time::FrameCount()};
+  engine::render::ScreenQuads::Draw(m_pLastQuad->m_cColor);
 }
 
 bool AutoFade::IsQuadDrawnThisFrame() {

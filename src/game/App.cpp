@@ -122,6 +122,9 @@ void App::SetUp(const platform::Config& config) {
 
   m_pTrace = std::make_unique<Trace>(m_kTraceOut);
   m_pTrace->ListenToLog();
+  if (IAppHost* host = m_kOptions.m_pHost.get()) {
+    m_pTrace->SetLineListener([host](std::string_view line) { host->OnTraceLine(line); });
+  }
   Trace* trace = m_pTrace.get();
   // A stored setting that cannot be written would lose the account at the next start. It
   // goes to the log hub as a warning (the crash popup would end the game before the player
@@ -161,8 +164,15 @@ bool App::IsQuit() const { return platform::Device::Instance().QuitRequested(); 
 void App::Frame() {
   const auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(static_cast<double>(kFrameDt)));
+  IAppHost* host = m_kOptions.m_pHost.get();
+  if (host != nullptr) {
+    host->BeforeFrame();
+  }
   engine::Engine::Tick(kFrameDt);
   m_pTrace->AfterFrame();
+  if (host != nullptr) {
+    host->AfterFrame();
+  }
   const bool isWaitingForServer = WebServer::HasInstance() && WebServer::Instance().GetIsRequesting();
   const auto now = std::chrono::steady_clock::now();
   if (m_kOptions.m_isHeadless && !isWaitingForServer) {
@@ -225,6 +235,9 @@ int App::Run() {
   }
   if (m_isStorageFailed && code == kExitOk) {
     code = kExitStorageFailed;
+  }
+  if (m_kOptions.m_pHost) {
+    m_kOptions.m_pHost->OnRunEnd();
   }
   if (m_kOptions.m_fnBeforeTearDown) {
     m_kOptions.m_fnBeforeTearDown();

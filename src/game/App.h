@@ -28,12 +28,28 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/Config.h"
 
 class Trace;
+
+/// Something that runs around the frame loop below the game, such as a window front end:
+/// it feeds input before each frame and shows the scene after it.
+class IAppHost {
+ public:
+  virtual ~IAppHost() = default;
+  /// Before each frame: window events become engine input.
+  virtual void BeforeFrame() {}
+  /// After each frame and its trace: the scene is drawn.
+  virtual void AfterFrame() {}
+  /// Each line the trace writes, as it is written.
+  virtual void OnTraceLine(std::string_view /*line*/) {}
+  /// The run is over (script ended, time up or the game quit), before anything is torn down.
+  virtual void OnRunEnd() {}
+};
 
 struct AppOptions {
   std::filesystem::path m_strConfigPath = "content/config/dev.ini";
@@ -49,6 +65,8 @@ struct AppOptions {
   double m_fMaxSeconds = 0.0;
   /// Runs after the last frame, before everything is torn down (tests read the managers).
   std::function<void()> m_fnBeforeTearDown;
+  /// The host around the frame loop (none: nothing is shown).
+  std::shared_ptr<IAppHost> m_pHost;
 };
 
 class App {

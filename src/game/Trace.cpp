@@ -52,6 +52,9 @@ void Trace::ListenToLog() {
 void Trace::Line(std::string_view text) {
   m_kOut << text << '\n';
   m_kOut.flush();
+  if (m_fnLineListener) {
+    m_fnLineListener(text);
+  }
 }
 
 void Trace::Reply(std::string_view api, std::string_view outcome) {

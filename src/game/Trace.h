@@ -21,6 +21,7 @@
 // Nothing secret is ever traced: request maps and replies are not printed.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -45,6 +46,8 @@ class Trace {
   void AfterFrame();
 
   void Line(std::string_view text);
+  /// `listener` sees every line as it is written (the window front end takes screenshots).
+  void SetLineListener(std::function<void(std::string_view)> listener) { m_fnLineListener = std::move(listener); }
   void Reply(std::string_view api, std::string_view outcome);
   void Tables(std::string_view address, bool isFromCache);
   void Label(std::string_view path, std::string_view text);
@@ -67,6 +70,7 @@ class Trace {
   void WatchPopups();
 
   std::ostream& m_kOut;
+  std::function<void(std::string_view)> m_fnLineListener;
   engine::LogListenerHandle m_hLog;
   std::string m_strScene;
   std::weak_ptr<WebServer::RequestData> m_pLastRequest;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/LogHub.h"
 #include "engine/core/Random.h"
@@ -158,8 +159,13 @@ void World::ProcessInput() {
   in.frameKeys.clear();
   in.frameKeys.insert(in.frameKeys.end(), in.queuedKeys.begin(), in.queuedKeys.end());
   in.queuedKeys.clear();
-  in.queuedKeys.insert(in.queuedKeys.end(), in.deferredKeys.begin(), in.deferredKeys.end());
+  for (KeyEvent e : in.deferredKeys) {
+    e.order = ++in.nextOrder;
+    in.queuedKeys.push_back(e);
+  }
   in.deferredKeys.clear();
+  in.frameTexts.clear();
+  std::swap(in.frameTexts, in.queuedTexts);
 
   for (const PointerEvent& e : in.framePointers) {
     in.mouse = e.position;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Input.h"
 
+#include <utility>
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -14,11 +16,20 @@ std::size_t KeyIndex(KeyCode key) { return static_cast<std::size_t>(key); }
 }  // namespace
 
 void Input::QueuePointer(PointerEvent event) { World::Get().input.queuedPointers.push_back(event); }
-void Input::QueueKey(KeyEvent event) { World::Get().input.queuedKeys.push_back(event); }
+void Input::QueueKey(KeyEvent event) {
+  auto& in = World::Get().input;
+  event.order = ++in.nextOrder;
+  in.queuedKeys.push_back(event);
+}
+void Input::QueueTextEvent(TextEvent event) {
+  auto& in = World::Get().input;
+  event.order = ++in.nextOrder;
+  in.queuedTexts.push_back(std::move(event));
+}
 void Input::PressKey(KeyCode key) {
   auto& in = World::Get().input;
-  in.queuedKeys.push_back({key, true});
-  in.deferredKeys.push_back({key, false});
+  in.queuedKeys.push_back({key, true, ++in.nextOrder});
+  in.deferredKeys.push_back({key, false, 0});
 }
 
 bool Input::GetMouseButtonDown(int button) {
@@ -49,5 +60,6 @@ bool Input::GetKeyUp(KeyCode key) {
 }
 const std::vector<PointerEvent>& Input::GetFramePointerEvents() { return World::Get().input.framePointers; }
 const std::vector<KeyEvent>& Input::GetFrameKeyEvents() { return World::Get().input.frameKeys; }
+const std::vector<TextEvent>& Input::GetFrameTextEvents() { return World::Get().input.frameTexts; }
 
 }  // namespace engine

@@ -22,6 +22,9 @@
 //     events. The UI hit test reads those, so a press and release of that finger on a
 //     widget taps it, and a drag scrolls a scroll view.
 
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -65,6 +68,17 @@ struct TouchEvent {
 struct KeyEvent {
   KeyCode key = KeyCode::None;
   bool down = true;
+  /// Place among the frame's key and text events (set when queued).
+  std::uint64_t order = 0;
+};
+
+/// Typed text (UTF-8) for the focused text field: committed text, or the text an input
+/// method is still composing (shown, not yet part of the value; an empty composition ends it).
+struct TextEvent {
+  std::string text;
+  bool isComposition = false;
+  /// Place among the frame's key and text events (set when queued).
+  std::uint64_t order = 0;
 };
 
 class Input {
@@ -88,6 +102,11 @@ class Input {
   static void QueueKey(KeyEvent event);
   /// A press: key down in the next frame, key up in the frame after.
   static void PressKey(KeyCode key);
+  /// Committed text typed by the player.
+  static void QueueText(std::string_view text) { QueueTextEvent({std::string(text), false}); }
+  /// The input method's composition so far ("" when it ended).
+  static void QueueComposition(std::string_view text) { QueueTextEvent({std::string(text), true}); }
+  static void QueueTextEvent(TextEvent event);
 
   // --- queries (this frame) --------------------------------------------------------
   static bool GetMouseButtonDown(int button);
@@ -111,6 +130,8 @@ class Input {
   static const Touch* FindTouch(int fingerId);
   /// Is the finger down (pressed and not yet released, as of this frame)?
   static bool IsFingerDown(int fingerId);
+  /// The text events delivered this frame, in order (for the focused text input).
+  static const std::vector<TextEvent>& GetFrameTextEvents();
 };
 
 }  // namespace engine

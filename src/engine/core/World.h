@@ -49,6 +49,9 @@ struct InputState {
   std::vector<KeyEvent> queuedKeys;
   std::vector<KeyEvent> frameKeys;
   std::vector<KeyEvent> deferredKeys;  // key ups of PressKey, queued one frame later
+  std::vector<TextEvent> queuedTexts;
+  std::vector<TextEvent> frameTexts;
+  std::uint64_t nextOrder = 0;  // order of key and text events as queued
   std::array<bool, kMouseButtons> down{};
   std::array<bool, kMouseButtons> held{};
   std::array<bool, kMouseButtons> up{};

@@ -34,6 +34,7 @@ void UiSystem::Reset() {
   m_lScratch.clear();
   m_pPressed.Reset();
   m_pFocus.Reset();
+  m_strComposition.clear();
   m_pLastTap.Reset();
   m_iLastTapFrame = 0;
   m_isPressing = false;
@@ -80,6 +81,7 @@ void UiSystem::SetFocus(TextInput* input) {
   TextInput* old = m_pFocus.Get();
   if (old == input) return;
   m_pFocus = input;
+  m_strComposition.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -199,15 +201,32 @@ void UiSystem::ProcessFrameInput() {
       case engine::PointerAction::Up: HandleUp(p); break;
     }
   }
+  // Keys and text in the order they were queued: "b" then Backspace removes the "b".
   const auto& keys = engine::Input::GetFrameKeyEvents();
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const engine::KeyEvent ev = keys[i];
+  const auto& texts = engine::Input::GetFrameTextEvents();
+  std::size_t k = 0;
+  std::size_t t = 0;
+  while (k < keys.size() || t < texts.size()) {
+    const bool isKey = t >= texts.size() || (k < keys.size() && keys[k].order < texts[t].order);
     TextInput* focus = m_pFocus.Get();
-    if (!ev.down || focus == nullptr) continue;
-    if (ev.key == engine::KeyCode::Backspace) {
-      engine::CallGuarded(focus, engine::CallbackKind::Hook, [&] { focus->Backspace(); });
-    } else if (ev.key == engine::KeyCode::Return) {
-      engine::CallGuarded(focus, engine::CallbackKind::Hook, [&] { focus->Submit(); });
+    if (isKey) {
+      const engine::KeyEvent ev = keys[k++];
+      if (!ev.down || focus == nullptr) continue;
+      if (ev.key == engine::KeyCode::Backspace) {
+        engine::CallGuarded(focus, engine::CallbackKind::Hook, [&] { focus->Backspace(); });
+      } else if (ev.key == engine::KeyCode::Return) {
+        engine::CallGuarded(focus, engine::CallbackKind::Hook, [&] { focus->Submit(); });
+      }
+      continue;
+    }
+    const engine::TextEvent& ev = texts[t++];
+    if (focus == nullptr || !focus->IsActiveAndEnabled()) {
+      m_strComposition.clear();
+    } else if (ev.isComposition) {
+      m_strComposition = ev.text;
+    } else {
+      m_strComposition.clear();
+      engine::CallGuarded(focus, engine::CallbackKind::Hook, [&] { focus->Insert(ev.text); });
     }
   }
 }

@@ -22,7 +22,9 @@
 // point and whose clipping panels hold it too, the top-most is the one with
 // the highest panel depth, then widget depth, then the later in tree order
 // (children after parents, later siblings after earlier ones).
-// Key events: Backspace and Return go to the focused text input.
+// Key events: Backspace and Return go to the focused text input. Text events: committed
+// text is typed into the focused text input; an input method's composition is kept for
+// it to show (it is not part of the value) until it ends or the focus moves.
 // Handlers run guarded: an exception is reported to the LogHub and the frame goes on.
 
 #include <cstdint>
@@ -89,6 +91,8 @@ class UiSystem {
   /// The focused text input, or null.
   TextInput* GetFocus() const { return m_pFocus.Get(); }
   void SetFocus(TextInput* input);
+  /// What an input method is composing for the focused text input ("" when nothing).
+  const std::string& GetComposition() const { return m_strComposition; }
 
   /// The object that received the last tap, and the frame it came in.
   engine::GameObject* GetLastTapObject() const { return m_pLastTap.Get(); }
@@ -113,6 +117,7 @@ class UiSystem {
   std::vector<engine::Component*> m_lScratch;
   engine::Ref<engine::GameObject> m_pPressed;
   engine::Ref<TextInput> m_pFocus;
+  std::string m_strComposition;
   engine::Ref<engine::GameObject> m_pLastTap;
   std::uint64_t m_iLastTapFrame = 0;
   Vec2 m_vPressPoint{};

@@ -1,0 +1,268 @@
+// The scene renderer: the frame's order, the UI pass, the screen quads, the UI overlay.
+//
+// Sections: geometry, frame, UI collection and order, widgets, labels, sprites, quads,
+// overlay.
+
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Placeholder.h"
+#include "engine/render/ScreenQuads.h"
+#include "engine/render/TextDraw.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/TextMetrics.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widget.h"
+
+namespace engine::render {
+
+// ---- geometry ---------------------------------------------------------------------------------
+
+ScreenRect ScreenRect::Intersect(const ScreenRect& o) const {
+  const float left = std::max(x, o.x);
+  const float top = std::max(y, o.y);
+  const float right = std::min(Right(), o.Right());
+  const float bottom = std::min(Bottom(), o.Bottom());
+  return ScreenRect{left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+namespace {
+
+ScreenRect FromUiRect(const ui::Rect& r) {
+  const Point topLeft = SceneRenderer::UiToScreen(r.xMin, r.yMax);
+  return ScreenRect{topLeft.x, topLeft.y, r.Width(), r.Height()};
+}
+
+const ScreenRect kWholeScreen{0.0f, 0.0f, kScreenWidth, kScreenHeight};
+
+/// Colours of a plain widget's frame.
+constexpr Color kFrameFill{0.13f, 0.15f, 0.19f, 0.88f};
+constexpr Color kFrameEdge{0.52f, 0.58f, 0.68f, 0.9f};
+
+Color WithAlpha(Color c, float alpha) { return Color{c.r, c.g, c.b, c.a * alpha}; }
+
+bool IsDefaultColor(const Color& c) { return c.r == 1.0f && c.g == 1.0f && c.b == 1.0f; }
+
+}  // namespace
+
+ScreenRect SceneRenderer::ScreenRectOf(const ui::Widget& widget) { return FromUiRect(widget.GetWorldRect()); }
+
+bool SceneRenderer::ClipOf(const GameObject& object, ScreenRect& clip) {
+  clip = kWholeScreen;
+  for (const GameObject* o = &object; o != nullptr; o = o->GetParent()) {
+    const ui::Panel* panel = o->GetComponent<ui::Panel>();
+    if (panel != nullptr && panel->IsClipping()) {
+      clip = clip.Intersect(FromUiRect(panel->GetClipRectWorld()));
+    }
+  }
+  return !clip.IsEmpty();
+}
+
+// ---- frame --------------------------------------------------------------------------------------
+
+void SceneRenderer::Render(RenderTarget& target) {
+  target.SetClip(nullptr);
+  target.Clear(kBackground);
+  DrawWorld(target);
+  DrawUi(target);
+  DrawScreenQuads(target);
+  if (m_isOverlay) {
+    target.SetClip(nullptr);
+    DrawWorldOverlay(target);
+    DrawUiOverlay(target);
+  }
+  target.SetClip(nullptr);
+}
+
+// ---- UI collection and order --------------------------------------------------------------------
+
+void SceneRenderer::CollectWidgets(GameObject& object) {
+  if (!object.IsActiveInHierarchy()) {
+    return;
+  }
+  for (const auto& component : object.GetAllComponents()) {
+    auto* widget = dynamic_cast<ui::Widget*>(component.get());
+    if (widget == nullptr || !widget->IsEnabled()) {
+      continue;
+    }
+    const ui::Panel* panel = widget->GetPanel();
+    m_lUi.push_back(UiItem{widget, panel != nullptr ? panel->GetDepth() : 0, widget->GetDepth()});
+  }
+  for (GameObject* child : object.GetChildren()) {
+    CollectWidgets(*child);
+  }
+}
+
+void SceneRenderer::DrawUi(RenderTarget& target) {
+  m_lUi.clear();
+  for (GameObject* root : GameObject::GetRootObjects()) {
+    CollectWidgets(*root);
+  }
+  // Tree order is the collection order; a stable sort keeps it among equal depths, which
+  // is the hit test's order (later in the tree = on top).
+  std::stable_sort(m_lUi.begin(), m_lUi.end(), [](const UiItem& a, const UiItem& b) {
+    return a.panelDepth != b.panelDepth ? a.panelDepth < b.panelDepth : a.depth < b.depth;
+  });
+  for (const UiItem& item : m_lUi) {
+    const float alpha = item.widget->GetEffectiveAlpha();
+    if (!(alpha > 0.0f)) {
+      continue;
+    }
+    ScreenRect clip;
+    if (!ClipOf(item.widget->GetGameObject(), clip)) {
+      continue;
+    }
+    target.SetClip(&clip);
+    DrawWidget(target, *item.widget, clip, alpha);
+  }
+  target.SetClip(nullptr);
+}
+
+// ---- widgets -------------------------------------------------------------------------------------
+
+void SceneRenderer::DrawWidget(RenderTarget& target, ui::Widget& widget, const ScreenRect& clip, float alpha) {
+  const ScreenRect rect = ScreenRectOf(widget);
+  if (rect.IsEmpty() || rect.Intersect(clip).IsEmpty()) {
+    return;
+  }
+  if (const auto* label = dynamic_cast<const ui::Label*>(&widget)) {
+    DrawLabel(target, *label, rect, alpha);
+    return;
+  }
+  if (const auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
+    DrawSprite(target, *sprite, rect, clip, alpha);
+    return;
+  }
+  const Color color = widget.GetColor();
+  if (IsDefaultColor(color)) {
+    target.FillRect(rect, WithAlpha(kFrameFill, alpha));
+    target.OutlineRect(rect, WithAlpha(kFrameEdge, alpha));
+  } else {
+    // Effective alpha already holds the widget's own alpha.
+    target.FillRect(rect, Color{color.r, color.g, color.b, alpha});
+  }
+}
+
+// ---- labels --------------------------------------------------------------------------------------
+
+void SceneRenderer::DrawLabel(RenderTarget& target, const ui::Label& label, const ScreenRect& rect, float alpha) {
+  const ui::TextLayout& layout = label.GetLayout();
+  const std::string& text = label.GetText();
+  const int fontSize = label.GetFontSize();
+  const float scaleX = label.GetWidth() > 0.0f ? rect.w / label.GetWidth() : 1.0f;
+  const float scaleY = label.GetHeight() > 0.0f ? rect.h / label.GetHeight() : 1.0f;
+  const ui::Vec2 pivot = ui::PivotFraction(label.GetPivot());
+  const float lineHeight = ui::LineHeight(fontSize) * scaleY;
+  const float blockHeight = layout.height * scaleY;
+  // Top pivot: the text starts at the top; bottom pivot: it ends at the bottom.
+  float y = rect.y + (rect.h - blockHeight) * (1.0f - pivot.y);
+  const Color color = label.GetColor();
+  const Color ink{color.r, color.g, color.b, alpha};
+  float endX = rect.x + rect.w * pivot.x;
+  for (const ui::TextLine& line : layout.lines) {
+    const float width = line.width * scaleX;
+    const float x = rect.x + (rect.w - width) * pivot.x;
+    endX = x + DrawTextRun(target, text, line.begin, line.end, fontSize, Point{x, y}, scaleX, scaleY, ink);
+    y += lineHeight;
+  }
+
+  // The focused field: the composition after the text, underlined, then the caret.
+  const ui::TextInput* focus = ui::UiSystem::Get().GetFocus();
+  if (focus == nullptr || focus->GetLabel() != &label) {
+    return;
+  }
+  const float lastTop = layout.lines.empty() ? rect.y + (rect.h - lineHeight) * (1.0f - pivot.y) : y - lineHeight;
+  const std::string& composition = ui::UiSystem::Get().GetComposition();
+  if (!composition.empty()) {
+    const float width =
+        DrawTextRun(target, composition, 0, composition.size(), fontSize, Point{endX, lastTop}, scaleX, scaleY, ink);
+    target.FillRect(ScreenRect{endX, lastTop + lineHeight - 3.0f, width, 2.0f}, ink);
+    endX += width;
+  }
+  // A blinking caret, on for half of each second of real time.
+  const double phase = std::fmod(Time::RealtimeExact(), 1.0);
+  if (phase < 0.5) {
+    target.FillRect(ScreenRect{endX + 1.0f, lastTop + lineHeight * 0.1f, 3.0f, lineHeight * 0.8f}, ink);
+  }
+}
+
+// ---- sprites -------------------------------------------------------------------------------------
+
+void SceneRenderer::DrawSprite(RenderTarget& target, const ui::Sprite& sprite, const ScreenRect& rect,
+                               const ScreenRect& clip, float alpha) {
+  const std::string& name = sprite.GetSpriteName();
+  if (name.empty()) {
+    return;  // no picture set
+  }
+  const Color widgetColor = sprite.GetColor();
+  const Color base = Tinted(PlaceholderColor(sprite.GetAtlas(), name), Color{widgetColor.r, widgetColor.g, widgetColor.b, 1.0f});
+  const float fill = sprite.GetFillAmount();
+  ScreenRect shown = rect;
+  shown.w = rect.w * fill;
+  if (fill < 1.0f) {
+    // The empty part of a bar stays visible as a dim box.
+    target.FillRect(rect, Color{base.r * 0.3f, base.g * 0.3f, base.b * 0.3f, 0.6f * alpha});
+  }
+  if (!shown.IsEmpty()) {
+    target.FillRect(shown, WithAlpha(base, alpha));
+  }
+  target.OutlineRect(rect, Color{base.r * 0.55f, base.g * 0.55f, base.b * 0.55f, alpha});
+
+  // The name, small and cut to the box: centred in a small picture (a button), in the
+  // top-left corner of a large one (a panel's back), where the panel's content is not.
+  const float nameSize = std::min(22.0f, rect.h * 0.45f);
+  if (nameSize < 8.0f || rect.w < 16.0f) {
+    return;
+  }
+  const ScreenRect inner = ScreenRect{rect.x + 2.0f, rect.y, rect.w - 4.0f, rect.h}.Intersect(clip);
+  if (inner.IsEmpty()) {
+    return;
+  }
+  target.SetClip(&inner);
+  const Color ink = WithAlpha(ContrastingInk(base), 0.85f * alpha);
+  const int size = static_cast<int>(nameSize);
+  if (rect.h > 160.0f) {
+    DrawTextRun(target, name, 0, name.size(), size, Point{rect.x + 8.0f, rect.y + 6.0f}, 1.0f, 1.0f, ink);
+  } else {
+    DrawTextCentered(target, name, size, Point{rect.x + rect.w / 2.0f, rect.y + rect.h / 2.0f}, ink);
+  }
+  target.SetClip(&clip);
+}
+
+// ---- quads -----------------------------------------------------------------------------------------
+
+void SceneRenderer::DrawScreenQuads(RenderTarget& target) {
+  target.SetClip(nullptr);
+  for (const Color& quad : ScreenQuads::OfCurrentFrame()) {
+    if (quad.a > 0.0f) {
+      target.FillRect(kWholeScreen, quad);
+    }
+  }
+}
+
+// ---- overlay ---------------------------------------------------------------------------------------
+
+void SceneRenderer::DrawUiOverlay(RenderTarget& target) {
+  constexpr Color kHit{0.2f, 1.0f, 0.4f, 0.9f};
+  constexpr Color kHitOff{1.0f, 0.3f, 0.3f, 0.9f};
+  constexpr Color kName{1.0f, 1.0f, 0.5f, 1.0f};
+  for (const UiItem& item : m_lUi) {
+    const ui::Widget& widget = *item.widget;
+    if (!widget.HasHitArea() || !(widget.GetEffectiveAlpha() > 0.0f)) {
+      continue;
+    }
+    const ScreenRect rect = ScreenRectOf(widget);
+    target.OutlineRect(rect, widget.IsHitEnabled() ? kHit : kHitOff);
+    const std::string& name = widget.GetGameObject().GetName();
+    DrawTextRun(target, name, 0, name.size(), 16, Point{rect.x + 3.0f, rect.y + 2.0f}, 1.0f, 1.0f, kName);
+  }
+}
+
+}  // namespace engine::render

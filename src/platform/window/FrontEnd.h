@@ -1,0 +1,91 @@
+#pragma once
+// The window front end: shows the engine's scene and feeds the engine's input. It lives
+// below the game: it reads the object tree through the scene renderer, turns window events
+// into engine input, and writes screenshots when asked.
+//
+// Per frame of the host's loop:
+//   BeforeFrame  window events -> engine input (InputBridge); SDL text input follows the
+//                focus of the game's text fields; the close button asks the device to quit
+//                (platform::Device::Quit, the game's own exit path); F3 toggles the overlay
+//   (the host runs the engine's frame)
+//   AfterFrame   the scene is drawn; a screenshot that is due is written; the frame shown
+//
+// Screenshots (only with a screenshot folder): RequestScreenshot asks for one once the
+// screen has settled (after this frame is drawn, or some frames later when a fade is to
+// end first), or at once when another request comes first; TakeScreenshot writes one now. Files are
+// "<folder>/<NNN>-<tag>.png", numbered from 001 in the order written, and each path is
+// printed as "screenshot <path>" on the report stream.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/SceneRenderer.h"
+#include "platform/window/InputBridge.h"
+#include "platform/window/Window.h"
+
+namespace platform::window {
+
+struct FrontEndOptions {
+  WindowOptions m_kWindow;
+  /// Folder for screenshots; empty: none are written.
+  std::filesystem::path m_strScreenshotDir;
+};
+
+class FrontEnd {
+ public:
+  /// Frames a fade of 0.5 s takes at 60 frames per second, and a little more.
+  static constexpr int kFadeFrames = 36;
+
+  /// Opens the window (or the headless surface); throws FrontEndError. `report` gets the
+  /// "screenshot <path>" lines.
+  FrontEnd(FrontEndOptions options, std::ostream& report);
+  ~FrontEnd();
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  void BeforeFrame();
+  void AfterFrame();
+
+  /// Feeds one window event (BeforeFrame does this for every queued event).
+  void HandleEvent(const SDL_Event& event);
+
+  /// A shot when the frame `settleFrames` frames on is drawn (0: this frame).
+  void RequestScreenshot(std::string_view tag, int settleFrames = 0);
+  /// Writes the pending screenshot, if any, then one tagged `tag` of the current screen.
+  void TakeScreenshot(std::string_view tag);
+  /// The screenshots written so far.
+  const std::vector<std::filesystem::path>& GetScreenshots() const { return m_lScreenshots; }
+
+  /// Draws the current scene now (AfterFrame does this).
+  void Draw();
+
+  Window& GetWindow() { return m_kWindow; }
+  engine::render::SceneRenderer& GetRenderer() { return m_kRenderer; }
+  InputBridge& GetInput() { return m_kInput; }
+  /// True once the window's close button was pressed.
+  bool IsCloseRequested() const { return m_isCloseRequested; }
+
+ private:
+  void FollowTextFocus();
+  void WriteShot(const std::string& tag);
+
+  FrontEndOptions m_kOptions;
+  std::ostream& m_kReport;
+  Window m_kWindow;
+  engine::render::SceneRenderer m_kRenderer;
+  InputBridge m_kInput;
+  bool m_isCloseRequested = false;
+  bool m_isTextInputOn = false;
+  bool m_isDrawn = false;
+  std::optional<std::string> m_oPendingTag;
+  int m_iPendingFrames = 0;
+  int m_iShotNumber = 0;
+  std::vector<std::filesystem::path> m_lScreenshots;
+};
+
+}  // namespace platform::window

@@ -1,0 +1,191 @@
+#include "platform/window/SdlCanvas.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::window {
+
+using engine::render::Color;
+using engine::render::Point;
+using engine::render::ScreenRect;
+
+namespace {
+
+Uint8 Channel(float value) {
+  const float v = std::clamp(value, 0.0f, 1.0f);
+  return static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+}  // namespace
+
+// ---- Viewport -------------------------------------------------------------------------------------
+
+Viewport Viewport::Fit(int width, int height) {
+  Viewport v;
+  const float w = static_cast<float>(std::max(width, 1));
+  const float h = static_cast<float>(std::max(height, 1));
+  v.scale = std::min(w / engine::render::kScreenWidth, h / engine::render::kScreenHeight);
+  v.x = std::floor((w - v.Width()) / 2.0f);
+  v.y = std::floor((h - v.Height()) / 2.0f);
+  return v;
+}
+
+// ---- GlyphCache -----------------------------------------------------------------------------------
+
+GlyphCache::GlyphCache(SDL_Renderer& renderer, const std::filesystem::path& fontPath) : m_kRenderer(renderer) {
+  m_iFontSize = 24;
+  m_pFont.reset(TTF_OpenFontIndex(fontPath.c_str(), m_iFontSize, 0));
+  if (!m_pFont) {
+    throw FrontEndError(SdlError("cannot open the font " + fontPath.string()));
+  }
+  TTF_SetFontHinting(m_pFont.get(), TTF_HINTING_LIGHT);
+}
+
+const GlyphCache::Glyph& GlyphCache::Get(char32_t codePoint, int pixelSize) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(codePoint) << 16) | static_cast<std::uint64_t>(pixelSize);
+  if (const auto it = m_dGlyphs.find(key); it != m_dGlyphs.end()) {
+    return it->second;
+  }
+  if (m_dGlyphs.size() >= kMaxGlyphs) {
+    m_dGlyphs.clear();
+  }
+  Glyph glyph;
+  if (pixelSize != m_iFontSize) {
+    TTF_SetFontSize(m_pFont.get(), pixelSize);
+    m_iFontSize = pixelSize;
+  }
+  const auto cp = static_cast<Uint32>(codePoint);
+  if (TTF_GlyphIsProvided32(m_pFont.get(), cp) != 0) {
+    SurfacePtr surface(TTF_RenderGlyph32_Blended(m_pFont.get(), cp, SDL_Color{255, 255, 255, 255}));
+    if (surface) {
+      glyph.width = surface->w;
+      glyph.height = surface->h;
+      glyph.texture.reset(SDL_CreateTextureFromSurface(&m_kRenderer, surface.get()));
+      if (glyph.texture) {
+        SDL_SetTextureBlendMode(glyph.texture.get(), SDL_BLENDMODE_BLEND);
+      }
+    }
+  }
+  return m_dGlyphs.emplace(key, std::move(glyph)).first->second;
+}
+
+// ---- SdlCanvas ------------------------------------------------------------------------------------
+
+SdlCanvas::SdlCanvas(SDL_Renderer& renderer, const std::filesystem::path& fontPath)
+    : m_kRenderer(renderer), m_kGlyphs(renderer, fontPath) {
+  SDL_SetRenderDrawBlendMode(&m_kRenderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlCanvas::SetOutput(int width, int height) {
+  m_iOutputWidth = width;
+  m_iOutputHeight = height;
+  m_kViewport = Viewport::Fit(width, height);
+}
+
+void SdlCanvas::SetColor(Color color) {
+  SDL_SetRenderDrawColor(&m_kRenderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+}
+
+void SdlCanvas::Clear(Color color) {
+  // The bars are black; the game screen gets the colour.
+  SDL_RenderSetClipRect(&m_kRenderer, nullptr);
+  SDL_SetRenderDrawColor(&m_kRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(&m_kRenderer);
+  SetClip(nullptr);
+  SetColor(Color{color.r, color.g, color.b, 1.0f});
+  const SDL_FRect screen{m_kViewport.x, m_kViewport.y, m_kViewport.Width(), m_kViewport.Height()};
+  SDL_RenderFillRectF(&m_kRenderer, &screen);
+}
+
+void SdlCanvas::SetClip(const ScreenRect* rect) {
+  const ScreenRect logical = rect != nullptr ? *rect : ScreenRect{0.0f, 0.0f, engine::render::kScreenWidth,
+                                                                   engine::render::kScreenHeight};
+  const int left = static_cast<int>(std::floor(X(logical.x)));
+  const int top = static_cast<int>(std::floor(Y(logical.y)));
+  const int right = static_cast<int>(std::ceil(X(logical.Right())));
+  const int bottom = static_cast<int>(std::ceil(Y(logical.Bottom())));
+  // An empty SDL clip rectangle means "no clip"; keep one pixel off screen instead.
+  const SDL_Rect clip = right > left && bottom > top ? SDL_Rect{left, top, right - left, bottom - top}
+                                                     : SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(&m_kRenderer, &clip);
+}
+
+void SdlCanvas::FillRect(const ScreenRect& rect, Color color) {
+  if (rect.IsEmpty() || !(color.a > 0.0f)) {
+    return;
+  }
+  SetColor(color);
+  const SDL_FRect r{X(rect.x), Y(rect.y), rect.w * m_kViewport.scale, rect.h * m_kViewport.scale};
+  SDL_RenderFillRectF(&m_kRenderer, &r);
+}
+
+void SdlCanvas::OutlineRect(const ScreenRect& rect, Color color) {
+  if (rect.IsEmpty() || !(color.a > 0.0f)) {
+    return;
+  }
+  SetColor(color);
+  const SDL_FRect r{X(rect.x), Y(rect.y), std::max(1.0f, rect.w * m_kViewport.scale),
+                    std::max(1.0f, rect.h * m_kViewport.scale)};
+  SDL_RenderDrawRectF(&m_kRenderer, &r);
+}
+
+void SdlCanvas::Line(Point a, Point b, Color color) {
+  if (!(color.a > 0.0f)) {
+    return;
+  }
+  SetColor(color);
+  SDL_RenderDrawLineF(&m_kRenderer, X(a.x), Y(a.y), X(b.x), Y(b.y));
+}
+
+void SdlCanvas::FillTriangles(const Point* points, std::size_t count, Color color) {
+  count -= count % 3;
+  if (count == 0 || !(color.a > 0.0f)) {
+    return;
+  }
+  const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  m_lVertices.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    m_lVertices[i] = SDL_Vertex{SDL_FPoint{X(points[i].x), Y(points[i].y)}, c, SDL_FPoint{0.0f, 0.0f}};
+  }
+  SDL_RenderGeometry(&m_kRenderer, nullptr, m_lVertices.data(), static_cast<int>(count), nullptr, 0);
+}
+
+void SdlCanvas::Glyph(char32_t codePoint, const ScreenRect& cell, float fontSize, Color color) {
+  if (!(color.a > 0.0f)) {
+    return;
+  }
+  const int pixelSize = static_cast<int>(std::lround(fontSize * m_kViewport.scale));
+  const float cellX = X(cell.x);
+  const float cellY = Y(cell.y);
+  const float cellW = cell.w * m_kViewport.scale;
+  const float cellH = cell.h * m_kViewport.scale;
+  if (pixelSize < 4) {
+    // Too small for the font: a dot of ink keeps the text's shape.
+    FillRect(ScreenRect{cell.x + cell.w * 0.2f, cell.y + cell.h * 0.4f, cell.w * 0.6f, cell.h * 0.3f}, color);
+    return;
+  }
+  const GlyphCache::Glyph& glyph = m_kGlyphs.Get(codePoint, pixelSize);
+  if (!glyph.texture) {
+    // A glyph the font lacks: an empty box, as fonts draw it.
+    OutlineRect(ScreenRect{cell.x + cell.w * 0.15f, cell.y + cell.h * 0.2f, cell.w * 0.7f, cell.h * 0.6f}, color);
+    return;
+  }
+  SDL_SetTextureColorMod(glyph.texture.get(), Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(glyph.texture.get(), Channel(color.a));
+  // The font's line may be taller than the metrics' line: shrink to the cell, then squeeze
+  // a glyph wider than its cell.
+  float w = static_cast<float>(glyph.width);
+  float h = static_cast<float>(glyph.height);
+  if (h > cellH && h > 0.0f) {
+    w *= cellH / h;
+    h = cellH;
+  }
+  w = std::min(w, cellW);
+  const SDL_FRect dst{std::round(cellX + (cellW - w) / 2.0f), std::round(cellY + (cellH - h) / 2.0f), w, h};
+  SDL_RenderCopyF(&m_kRenderer, glyph.texture.get(), nullptr, &dst);
+}
+
+}  // namespace platform::window

@@ -1,0 +1,89 @@
+#pragma once
+// The render target over an SDL renderer (a window's, accelerated or software, or the
+// software renderer of a surface): the logical 1080 x 1920 screen scaled into a viewport
+// that keeps 9:16, with bars around it; glyphs from the UI font, cached as textures.
+//
+// Sections: Viewport, GlyphCache, SdlCanvas.
+
+#include <cstdint>
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderTarget.h"
+#include "platform/window/Sdl.h"
+
+struct SDL_Vertex;
+
+namespace platform::window {
+
+/// The part of an output of `width` x `height` pixels the game screen fills: the largest
+/// 9:16 rectangle, centred.
+struct Viewport {
+  float x = 0.0f;
+  float y = 0.0f;
+  float scale = 1.0f;
+
+  static Viewport Fit(int width, int height);
+  float Width() const { return engine::render::kScreenWidth * scale; }
+  float Height() const { return engine::render::kScreenHeight * scale; }
+};
+
+/// The font of the UI: wqy-microhei covers Latin, Hangul, kana and kanji.
+inline const std::filesystem::path kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+/// White glyph textures of one font for one renderer, by code point and pixel size.
+class GlyphCache {
+ public:
+  struct Glyph {
+    TexturePtr texture;  ///< null: the font has no such glyph
+    int width = 0;
+    int height = 0;
+  };
+
+  /// Opens the font; throws FrontEndError when it cannot be read.
+  GlyphCache(SDL_Renderer& renderer, const std::filesystem::path& fontPath);
+  /// The glyph, rendered on first use; null texture for a glyph the font lacks.
+  const Glyph& Get(char32_t codePoint, int pixelSize);
+
+ private:
+  /// Glyphs kept before the cache starts again (a long run through many texts).
+  static constexpr std::size_t kMaxGlyphs = 6000;
+  SDL_Renderer& m_kRenderer;
+  FontPtr m_pFont;
+  int m_iFontSize = 0;
+  std::unordered_map<std::uint64_t, Glyph> m_dGlyphs;
+};
+
+/// The render target. Call SetOutput with the renderer's output size before each frame.
+class SdlCanvas final : public engine::render::RenderTarget {
+ public:
+  SdlCanvas(SDL_Renderer& renderer, const std::filesystem::path& fontPath);
+
+  /// The output size in pixels; fixes the viewport.
+  void SetOutput(int width, int height);
+  const Viewport& GetViewport() const { return m_kViewport; }
+
+  void Clear(engine::render::Color color) override;
+  void SetClip(const engine::render::ScreenRect* rect) override;
+  void FillRect(const engine::render::ScreenRect& rect, engine::render::Color color) override;
+  void OutlineRect(const engine::render::ScreenRect& rect, engine::render::Color color) override;
+  void Line(engine::render::Point a, engine::render::Point b, engine::render::Color color) override;
+  void FillTriangles(const engine::render::Point* points, std::size_t count, engine::render::Color color) override;
+  void Glyph(char32_t codePoint, const engine::render::ScreenRect& cell, float fontSize,
+             engine::render::Color color) override;
+
+ private:
+  void SetColor(engine::render::Color color);
+  float X(float x) const { return m_kViewport.x + x * m_kViewport.scale; }
+  float Y(float y) const { return m_kViewport.y + y * m_kViewport.scale; }
+
+  SDL_Renderer& m_kRenderer;
+  GlyphCache m_kGlyphs;
+  Viewport m_kViewport;
+  int m_iOutputWidth = 0;
+  int m_iOutputHeight = 0;
+  std::vector<SDL_Vertex> m_lVertices;
+};
+
+}  // namespace platform::window

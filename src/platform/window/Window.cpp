@@ -1,0 +1,129 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+namespace platform::window {
+
+Window::Window(const WindowOptions& options) : m_kLibrary(!options.m_isHeadless) {
+  const float scale = options.m_fScale > 0.0f ? options.m_fScale : 0.5f;
+  m_iWidth = std::max(1, static_cast<int>(std::lround(engine::render::kScreenWidth * scale)));
+  m_iHeight = std::max(1, static_cast<int>(std::lround(engine::render::kScreenHeight * scale)));
+  if (options.m_isHeadless) {
+    m_pSurface.reset(SDL_CreateRGBSurfaceWithFormat(0, m_iWidth, m_iHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!m_pSurface) {
+      throw FrontEndError(SdlError("cannot make the screen surface"));
+    }
+    m_pRenderer.reset(SDL_CreateSoftwareRenderer(m_pSurface.get()));
+  } else {
+    m_pWindow.reset(SDL_CreateWindow(options.m_strTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     m_iWidth, m_iHeight, SDL_WINDOW_RESIZABLE));
+    if (!m_pWindow) {
+      throw FrontEndError(SdlError("cannot open the window"));
+    }
+    if (!options.m_isSoftwareRenderer) {
+      m_pRenderer.reset(SDL_CreateRenderer(m_pWindow.get(), -1, SDL_RENDERER_ACCELERATED));
+    }
+    if (!m_pRenderer) {
+      m_pRenderer.reset(SDL_CreateRenderer(m_pWindow.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    // Text goes to the game only while one of its text fields has the focus.
+    SDL_StopTextInput();
+  }
+  if (!m_pRenderer) {
+    throw FrontEndError(SdlError("cannot make a renderer"));
+  }
+  m_pCanvas = std::make_unique<SdlCanvas>(*m_pRenderer, options.m_strFontPath);
+}
+
+Window::~Window() {
+  // The canvas's glyph textures belong to the renderer: they go first.
+  m_pCanvas.reset();
+  m_pRenderer.reset();
+  m_pSurface.reset();
+  m_pWindow.reset();
+}
+
+int Window::GetWidth() const {
+  if (m_pWindow) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(m_pWindow.get(), &w, &h);
+    return w;
+  }
+  return m_iWidth;
+}
+
+int Window::GetHeight() const {
+  if (m_pWindow) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(m_pWindow.get(), &w, &h);
+    return h;
+  }
+  return m_iHeight;
+}
+
+void Window::GetOutputSize(int& width, int& height) const {
+  width = m_iWidth;
+  height = m_iHeight;
+  if (m_pWindow) {
+    SDL_GetRendererOutputSize(m_pRenderer.get(), &width, &height);
+  }
+}
+
+std::string Window::GetRendererName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(m_pRenderer.get(), &info) != 0 || info.name == nullptr) {
+    return "unknown";
+  }
+  return info.name;
+}
+
+SdlCanvas& Window::BeginFrame() {
+  int width = 0;
+  int height = 0;
+  GetOutputSize(width, height);
+  m_pCanvas->SetOutput(width, height);
+  return *m_pCanvas;
+}
+
+void Window::Present() {
+  if (m_pWindow) {
+    SDL_RenderPresent(m_pRenderer.get());
+  }
+}
+
+SDL_Surface* Window::GetSurface() {
+  if (m_pSurface) {
+    // The software renderer batches its drawing; the surface holds it once flushed.
+    SDL_RenderFlush(m_pRenderer.get());
+  }
+  return m_pSurface.get();
+}
+
+void Window::SavePng(const std::filesystem::path& path) {
+  if (m_pSurface) {
+    SDL_RenderFlush(m_pRenderer.get());
+    if (IMG_SavePNG(m_pSurface.get(), path.c_str()) != 0) {
+      throw FrontEndError(SdlError("cannot write " + path.string()));
+    }
+    return;
+  }
+  int width = 0;
+  int height = 0;
+  GetOutputSize(width, height);
+  SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!shot) {
+    throw FrontEndError(SdlError("cannot make the screenshot surface"));
+  }
+  SDL_RenderSetClipRect(m_pRenderer.get(), nullptr);
+  if (SDL_RenderReadPixels(m_pRenderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0 ||
+      IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+    throw FrontEndError(SdlError("cannot write " + path.string()));
+  }
+}
+
+}  // namespace platform::window

@@ -1,0 +1,65 @@
+#pragma once
+// Where the game is shown: a resizable portrait window on the display (accelerated
+// renderer, or software when asked or when no accelerated one starts), or, headless, a
+// software surface of the same size that exists only in memory. Both draw through an
+// SdlCanvas and can write what was drawn as a PNG.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/window/SdlCanvas.h"
+
+namespace platform::window {
+
+struct WindowOptions {
+  /// No window: a software surface.
+  bool m_isHeadless = false;
+  /// Window (and surface) size = 1080 x 1920 times this.
+  float m_fScale = 0.5f;
+  /// A window drawn by the software renderer.
+  bool m_isSoftwareRenderer = false;
+  std::string m_strTitle = "Shelter";
+  std::filesystem::path m_strFontPath = kDefaultFontPath;
+};
+
+class Window {
+ public:
+  /// Opens the window or makes the surface; throws FrontEndError.
+  explicit Window(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// The canvas, set to the current output size: draw the frame into it.
+  SdlCanvas& BeginFrame();
+  /// Shows what was drawn (a window); nothing headless.
+  void Present();
+  /// Writes what was drawn since BeginFrame as a PNG of the output size; throws
+  /// FrontEndError when it cannot.
+  void SavePng(const std::filesystem::path& path);
+
+  bool IsHeadless() const { return !m_pWindow; }
+  /// The window's size in window coordinates (mouse positions); the surface's size headless.
+  int GetWidth() const;
+  int GetHeight() const;
+  /// The output size in pixels.
+  void GetOutputSize(int& width, int& height) const;
+  /// Headless: the surface with everything drawn so far (null with a window).
+  SDL_Surface* GetSurface();
+  /// The SDL window (null headless).
+  SDL_Window* GetSdlWindow() const { return m_pWindow.get(); }
+  /// "software", "opengl" ...
+  std::string GetRendererName() const;
+
+ private:
+  SdlLibrary m_kLibrary;
+  WindowPtr m_pWindow;
+  SurfacePtr m_pSurface;
+  RendererPtr m_pRenderer;
+  std::unique_ptr<SdlCanvas> m_pCanvas;
+  int m_iWidth = 0;
+  int m_iHeight = 0;
+};
+
+}  // namespace platform::window

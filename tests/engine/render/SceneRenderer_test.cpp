@@ -1,0 +1,277 @@
+// The scene renderer over a recording target: order, alpha, clipping, labels, sprites,
+// screen quads and the focused text field.
+
+#include "engine/render/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/EngineCore.h"
+#include "engine/render/Placeholder.h"
+#include "engine/render/ScreenQuads.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/render/RecordingTarget.h"
+#include "engine/ui/UiFixture.h"
+
+namespace engine::render {
+namespace {
+
+using testing::RecordingTarget;
+using Kind = RecordingTarget::Kind;
+using ui::Color;
+
+class SceneRendererTest : public ui::testing::UiFixture {
+ protected:
+  RecordingTarget Render() {
+    RecordingTarget target;
+    m_kRenderer.Render(target);
+    return target;
+  }
+  /// The fills drawn in exactly `color`'s red, green and blue, in order.
+  static std::vector<RecordingTarget::Call> FillsOf(const RecordingTarget& target, Color color) {
+    std::vector<RecordingTarget::Call> out;
+    for (const auto& call : target.OfKind(Kind::Fill)) {
+      if (call.color.r == color.r && call.color.g == color.g && call.color.b == color.b) out.push_back(call);
+    }
+    return out;
+  }
+  static ui::Widget& Colored(GameObject& object, Color color) {
+    ui::Widget& widget = *object.GetComponent<ui::Widget>();
+    widget.SetColor(color);
+    return widget;
+  }
+
+  SceneRenderer m_kRenderer;
+};
+
+constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+constexpr Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
+
+TEST_F(SceneRendererTest, OrderIsPanelDepthThenWidgetDepthThenTreeOrderLikeTheHitTest) {
+  GameObject& root = GameObject::Create("UI Root");
+  GameObject& panelA = GameObject::Create("A", &root);
+  panelA.AddComponent<ui::Panel>().SetDepth(5);
+  GameObject& panelB = GameObject::Create("B", &root);
+  panelB.AddComponent<ui::Panel>().SetDepth(1);
+  Colored(MakeWidget("a", &panelA, 0, 0, 100, 100, 0, true), kRed);
+  Colored(MakeWidget("b", &panelB, 0, 0, 100, 100, 10, true), kGreen);
+  Colored(MakeWidget("c", &root, 0, 0, 100, 100, 3, true), kBlue);
+  Colored(MakeWidget("d", &root, 0, 0, 100, 100, 3, true), kYellow);
+  Tick();
+
+  const RecordingTarget target = Render();
+  std::vector<std::string> order;
+  for (const auto& call : target.OfKind(Kind::Fill)) {
+    if (call.color.r == 0.0f && call.color.g == 0.0f && call.color.b == 1.0f) order.push_back("c");
+    if (call.color.r == 1.0f && call.color.g == 1.0f && call.color.b == 0.0f) order.push_back("d");
+    if (call.color.r == 0.0f && call.color.g == 1.0f && call.color.b == 0.0f) order.push_back("b");
+    if (call.color.r == 1.0f && call.color.g == 0.0f && call.color.b == 0.0f) order.push_back("a");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"c", "d", "b", "a"}));
+  // What is drawn last is what a tap reaches.
+  ASSERT_NE(ui::UiSystem::Get().HitTest({0.0f, 0.0f}), nullptr);
+  EXPECT_EQ(ui::UiSystem::Get().HitTest({0.0f, 0.0f})->GetGameObject().GetName(), "a");
+  // Placed on the logical screen: centre (0, 0) is (540, 960), y down.
+  const auto fills = FillsOf(target, kRed);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].rect.x, 490.0f);
+  EXPECT_EQ(fills[0].rect.y, 910.0f);
+  EXPECT_EQ(fills[0].rect.w, 100.0f);
+}
+
+TEST_F(SceneRendererTest, HiddenWidgetsDrawNothingAndAlphaMultipliesDownTheTree) {
+  GameObject& root = GameObject::Create("UI Root");
+  Colored(MakeWidget("inactive", &root, 0, 0, 50, 50), kRed).GetGameObject().SetActive(false);
+  Colored(MakeWidget("clear", &root, 0, 0, 50, 50), Color{0.0f, 1.0f, 0.0f, 0.0f});
+  Colored(MakeWidget("disabled", &root, 0, 0, 50, 50), kYellow).SetEnabled(false);
+  GameObject& parent = MakeWidget("parent", &root, 0, 0, 50, 50);
+  parent.GetComponent<ui::Widget>()->SetAlpha(0.5f);
+  Colored(MakeWidget("child", &parent, 0, 0, 50, 50), Color{0.0f, 0.0f, 1.0f, 0.5f});
+  Tick();
+
+  const RecordingTarget target = Render();
+  EXPECT_TRUE(FillsOf(target, kRed).empty());
+  EXPECT_TRUE(FillsOf(target, kGreen).empty());
+  EXPECT_TRUE(FillsOf(target, kYellow).empty());
+  const auto child = FillsOf(target, kBlue);
+  ASSERT_EQ(child.size(), 1u);
+  EXPECT_EQ(child[0].color.a, 0.25f);
+}
+
+TEST_F(SceneRendererTest, ClippingPanelsClipTheirWidgetsAndSkipWhatLiesOutside) {
+  GameObject& root = GameObject::Create("UI Root");
+  GameObject& view = GameObject::Create("View", &root);
+  view.GetTransform().SetLocalPosition({100.0f, 0.0f, 0.0f});
+  view.AddComponent<ui::Panel>().SetClipping({0.0f, 0.0f}, {200.0f, 200.0f});
+  Colored(MakeWidget("inside", &view, 50, 0, 200, 50), kRed);
+  Colored(MakeWidget("outside", &view, 0, 400, 50, 50), kGreen);
+  Colored(MakeWidget("free", &root, 0, 0, 50, 50), kBlue);
+  Tick();
+
+  const RecordingTarget target = Render();
+  const auto inside = FillsOf(target, kRed);
+  ASSERT_EQ(inside.size(), 1u);
+  ASSERT_TRUE(inside[0].clip.has_value());
+  EXPECT_EQ(inside[0].clip->x, 540.0f);
+  EXPECT_EQ(inside[0].clip->y, 860.0f);
+  EXPECT_EQ(inside[0].clip->w, 200.0f);
+  EXPECT_EQ(inside[0].clip->h, 200.0f);
+  EXPECT_TRUE(FillsOf(target, kGreen).empty());
+  const auto free = FillsOf(target, kBlue);
+  ASSERT_EQ(free.size(), 1u);
+  EXPECT_EQ(free[0].clip->w, kScreenWidth);
+}
+
+TEST_F(SceneRendererTest, LabelGlyphsSitInTheCellsTheTextMetricsGive) {
+  GameObject& root = GameObject::Create("UI Root");
+  struct Case {
+    const char* name;
+    ui::Pivot pivot;
+    ui::Overflow overflow;
+    float width;
+    const char* text;
+    // First glyph's cell, and the glyphs drawn.
+    float x0, y0;
+    const char* glyphs;
+  };
+  // Font 20: half-width cells 10 wide, full-width 20, lines 24 high. Each label sits at UI
+  // (0, 0) = screen (540, 960).
+  const Case cases[] = {
+      {"left", ui::Pivot::Left, ui::Overflow::ResizeFreely, 0.0f, "Hi \xea\xb0\x80", 540.0f, 948.0f, "Hi\xea\xb0\x80"},
+      {"centre", ui::Pivot::Center, ui::Overflow::ResizeFreely, 0.0f, "abcd", 520.0f, 948.0f, "abcd"},
+      {"right clamp", ui::Pivot::TopRight, ui::Overflow::ClampContent, 200.0f, "ab", 520.0f, 960.0f, "ab"},
+      {"wrap", ui::Pivot::TopLeft, ui::Overflow::ResizeHeight, 45.0f, "aaaa bb", 540.0f, 960.0f, "aaaabb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& object = GameObject::Create(c.name, &root);
+    ui::Label& label = object.AddComponent<ui::Label>("", 20);
+    label.SetPivot(c.pivot);
+    label.SetOverflow(c.overflow);
+    if (c.width > 0.0f) label.SetSize(c.width, 48.0f);
+    label.SetText(c.text);
+    label.SetColor(Color{0.5f, 0.25f, 1.0f, 1.0f});
+    Tick();
+    const RecordingTarget target = Render();
+    EXPECT_EQ(target.GlyphText(), c.glyphs);
+    const auto glyphs = target.OfKind(Kind::Glyph);
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_EQ(glyphs[0].rect.x, c.x0);
+    EXPECT_EQ(glyphs[0].rect.y, c.y0);
+    EXPECT_EQ(glyphs[0].rect.w, 10.0f);
+    EXPECT_EQ(glyphs[0].rect.h, 24.0f);
+    EXPECT_EQ(glyphs[0].fontSize, 20.0f);
+    EXPECT_EQ(glyphs[0].color.b, 1.0f);
+    // Every glyph inside the label's rectangle as the toolkit measured it.
+    const ScreenRect rect = SceneRenderer::ScreenRectOf(label);
+    for (const auto& g : glyphs) {
+      EXPECT_GE(g.rect.x, rect.x);
+      EXPECT_LE(g.rect.Right(), rect.Right());
+      EXPECT_GE(g.rect.y, rect.y);
+      EXPECT_LE(g.rect.Bottom(), rect.Bottom());
+    }
+    object.SetActive(false);
+  }
+}
+
+TEST_F(SceneRendererTest, FullWidthGlyphsAndWrappedLinesAdvanceByTheMetrics) {
+  GameObject& root = GameObject::Create("UI Root");
+  ui::Label& label = GameObject::Create("Text", &root).AddComponent<ui::Label>("", 20);
+  label.SetPivot(ui::Pivot::TopLeft);
+  label.SetOverflow(ui::Overflow::ResizeHeight);
+  label.SetSize(45.0f, 0.0f);
+  label.SetText("aaaa bb");
+  Tick();
+  const auto glyphs = Render().OfKind(Kind::Glyph);
+  ASSERT_EQ(glyphs.size(), 6u);
+  EXPECT_EQ(glyphs[3].rect.x, 570.0f);
+  EXPECT_EQ(glyphs[4].rect.x, 540.0f);  // the second line starts again at the left
+  EXPECT_EQ(glyphs[4].rect.y, 984.0f);
+
+  label.SetOverflow(ui::Overflow::ResizeFreely);
+  label.SetText("\xea\xb0\x80\xe3\x81\x82x");  // Hangul, hiragana, Latin
+  Tick();
+  const auto wide = Render().OfKind(Kind::Glyph);
+  ASSERT_EQ(wide.size(), 3u);
+  EXPECT_EQ(wide[0].rect.w, 20.0f);
+  EXPECT_EQ(wide[1].rect.x, 560.0f);
+  EXPECT_EQ(wide[2].rect.x, 580.0f);
+  EXPECT_EQ(wide[2].rect.w, 10.0f);
+}
+
+TEST_F(SceneRendererTest, SpritesArePlaceholdersInTheirNamesColourCutToTheirFill) {
+  EXPECT_EQ(PlaceholderColor("common", "popup_back"), PlaceholderColor("common", "popup_back"));
+  EXPECT_FALSE(PlaceholderColor("common", "popup_back") == PlaceholderColor("common", "btn_ok"));
+  EXPECT_FALSE(PlaceholderColor("login", "btn_ok") == PlaceholderColor("common", "btn_ok"));
+
+  GameObject& root = GameObject::Create("UI Root");
+  GameObject& bar = GameObject::Create("Bar", &root);
+  ui::Sprite& sprite = bar.AddComponent<ui::Sprite>("hud", "hp_bar");
+  sprite.SetSize(200.0f, 40.0f);
+  sprite.SetFillAmount(0.25f);
+  ui::Sprite& unnamed = GameObject::Create("Empty", &root).AddComponent<ui::Sprite>("hud", "");
+  unnamed.SetColor(kRed);
+  Tick();
+
+  const RecordingTarget target = Render();
+  const Color expected = PlaceholderColor("hud", "hp_bar");
+  const auto fills = FillsOf(target, expected);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].rect.x, 440.0f);
+  EXPECT_EQ(fills[0].rect.w, 50.0f);
+  EXPECT_EQ(target.GlyphText(), "hp_bar");
+  for (const auto& g : target.OfKind(Kind::Glyph)) {
+    ASSERT_TRUE(g.clip.has_value());
+    EXPECT_GE(g.clip->x, 440.0f);
+    EXPECT_LE(g.clip->Right(), 640.0f);
+  }
+  EXPECT_TRUE(FillsOf(target, kRed).empty());
+
+  // A tint multiplies the placeholder's colour.
+  sprite.SetColor(Color{0.5f, 0.5f, 0.5f, 1.0f});
+  sprite.SetFillAmount(1.0f);
+  const auto tinted = FillsOf(Render(), Tinted(expected, Color{0.5f, 0.5f, 0.5f, 1.0f}));
+  EXPECT_EQ(tinted.size(), 1u);
+}
+
+TEST_F(SceneRendererTest, ScreenQuadsCoverEverythingOnlyInTheFrameTheyWereDrawn) {
+  GameObject& root = GameObject::Create("UI Root");
+  Colored(MakeWidget("w", &root, 0, 0, 50, 50), kRed);
+  Tick();
+  ScreenQuads::Draw(Color{0.0f, 0.0f, 0.0f, 0.75f});
+  RecordingTarget target = Render();
+  ASSERT_FALSE(target.Calls().empty());
+  const auto& last = target.Calls().back();
+  EXPECT_EQ(last.kind, Kind::Fill);
+  EXPECT_EQ(last.color.a, 0.75f);
+  EXPECT_EQ(last.rect.w, kScreenWidth);
+  EXPECT_EQ(last.rect.h, kScreenHeight);
+  Tick();
+  target = Render();
+  EXPECT_EQ(target.Calls().back().color.r, 1.0f);
+}
+
+TEST_F(SceneRendererTest, TheFocusedFieldShowsTheCompositionAfterItsText) {
+  GameObject& root = GameObject::Create("UI Root");
+  GameObject& field = MakeWidget("Field", &root, 0, 0, 300, 60);
+  ui::Label& label = GameObject::Create("Label", &field).AddComponent<ui::Label>("name", 20);
+  ui::TextInput& input = field.AddComponent<ui::TextInput>();
+  input.SetLabel(&label);
+  TapAt({0.0f, 0.0f});
+  ASSERT_TRUE(input.IsFocused());
+  Input::QueueText("Ri");
+  Input::QueueComposition("\xe3\x81\x8b");
+  Tick();
+  EXPECT_EQ(input.GetValue(), "Ri");
+  EXPECT_EQ(ui::UiSystem::Get().GetComposition(), "\xe3\x81\x8b");
+  EXPECT_EQ(Render().GlyphText(), "Ri\xe3\x81\x8b");
+}
+
+}  // namespace
+}  // namespace engine::render
