@@ -97,7 +97,8 @@ class FrontEndLoginTest : public logintest::LoginSceneFixture {
   }
 
   /// A left click (press and release) of the mouse at the centre of the widget at `path`,
-  /// as the window reports it, fed through the front end; then one frame.
+  /// as the window reports it, fed through the front end; then the two frames the finger
+  /// takes to go down and up.
   void Click(const std::string& path) {
     const ScreenRect r = SceneRenderer::ScreenRectOf(WidgetAt(path));
     const engine::Vector2 screen{r.x + r.w / 2.0f, engine::render::kScreenHeight - (r.y + r.h / 2.0f)};
@@ -112,7 +113,7 @@ class FrontEndLoginTest : public logintest::LoginSceneFixture {
     m_pFrontEnd->HandleEvent(event);
     event.type = SDL_MOUSEBUTTONUP;
     m_pFrontEnd->HandleEvent(event);
-    Tick();
+    Tick(2);
   }
 
   void TypeText(const char* text, bool isComposition = false) {

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/EngineCore.h"
 
 namespace platform::window {
@@ -74,14 +76,48 @@ TEST(InputBridgeTest, TheMouseIsOneFingerAndAPressInABarIsNone) {
   event.button.x = 5;
   bridge.Handle(event, 1000, 960);
   EXPECT_FALSE(bridge.IsPressing());
+  // The mouse is finger 0 of the touch model, which drives the UI's pointer.
+  std::vector<engine::PointerEvent> pointer;
+  for (int frame = 0; frame < 4; ++frame) {
+    engine::Engine::Tick(1.0f / 64.0f);
+    if (frame == 0) {
+      ASSERT_EQ(engine::Input::TouchCount(), 1);
+      EXPECT_EQ(engine::Input::GetTouch(0).fingerId, InputBridge::kMouseFinger);
+      EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
+    }
+    const auto& events = engine::Input::GetFramePointerEvents();
+    pointer.insert(pointer.end(), events.begin(), events.end());
+  }
+  ASSERT_EQ(pointer.size(), 3u);
+  EXPECT_EQ(pointer[0].action, engine::PointerAction::Down);
+  EXPECT_FLOAT_EQ(pointer[0].position.x, 540.0f);
+  EXPECT_EQ(pointer[1].action, engine::PointerAction::Move);
+  EXPECT_FLOAT_EQ(pointer[1].position.x, 0.0f);
+  EXPECT_EQ(pointer[2].action, engine::PointerAction::Up);
+  EXPECT_EQ(engine::Input::TouchCount(), 0);
+
+  // Two fingers of a touch screen are two touches; losing the focus cancels them.
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 77;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.5f;
+  bridge.Handle(finger, 540, 960);
+  finger.tfinger.fingerId = 78;
+  finger.tfinger.y = 0.25f;
+  bridge.Handle(finger, 540, 960);
   engine::Engine::Tick(1.0f / 64.0f);
-  const auto& events = engine::Input::GetFramePointerEvents();
-  ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events[0].action, engine::PointerAction::Down);
-  EXPECT_FLOAT_EQ(events[0].position.x, 540.0f);
-  EXPECT_EQ(events[1].action, engine::PointerAction::Move);
-  EXPECT_FLOAT_EQ(events[1].position.x, 0.0f);
-  EXPECT_EQ(events[2].action, engine::PointerAction::Up);
+  ASSERT_EQ(engine::Input::TouchCount(), 2);
+  EXPECT_EQ(engine::Input::GetTouch(0).fingerId, 1);
+  EXPECT_FLOAT_EQ(engine::Input::GetTouch(1).position.y, 1440.0f);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  bridge.Handle(focus, 540, 960);
+  EXPECT_FALSE(bridge.IsPressing());
+  engine::Engine::Tick(1.0f / 64.0f);
+  ASSERT_EQ(engine::Input::TouchCount(), 2);
+  EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Canceled);
   engine::Engine::Reset();
 }
 

@@ -25,13 +25,23 @@
 // Render allocates nothing once its lists have grown to the scene's size.
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/RenderTarget.h"
 
 namespace engine {
+class Camera;
+class Component;
 class GameObject;
+struct Vector3;
 }  // namespace engine
+
+namespace engine::tilemap {
+class TileMapLayer;
+class Light2D;
+}  // namespace engine::tilemap
 
 namespace engine::ui {
 class Widget;
@@ -76,9 +86,43 @@ class SceneRenderer {
   void DrawScreenQuads(RenderTarget& target);
   void DrawUiOverlay(RenderTarget& target);
 
-  // World pass (WorldRenderer.cpp).
+  // World pass (WorldRenderer.cpp, WorldMarks.cpp).
+  /// The world camera's mapping onto the logical screen.
+  struct WorldView {
+    const Camera* camera = nullptr;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    ScreenRect viewport;
+    Vector2 worldMin{};
+    Vector2 worldMax{};
+    Point ToScreen(Vector3 world) const;
+  };
+  /// A world object drawn as a mark (a figure, a picture, a dot), ordered by depth.
+  struct WorldMark {
+    const GameObject* object = nullptr;
+    const Component* component = nullptr;
+    float z = 0.0f;
+  };
+  struct Circle {
+    Point centre;
+    float radius = 0.0f;
+  };
+  bool BeginWorld();
+  void CollectWorld(GameObject& object);
+  void CollectWorldMark(const GameObject& object, const Component& component);
   void DrawWorld(RenderTarget& target);
+  void DrawTileLayer(RenderTarget& target, const tilemap::TileMapLayer& layer);
+  void DrawWorldMark(RenderTarget& target, const WorldMark& mark);
+  void DrawDarkness(RenderTarget& target);
   void DrawWorldOverlay(RenderTarget& target);
+  static Color WithInkAlpha(Color c, float alpha);
+
+  WorldView m_kView;
+  std::vector<const tilemap::TileMapLayer*> m_lTileLayers;
+  std::vector<const tilemap::Light2D*> m_lLights;
+  std::vector<WorldMark> m_lMarks;
+  std::vector<Circle> m_lCircles;
+  std::vector<std::pair<float, float>> m_lSpans;
 
   std::vector<UiItem> m_lUi;
   bool m_isOverlay = false;

@@ -39,16 +39,32 @@ void InputBridge::ToWindow(engine::Vector2 screen, int windowWidth, int windowHe
   windowY = v.y + (kH - screen.y) * v.scale;
 }
 
-void InputBridge::Press(engine::Vector2 screen) { engine::Input::QueuePointerDown(screen); }
-void InputBridge::Move(engine::Vector2 screen) { engine::Input::QueuePointerMove(screen); }
-void InputBridge::Release(engine::Vector2 screen) { engine::Input::QueuePointerUp(screen); }
+int InputBridge::FingerOf(std::int64_t windowFinger) const {
+  for (const auto& [window, finger] : m_lFingers) {
+    if (window == windowFinger) return finger;
+  }
+  return -1;
+}
+
+void InputBridge::CancelAll() {
+  if (m_isMouseDown) {
+    m_isMouseDown = false;
+    engine::Input::QueueTouchCancel(kMouseFinger);
+  }
+  for (const auto& [window, finger] : m_lFingers) {
+    engine::Input::QueueTouchCancel(finger);
+  }
+  m_lFingers.clear();
+}
 
 InputBridge::Action InputBridge::Handle(const SDL_Event& event, int windowWidth, int windowHeight) {
   switch (event.type) {
     case SDL_QUIT:
       return Action::Quit;
     case SDL_WINDOWEVENT:
-      return event.window.event == SDL_WINDOWEVENT_CLOSE ? Action::Quit : Action::None;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return Action::Quit;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
+      break;
 
     case SDL_MOUSEBUTTONDOWN: {
       if (event.button.which == SDL_TOUCH_MOUSEID) break;
@@ -59,51 +75,62 @@ InputBridge::Action InputBridge::Handle(const SDL_Event& event, int windowWidth,
       engine::Vector2 screen;
       const bool inside = ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y),
                                    windowWidth, windowHeight, screen);
-      if (event.button.button == SDL_BUTTON_LEFT && inside && !IsPressing()) {
+      if (event.button.button == SDL_BUTTON_LEFT && inside && !m_isMouseDown) {
         m_isMouseDown = true;
-        Press(screen);
+        engine::Input::QueueTouchPress(kMouseFinger, screen);
       }
       break;
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID && m_isMouseDown) {
-        Move(Clamped(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), windowWidth,
-                     windowHeight));
+        engine::Input::QueueTouchMove(kMouseFinger, Clamped(static_cast<float>(event.motion.x),
+                                                            static_cast<float>(event.motion.y), windowWidth,
+                                                            windowHeight));
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && m_isMouseDown) {
         m_isMouseDown = false;
-        Release(Clamped(static_cast<float>(event.button.x), static_cast<float>(event.button.y), windowWidth,
-                        windowHeight));
+        engine::Input::QueueTouchRelease(kMouseFinger, Clamped(static_cast<float>(event.button.x),
+                                                               static_cast<float>(event.button.y), windowWidth,
+                                                               windowHeight));
       }
       break;
 
     // Fingers: positions are fractions of the window.
     case SDL_FINGERDOWN: {
+      const auto windowFinger = static_cast<std::int64_t>(event.tfinger.fingerId);
       engine::Vector2 screen;
       const bool inside = ToScreen(event.tfinger.x * static_cast<float>(windowWidth),
                                    event.tfinger.y * static_cast<float>(windowHeight), windowWidth, windowHeight,
                                    screen);
-      if (inside && !IsPressing()) {
-        m_oFinger = static_cast<std::int64_t>(event.tfinger.fingerId);
-        Press(screen);
+      if (inside && FingerOf(windowFinger) < 0) {
+        // The smallest id from 1 not in use.
+        int id = 1;
+        while (std::any_of(m_lFingers.begin(), m_lFingers.end(), [id](const auto& f) { return f.second == id; })) {
+          ++id;
+        }
+        m_lFingers.emplace_back(windowFinger, id);
+        engine::Input::QueueTouchPress(id, screen);
       }
       break;
     }
     case SDL_FINGERMOTION:
-      if (m_oFinger == static_cast<std::int64_t>(event.tfinger.fingerId)) {
-        Move(Clamped(event.tfinger.x * static_cast<float>(windowWidth),
-                     event.tfinger.y * static_cast<float>(windowHeight), windowWidth, windowHeight));
+    case SDL_FINGERUP: {
+      const auto windowFinger = static_cast<std::int64_t>(event.tfinger.fingerId);
+      const int id = FingerOf(windowFinger);
+      if (id < 0) break;
+      const engine::Vector2 screen = Clamped(event.tfinger.x * static_cast<float>(windowWidth),
+                                             event.tfinger.y * static_cast<float>(windowHeight), windowWidth,
+                                             windowHeight);
+      if (event.type == SDL_FINGERMOTION) {
+        engine::Input::QueueTouchMove(id, screen);
+      } else {
+        engine::Input::QueueTouchRelease(id, screen);
+        std::erase_if(m_lFingers, [windowFinger](const auto& f) { return f.first == windowFinger; });
       }
       break;
-    case SDL_FINGERUP:
-      if (m_oFinger == static_cast<std::int64_t>(event.tfinger.fingerId)) {
-        m_oFinger.reset();
-        Release(Clamped(event.tfinger.x * static_cast<float>(windowWidth),
-                        event.tfinger.y * static_cast<float>(windowHeight), windowWidth, windowHeight));
-      }
-      break;
+    }
 
     case SDL_KEYDOWN:
       switch (event.key.keysym.sym) {

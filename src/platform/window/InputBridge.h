@@ -1,15 +1,19 @@
 #pragma once
-// Window events into the engine's input: the mouse is one finger (left button), touches
-// are fingers, Escape and the mouse's back button are the back key, Backspace and Return
-// are keys of the focused text field, typed text and input-method composition are text
-// events, and the window's close button asks the front end to quit.
+// Window events into the engine's input: the mouse is one finger (left button, finger id
+// 0), touches are fingers (ids from 1, in the engine's touch model, which also lets the
+// first finger down drive the UI's pointer), Escape and the mouse's back button are the
+// back key, Backspace and Return are keys of the focused text field, typed text and
+// input-method composition are text events, and the window's close button asks the front
+// end to quit. When the window loses the focus, the fingers down are cancelled.
 //
 // Window points are mapped through the 9:16 viewport (bars around it) onto the engine's
-// screen (1080 x 1920, origin bottom-left, y up). A press in a bar is no press; a finger
-// that went down on the screen keeps being tracked (clamped to the screen) until it lifts.
+// design screen (1080 x 1920, origin bottom-left, y up). A press in a bar is no press; a
+// finger that went down on the screen keeps being tracked (clamped to the screen) until it
+// lifts.
 
 #include <cstdint>
-#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -31,16 +35,20 @@ class InputBridge {
   /// The window point of an engine screen point.
   static void ToWindow(engine::Vector2 screen, int windowWidth, int windowHeight, float& windowX, float& windowY);
 
+  /// The mouse's finger id.
+  static constexpr int kMouseFinger = 0;
+
   /// True while the mouse or a finger is down on the game screen.
-  bool IsPressing() const { return m_isMouseDown || m_oFinger.has_value(); }
+  bool IsPressing() const { return m_isMouseDown || !m_lFingers.empty(); }
 
  private:
-  void Press(engine::Vector2 screen);
-  void Move(engine::Vector2 screen);
-  void Release(engine::Vector2 screen);
+  /// The engine finger id of a window finger, or -1.
+  int FingerOf(std::int64_t windowFinger) const;
+  void CancelAll();
 
   bool m_isMouseDown = false;
-  std::optional<std::int64_t> m_oFinger;
+  /// Window finger -> engine finger id, for the fingers down.
+  std::vector<std::pair<std::int64_t, int>> m_lFingers;
 };
 
 }  // namespace platform::window

@@ -1,0 +1,109 @@
+// The world pass: the main camera's view of tile layers and the darkness outside lights.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Camera.h"
+#include "engine/core/EngineCore.h"
+#include "engine/render/Placeholder.h"
+#include "engine/render/RecordingTarget.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/tilemap/Light2D.h"
+#include "engine/tilemap/TileMap.h"
+#include "engine/ui/UiFixture.h"
+
+namespace engine::render {
+namespace {
+
+using testing::RecordingTarget;
+using Kind = RecordingTarget::Kind;
+
+class WorldRendererTest : public ui::testing::UiFixture {
+ protected:
+  /// A camera at the origin showing 10 world units of height: 192 pixels a unit, world
+  /// (0, 0) at the screen's centre (540, 960).
+  static void MakeCamera() {
+    GameObject& object = GameObject::Create("Main Camera");
+    object.SetTag(Camera::kMainCameraTag);
+    object.GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    object.AddComponent<Camera>(5.0f);
+  }
+  static tilemap::TileMapLayer& MakeLayer() {
+    auto tiles = std::make_shared<tilemap::TileSet>();
+    tilemap::Tile floor;
+    floor.m_strName = "floor";
+    floor.m_strSprite = "floor_a";
+    floor.m_eColliderType = tilemap::ColliderType::Grid;
+    tiles->Set(1, floor);
+    tilemap::Tile grass;
+    grass.m_strName = "grass";
+    tiles->Set(2, grass);
+    GameObject& map = GameObject::Create("Map");
+    return map.AddComponent<tilemap::TileMapGroup>().AddLayer("Ground", tiles, Vector2{1.0f, 1.0f});
+  }
+  static std::vector<RecordingTarget::Call> FillsIn(const RecordingTarget& target, Color color) {
+    std::vector<RecordingTarget::Call> out;
+    for (const auto& call : target.OfKind(Kind::Fill)) {
+      if (call.color == color) out.push_back(call);
+    }
+    return out;
+  }
+  RecordingTarget Render() {
+    RecordingTarget target;
+    m_kRenderer.Render(target);
+    return target;
+  }
+  SceneRenderer m_kRenderer;
+};
+
+TEST_F(WorldRendererTest, TilesAreDrawnUnderTheMainCameraOnlyWhereItLooks) {
+  tilemap::TileMapLayer& layer = MakeLayer();
+  layer.Set(0, 0, 1);
+  layer.Set(-1, -1, 2);
+  layer.Set(100, 0, 1);  // far outside the view
+  Tick();
+  // Without a main camera there is no world to see.
+  EXPECT_TRUE(Render().OfKind(Kind::Fill).empty());
+
+  MakeCamera();
+  Tick();
+  const RecordingTarget target = Render();
+  const auto floors = FillsIn(target, PlaceholderColor("tile", "floor_a"));
+  ASSERT_EQ(floors.size(), 1u);
+  EXPECT_FLOAT_EQ(floors[0].rect.x, 540.0f);
+  EXPECT_FLOAT_EQ(floors[0].rect.y, 768.0f);
+  EXPECT_FLOAT_EQ(floors[0].rect.w, 192.0f);
+  EXPECT_FLOAT_EQ(floors[0].rect.h, 192.0f);
+  const auto grass = FillsIn(target, PlaceholderColor("tile", "grass"));  // no sprite: the tile's name
+  ASSERT_EQ(grass.size(), 1u);
+  EXPECT_FLOAT_EQ(grass[0].rect.x, 348.0f);
+  EXPECT_FLOAT_EQ(grass[0].rect.y, 960.0f);
+  // Solid tiles carry an outline; the others do not.
+  EXPECT_EQ(target.OfKind(Kind::Outline).size(), 1u);
+}
+
+TEST_F(WorldRendererTest, TheWorldIsDarkOutsideTheLightsRadius) {
+  MakeCamera();
+  tilemap::TileMapLayer& layer = MakeLayer();
+  layer.Set(0, 0, 2);
+  GameObject& hero = GameObject::Create("Hero");
+  hero.GetTransform().SetLocalPosition({0.5f, 0.5f, 0.0f});
+  hero.AddComponent<tilemap::Light2D>(1.0f);
+  Tick();
+  const RecordingTarget target = Render();
+  const Point centre{636.0f, 864.0f};
+  const Point farAway{100.0f, 100.0f};
+  bool isCentreDark = false;
+  bool isFarDark = false;
+  for (const auto& call : target.OfKind(Kind::Fill)) {
+    if (call.color.a < 0.5f || call.color.r > 0.1f) continue;
+    isCentreDark = isCentreDark || call.rect.Contains(centre);
+    isFarDark = isFarDark || call.rect.Contains(farAway);
+  }
+  EXPECT_FALSE(isCentreDark);
+  EXPECT_TRUE(isFarDark);
+}
+
+}  // namespace
+}  // namespace engine::render
