@@ -118,6 +118,17 @@ void ApiRoutes::AddLoginRoutes() {
   Add("downAssetBundle", Type::Auth).complete = routes::Complete(&Login::DownAssetBundleComplete);
 }
 
+namespace {
+/// A placement handler that acts on the citizen, room and slot the request names (not on
+/// what is selected when the reply arrives), with a request member read as a boolean.
+routes::CompleteEntry CompleteForRequestIds(void (Lobby::*handler)(bool), std::string key) {
+  return On<Lobby>([handler, key](Lobby& lobby, Request& request) {
+    lobby.SelectFromRequest(request.m_dData);
+    (lobby.*handler)(routes::ReqBool(request.m_dData, key));
+  });
+}
+}  // namespace
+
 void ApiRoutes::AddShelterRoutes() {
   Route* r = &Add("shelterFloor/unlock");
   r->parse = [](Request&, const Ret& ret) { RoomManager::GetInst().ParseUnlockFloorData(RequireRet(ret)); };
@@ -133,24 +144,24 @@ void ApiRoutes::AddShelterRoutes() {
 
   r = &Add("shelterFloor/entry");
   r->parse = [](Request&, const Ret& ret) { RoomManager::GetInst().ParseFloorSlotEntry(RequireRet(ret)); };
-  r->complete = CompleteWithBool(&Lobby::RoomSlotEntryComplete, "isSelectSlot");
+  r->complete = CompleteForRequestIds(&Lobby::RoomSlotEntryComplete, "isSelectSlot");
   r->fail = routes::Fail(&Lobby::RoomSlotEntryFail);
 
   r = &Add("shelterFloor/exit");
   r->parse = [](Request& request, const Ret& ret) {
     RoomManager::GetInst().ParseFloorSlotExit(RequireRet(ret), request.m_dData);
   };
-  r->complete = CompleteWithBool(&Lobby::RoomSlotExitComplete, "isDirect");
+  r->complete = CompleteForRequestIds(&Lobby::RoomSlotExitComplete, "isDirect");
   r->fail = routes::Fail(&Lobby::RoomSlotExitFail);
 
   r = &Add("shelterFloor/procCure");
   r->parse = CitizenReply(&CharacterManager::ParseCureData);
-  r->complete = CompleteWithBool(&Lobby::CureMutationComplete, "isDirect");
+  r->complete = CompleteForRequestIds(&Lobby::CureMutationComplete, "isDirect");
   r->fail = routes::Fail(&Lobby::CureMutationFail);
 
   r = &Add("shelterFloor/procCureOkAndExit");
   r->parse = CitizenReply(&CharacterManager::ParseCitizenChanageData);
-  r->complete = CompleteWithBool(&Lobby::ChangeMutationComplete, "isDirect");
+  r->complete = CompleteForRequestIds(&Lobby::ChangeMutationComplete, "isDirect");
   r->fail = routes::Fail(&Lobby::ChangeMutationFail);
 
   r = &Add("shelterFloor/procFactorySetItemRecipe");

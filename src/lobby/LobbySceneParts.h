@@ -19,6 +19,11 @@ class LobbyScene_Alarm : public engine::Component {
   /// Removes or updates the guide-step alarm from PlayerManager::m_iGuideStep; nothing
   /// while the tutorial runs.
   virtual void GuideStepClearCheck() {}
+  /// The alarm checks that lobby replies re-run (the alarm bar's own work).
+  virtual void WaitMutationCheck() {}
+  virtual void WaitCitizenCheck() {}
+  virtual void CompleteCureCheck() {}
+  virtual void ExploreWaitCharacterCheck() {}
 };
 
 /// The settings panel of the lobby.

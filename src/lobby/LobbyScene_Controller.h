@@ -208,6 +208,8 @@ class LobbyScene_Controller : public SceneControllerBase {
   // --- shelter view and touch -------------------------------------------------------------
   /// Builds one room view per shown floor under m_pRooms, with the background pieces.
   virtual void RoomsInit();
+  /// After an unlock: appends the next locked floor at the bottom of the stack.
+  virtual void AddNextRoom();
   /// Places one walking citizen per handed-over citizen record.
   virtual void CharactersInit();
   /// The room view of a floor record id, or null.

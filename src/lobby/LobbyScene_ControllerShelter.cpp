@@ -80,6 +80,38 @@ void LobbyScene_Controller::RoomsInit() {
   ResourcesManager::GetInst().GetShelterRoomMap().clear();
 }
 
+void LobbyScene_Controller::AddNextRoom() {
+  const RoomManager::RoomFloorDataListPtr& shown = SceneTransManager::GetInst().GetRoomFloorDataList();
+  if (!shown || m_pRooms == nullptr) return;
+  int deepest = 0;
+  for (const auto& floor : *shown) {
+    if (floor && !floor->m_isLock) deepest = std::max(deepest, floor->m_iNowFloor);
+  }
+  RoomManager::RoomFloorDataPtr next = RoomManager::GetInst().GetRoomFloorDataByFloor(deepest + 1);
+  if (!next || GetRoomByFloor(next->m_iNowFloor) != nullptr) return;
+  auto roomRow = RoomManager::GetInst().GetRoomData(next->m_iShelterRoomId);
+  const int type = roomRow ? roomRow->m_iType : 0;
+  engine::GameObject& view = engine::GameObject::Create(
+      "Shelter_Room_" + std::to_string(type) + "_" + std::to_string(roomRow ? roomRow->m_iTypeKind : 0), m_pRooms);
+  view.GetTransform().SetLocalPosition({0.0f, m_fNowRoomYPos, 0.0f});
+  view.SetTag("Room");
+  view.AddComponent<LobbyScene_Room>().Init(next);
+  if (m_pBackGround != nullptr) {
+    if (engine::GameObject* end = m_pBackGround->FindChild("lobby_back_1(Clone)")) engine::DestroyImmediate(*end);
+    engine::GameObject::Create("lobby_back_0(Clone)", m_pBackGround)
+        .GetTransform()
+        .SetLocalPosition({0.0f, m_fNowRoomYPos, 1.0f});
+  }
+  m_fNowRoomYPos += type == LobbyScene_Room::Gate ? LobbyShelterGeometry::kGateStep : LobbyShelterGeometry::kRoomStep;
+  if (m_pBackGround != nullptr) {
+    engine::GameObject::Create("lobby_back_1(Clone)", m_pBackGround)
+        .GetTransform()
+        .SetLocalPosition({0.0f, m_fNowRoomYPos, 1.0f});
+  }
+  m_fScrollBottomY = LobbyShelterGeometry::BottomLimit(static_cast<int>(m_pRooms->GetChildCount()));
+  ResourcesManager::GetInst().GetShelterRoomMap().clear();
+}
+
 // --- citizens -------------------------------------------------------------------------------------
 
 LobbyScene_CharacterUnit& LobbyScene_Controller::CreateCharacterUnit(const CharacterManager::CharacterOwnPtr& own) {

@@ -127,18 +127,22 @@ class LobbyScene_WebRequest : public engine::Component {
   /// The lobby controller on the same object (scene set-up).
   LobbyScene_Controller* m_pLobbyScene = nullptr;
 
+  /// Makes the citizen, room and slot that a placement request names the selection, so
+  /// that its reply handler acts on them and not on what the player selected since.
+  void SelectFromRequest(const Request& request);
+
   // --- shelter floors --------------------------------------------------------------
-  virtual void UnlockFloorComplete() {}
+  virtual void UnlockFloorComplete();
   virtual void UnlockFloorFail(int /*failType*/) {}
-  virtual void UpgradeFloorComplete() {}
+  virtual void UpgradeFloorComplete();
   virtual void UpgradeFloorFail(int /*failType*/) {}
-  virtual void RoomSlotEntryComplete(bool /*isSelectSlot*/) {}
+  virtual void RoomSlotEntryComplete(bool isSelectSlot);
   virtual void RoomSlotEntryFail(int /*failType*/) {}
-  virtual void RoomSlotExitComplete(bool /*isDirect*/) {}
+  virtual void RoomSlotExitComplete(bool isDirect);
   virtual void RoomSlotExitFail(int /*failType*/) {}
-  virtual void CureMutationComplete(bool /*isDirect*/) {}
+  virtual void CureMutationComplete(bool isDirect);
   virtual void CureMutationFail(int /*failType*/) {}
-  virtual void ChangeMutationComplete(bool /*isDirect*/) {}
+  virtual void ChangeMutationComplete(bool isDirect);
   virtual void ChangeMutationFail(int /*failType*/) {}
   virtual void ProductItemStartComplete() {}
   virtual void ProductItemStartFail(int /*failType*/) {}
@@ -148,19 +152,19 @@ class LobbyScene_WebRequest : public engine::Component {
   virtual void CreateGoldFail(int /*failType*/) {}
   virtual void UpdateExpComplete(const Request& /*request*/) {}
   virtual void UpdateExpFail(int /*failType*/) {}
-  virtual void RepairGateHpComplete() {}
+  virtual void RepairGateHpComplete();
 
   // --- citizens --------------------------------------------------------------------
-  virtual void ExploreReturnComplete(const Request& /*request*/) {}
+  virtual void ExploreReturnComplete(const Request& request);
   virtual void ExploreReturnFail(int /*failType*/) {}
-  virtual void RemoveInsideCitizenListComplete(const Request& /*request*/) {}
+  virtual void RemoveInsideCitizenListComplete(const Request& request);
   virtual void RemoveWaitCitizenListComplete(const Request& /*request*/) {}
   virtual void RemoveWaitMutationListComplete(const Request& /*request*/) {}
   virtual void RemoveRescueMutationComplete() {}
-  virtual void RemoveInsideCitizenInfoComplete(const Request& /*request*/) {}
+  virtual void RemoveInsideCitizenInfoComplete(const Request& request);
   virtual void RemoveWaitCitizenInfoComplete() {}
   virtual void RemoveCharacterFail(int /*failType*/) {}
-  virtual void CitizenConvertInsideComplete(const Request& /*request*/) {}
+  virtual void CitizenConvertInsideComplete(const Request& request);
   virtual void CitizenConvertInsideFail(int /*failType*/) {}
   virtual void EquipItemComplete() {}
   virtual void EquipItemFail(int /*failType*/) {}
