@@ -20,7 +20,9 @@
 //     drives the pointer (button 0) until it lifts: its Began, Moved and Ended frames
 //     append a Down, Move or Up to the frame's pointer events, after the queued mouse
 //     events. The UI hit test reads those, so a press and release of that finger on a
-//     widget taps it, and a drag scrolls a scroll view.
+//     widget taps it, and a drag scrolls a scroll view. A window therefore feeds a mouse's
+//     left button as finger 0 and queues no pointer events of its own for it (the UI would
+//     see them twice).
 
 #include <cstdint>
 #include <string>
