@@ -241,8 +241,10 @@ std::shared_ptr<MapPieceTheme> MapPieceTheme::Parse(std::string_view text, std::
             in.Fail("unknown collider type " + Quoted(val) + " (none, sprite or grid)");
           }
         } else if (key == "sprite") {
+          if (!tile.m_strSprite.empty()) in.Fail("tile attribute \"sprite\" is given twice");
           tile.m_strSprite = std::string(val);
         } else if (key == "object") {
+          if (!tile.m_strTileObject.empty()) in.Fail("tile attribute \"object\" is given twice");
           tile.m_strTileObject = std::string(val);
           if (resolver) {
             tile.m_pTileObject = resolver(val);
