@@ -1,14 +1,19 @@
-// JSON reading and writing on reply-shaped documents of about 1 KB, 16 KB, 256 KB and 1 MB:
-// our object model (JsonTextParser::Parse), our plain reader alone, and nlohmann::json on
-// the same bytes, in bytes per second.
+// JSON reading and writing on reply-shaped documents of about 1 KB, 16 KB, 256 KB and 1 MB
+// (citizens and items, as a login reply carries them): our object model
+// (JsonTextParser::Parse), our plain reader alone, RapidJSON's DOM (full-precision numbers),
+// simdjson's DOM and nlohmann::json on the same bytes, in bytes per second, with the ratios
+// of ours to RapidJSON printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <simdjson.h>
 #include <stdexcept>
 #include <string>
 
 #include "json/Json.h"
+#include "support/RatioReport.h"
 
 namespace {
 
@@ -60,6 +65,15 @@ std::string MakeReply(std::size_t target) {
         }
         AppendCitizen(out, rng, serial++);
     } while (out.size() + tail.size() < target);
+    // The inventory: a login reply lists every item the player holds.
+    out += "],\"items\":[";
+    for (int i = 0; i < serial; ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        out += "{\"itemId\":" + std::to_string(rng.Range(1000, 9000)) + ",\"cnt\":" + std::to_string(rng.Range(1, 99)) +
+               ",\"isNew\":" + std::string(rng.Range(0, 2) ? "true" : "false") + "}";
+    }
     out += tail;
     return out;
 }
@@ -103,6 +117,31 @@ void BM_NlohmannParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
+void BM_RapidJsonDom(benchmark::State& state) {
+    const std::string& text = Reply(state.range(0));
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_SimdJsonDom(benchmark::State& state) {
+    const std::string& text = Reply(state.range(0));
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(text);
+    for (auto _ : state) {
+        simdjson::dom::element doc;
+        if (parser.parse(padded).get(doc) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson could not read the document");
+            break;
+        }
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
 void BM_TolvyWrite(benchmark::State& state) {
     const std::string& text = Reply(state.range(0));
     const auto root = TolvyJson::JsonTextParser::Parse(text);
@@ -131,8 +170,16 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_TolvyParse)->Apply(Sizes);
 BENCHMARK(BM_TolvyReadPlain)->Apply(Sizes);
+BENCHMARK(BM_RapidJsonDom)->Apply(Sizes);
+BENCHMARK(BM_SimdJsonDom)->Apply(Sizes);
 BENCHMARK(BM_NlohmannParse)->Apply(Sizes);
 BENCHMARK(BM_TolvyWrite)->Apply(Sizes);
 BENCHMARK(BM_NlohmannWrite)->Apply(Sizes);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return benchsupport::RunWithRatios(argc, argv,
+                                       {{"BM_TolvyParse", "BM_RapidJsonDom"}, {"BM_TolvyReadPlain", "BM_RapidJsonDom"},
+                                        {"BM_TolvyParse", "BM_NlohmannParse"}});
+}

@@ -11,6 +11,7 @@
 
 #include "frame/SubUtill.h"
 #include "platform/crypto/Aes.h"
+#include "support/RatioReport.h"
 
 namespace {
 
@@ -90,3 +91,8 @@ BENCHMARK(BM_EncodeRequestPayload)->Arg(16 * 1024);
 BENCHMARK(BM_RawEvpEncrypt)->Arg(16 * 1024);
 BENCHMARK(BM_DecodeReplyBody)->Arg(16 * 1024);
 BENCHMARK(BM_RawEvpDecrypt)->Arg(16 * 1024);
+
+int main(int argc, char** argv) {
+  return benchsupport::RunWithRatios(
+      argc, argv, {{"BM_EncodeRequestPayload", "BM_RawEvpEncrypt"}, {"BM_DecodeReplyBody", "BM_RawEvpDecrypt"}});
+}

@@ -43,21 +43,35 @@ JsonCollection::JsonCollection(std::string name, PlainListPtr pObj) : JsonObject
     if (!pObj) {
         return;
     }
-    m_pObj.Raw().emplace<PlainListPtr>(pObj);
-    m_kObjList.reserve(pObj->Size());
-    for (const PlainValue& element : *pObj) {
-        m_kObjList.push_back(JsonUtility::GetTypeValue(element));
-    }
+    m_iWrapSize = pObj->Size();
+    m_pObj.Raw().emplace<PlainListPtr>(std::move(pObj));
+    m_isWrapped = false;
 }
 
 JsonCollection::JsonCollection(std::string name, PlainMapPtr pObj) : JsonObject(std::move(name), PlainValue()) {
     if (!pObj) {
         return;
     }
-    m_pObj.Raw().emplace<PlainMapPtr>(pObj);
-    m_kObjList.reserve(pObj->Size());
-    for (const auto& [key, value] : *pObj) {
-        m_kObjList.push_back(JsonUtility::GetTypeValue(key, value));
+    m_iWrapSize = pObj->Size();
+    m_pObj.Raw().emplace<PlainMapPtr>(std::move(pObj));
+    m_isWrapped = false;
+}
+
+void JsonCollection::Wrap() const {
+    m_isWrapped = true;
+    if (const PlainListPtr& list = m_pObj.GetList()) {
+        const std::size_t n = std::min(m_iWrapSize, list->Size());
+        m_kObjList.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            m_kObjList.push_back(JsonUtility::GetTypeValue((*list)[i]));
+        }
+    } else if (const PlainMapPtr& map = m_pObj.GetMap()) {
+        const std::size_t n = std::min(m_iWrapSize, map->Size());
+        m_kObjList.reserve(n);
+        for (const auto& [key, value] : *map) {
+            if (m_kObjList.size() == n) break;
+            m_kObjList.push_back(JsonUtility::GetTypeValue(key, value));
+        }
     }
 }
 
@@ -69,20 +83,26 @@ std::size_t JsonCollection::CheckedIndex(int index, std::size_t size) const {
     return static_cast<std::size_t>(index);
 }
 
-JsonObjectPtr JsonCollection::Item(int index) const { return m_kObjList[CheckedIndex(index, m_kObjList.size())]; }
+JsonObjectPtr JsonCollection::Item(int index) const {
+    const std::vector<JsonObjectPtr>& members = Members();
+    return members[CheckedIndex(index, members.size())];
+}
 
 void JsonCollection::Item(int index, JsonObjectPtr item) {
-    m_kObjList[CheckedIndex(index, m_kObjList.size())] = std::move(item);
+    std::vector<JsonObjectPtr>& members = EditMembers();
+    members[CheckedIndex(index, members.size())] = std::move(item);
 }
 
 void JsonCollection::Insert(int index, JsonObjectPtr item) {
-    const std::size_t pos = CheckedIndex(index, m_kObjList.size() + 1);
-    m_kObjList.insert(m_kObjList.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
+    std::vector<JsonObjectPtr>& members = EditMembers();
+    const std::size_t pos = CheckedIndex(index, members.size() + 1);
+    members.insert(members.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
 }
 
 void JsonCollection::RemoveAt(int index) {
-    const std::size_t pos = CheckedIndex(index, m_kObjList.size());
-    m_kObjList.erase(m_kObjList.begin() + static_cast<std::ptrdiff_t>(pos));
+    std::vector<JsonObjectPtr>& members = EditMembers();
+    const std::size_t pos = CheckedIndex(index, members.size());
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(pos));
 }
 
 bool JsonCollection::Remove(const JsonObjectPtr& item) {
@@ -90,22 +110,25 @@ bool JsonCollection::Remove(const JsonObjectPtr& item) {
     if (index < 0) {
         return false;
     }
-    m_kObjList.erase(m_kObjList.begin() + index);
+    std::vector<JsonObjectPtr>& members = EditMembers();
+    members.erase(members.begin() + index);
     return true;
 }
 
 int JsonCollection::IndexOf(const JsonObjectPtr& item) const {
-    const auto it = std::find(m_kObjList.begin(), m_kObjList.end(), item);
-    return it == m_kObjList.end() ? -1 : static_cast<int>(it - m_kObjList.begin());
+    const std::vector<JsonObjectPtr>& members = Members();
+    const auto it = std::find(members.begin(), members.end(), item);
+    return it == members.end() ? -1 : static_cast<int>(it - members.begin());
 }
 
 void JsonCollection::CopyTo(std::span<JsonObjectPtr> array, int arrayIndex) const {
+    const std::vector<JsonObjectPtr>& members = Members();
     if (arrayIndex < 0 || static_cast<std::size_t>(arrayIndex) > array.size() ||
-        array.size() - static_cast<std::size_t>(arrayIndex) < m_kObjList.size()) {
-        throw JsonError("CopyTo: " + std::to_string(m_kObjList.size()) + " entries do not fit from position " +
+        array.size() - static_cast<std::size_t>(arrayIndex) < members.size()) {
+        throw JsonError("CopyTo: " + std::to_string(members.size()) + " entries do not fit from position " +
                         std::to_string(arrayIndex));
     }
-    std::copy(m_kObjList.begin(), m_kObjList.end(), array.begin() + arrayIndex);
+    std::copy(members.begin(), members.end(), array.begin() + arrayIndex);
 }
 
 // ---------------------------------------------------------------- JsonObjectCollection
@@ -113,22 +136,28 @@ void JsonCollection::CopyTo(std::span<JsonObjectPtr> array, int arrayIndex) cons
 JsonObjectCollection::JsonObjectCollection() : JsonCollection("", std::make_shared<PlainMap>()) {}
 
 JsonObjectCollection::JsonObjectCollection(std::string name, PlainMapPtr pObj)
-    : JsonCollection(std::move(name), pObj ? pObj : throw JsonError("JsonObjectCollection without a map")) {
+    : JsonCollection(std::move(name), pObj ? pObj : throw JsonError("JsonObjectCollection without a map")) {}
+
+void JsonObjectCollection::Wrap() const {
+    JsonCollection::Wrap();
     // The name index shares the member wrappers of the list (one wrapper per member).
+    const PlainMapPtr& map = Map();
     m_kObjDic.Reserve(m_kObjList.size());
     std::size_t i = 0;
-    for (const auto& entry : *pObj) {
+    for (const auto& entry : *map) {
+        if (i == m_kObjList.size()) break;
         m_kObjDic.Append(entry.first, m_kObjList[i++]);
     }
 }
 
 JsonObjectPtr JsonObjectCollection::Item(std::string_view strKey) const {
+    Members();
     const std::size_t pos = m_kObjDic.Find(strKey);
     return pos == detail::NameTable<JsonObjectPtr>::npos ? nullptr : m_kObjDic.At(pos).second;
 }
 
 void JsonObjectCollection::Add(JsonObjectPtr pObj) {
-    m_kObjList.push_back(pObj);
+    EditMembers().push_back(pObj);
     if (!pObj) {
         throw JsonError("null member added to \"" + m_strName + "\"");
     }
@@ -149,7 +178,7 @@ JsonArrayCollection::JsonArrayCollection(std::string name, PlainListPtr pObj)
 
 void JsonArrayCollection::Add(JsonObjectPtr item) {
     PlainValue value = item ? item->GetValue() : PlainValue();
-    m_kObjList.push_back(std::move(item));
+    EditMembers().push_back(std::move(item));
     m_pObj.GetList()->Add(std::move(value));
 }
 

@@ -19,6 +19,11 @@
 // reference reaches the base operation, which changes the member list (m_kObjList) only.
 //
 // Wrappers are always held by std::shared_ptr (create them with std::make_shared).
+//
+// A collection made over a plain container wraps its members when it is first looked
+// into (any member access, count, enumeration or edit), one level at a time: a text is
+// read as fast as its plain values, and only the parts a caller visits get wrappers. From
+// then on the same wrappers are handed out, so identity and edits work as above.
 
 #include <cstddef>
 #include <memory>
@@ -86,12 +91,13 @@ public:
     JsonCollection(std::string name, PlainListPtr pObj);
     /// Wraps each member of the map, named, in map order.
     JsonCollection(std::string name, PlainMapPtr pObj);
+    ~JsonCollection() override = default;
 
     JsonObjectPtr Item(int index) const;
     void Item(int index, JsonObjectPtr item);
-    int Count() const { return static_cast<int>(m_kObjList.size()); }
+    int Count() const { return static_cast<int>(Members().size()); }
     bool IsReadOnly() const { return false; }
-    void Add(JsonObjectPtr item) { m_kObjList.push_back(std::move(item)); }
+    void Add(JsonObjectPtr item) { EditMembers().push_back(std::move(item)); }
     /// Inserts before `index` (0..Count()).
     void Insert(int index, JsonObjectPtr item);
     void RemoveAt(int index);
@@ -100,19 +106,43 @@ public:
     bool Contains(const JsonObjectPtr& item) const { return IndexOf(item) >= 0; }
     /// Position of the first entry that is `item`, or -1.
     int IndexOf(const JsonObjectPtr& item) const;
-    void Clear() { m_kObjList.clear(); }
+    void Clear() { EditMembers().clear(); }
     /// Copies the entries into `array` from position `arrayIndex`; a JsonError when
     /// they do not fit.
     void CopyTo(std::span<JsonObjectPtr> array, int arrayIndex) const;
 
     /// Enumeration of the entries in order (for an object: its members with their names).
-    iterator begin() const { return m_kObjList.cbegin(); }
-    iterator end() const { return m_kObjList.cend(); }
+    iterator begin() const { return Members().cbegin(); }
+    iterator end() const { return Members().cend(); }
 
 protected:
     std::size_t CheckedIndex(int index, std::size_t size) const;
 
-    std::vector<JsonObjectPtr> m_kObjList;
+    /// The member wrappers, made from the plain container on first use.
+    const std::vector<JsonObjectPtr>& Members() const {
+        if (!m_isWrapped) {
+            Wrap();
+        }
+        return m_kObjList;
+    }
+    std::vector<JsonObjectPtr>& EditMembers() {
+        if (!m_isWrapped) {
+            Wrap();
+        }
+        return m_kObjList;
+    }
+    /// Wraps each element of the plain list (unnamed) or member of the plain map (named),
+    /// in order: the first m_iWrapSize of them.
+    virtual void Wrap() const;
+
+    // The wrappers are a cache of the plain container until the first edit, so a const
+    // access may make them.
+    mutable std::vector<JsonObjectPtr> m_kObjList;
+    mutable bool m_isWrapped = true;
+    // The members the container had when this wrapper was made: they are the ones it wraps,
+    // as if it had wrapped them then (a member added through another wrapper of the same
+    // container is not one of this wrapper's).
+    std::size_t m_iWrapSize = 0;
 };
 
 /// A JSON object. Item(key) is how every parser tests for a member: null when absent.
@@ -136,7 +166,9 @@ public:
     const PlainMapPtr& Map() const { return m_pObj.GetMap(); }
 
 private:
-    detail::NameTable<JsonObjectPtr> m_kObjDic;
+    void Wrap() const override;
+
+    mutable detail::NameTable<JsonObjectPtr> m_kObjDic;
 };
 
 /// A JSON array.

@@ -49,27 +49,39 @@ int HexDigit(unsigned char c) {
 // ---------------------------------------------------------------- Reader
 
 namespace detail {
-/// Lets the reader append members whose names it has already checked.
+/// Lets the reader fill the entries of a new map itself: it checks the names.
 class PlainReaderAccess {
 public:
-    static void Reserve(PlainMap& map, std::size_t n) { map.m_kTable.Reserve(n); }
-    static void Append(PlainMap& map, std::string key, PlainValue value) {
-        map.m_kTable.Append(std::move(key), std::move(value));
-    }
+    static std::vector<PlainMap::Entry>& Entries(PlainMap& map) { return map.m_kTable.EntriesBeforeIndex(); }
+    static std::vector<PlainValue>& Items(PlainList& list) { return list.m_lItems; }
 };
 }  // namespace detail
 
 namespace {
 
+/// A 64-bit filter of the names of a small object so far: a repeated name is rare, so most
+/// names are told apart from all earlier ones by one bit test instead of a scan.
+class NameFilter {
+public:
+    /// Adds `name`; false when it was surely not there before.
+    bool TestAndAdd(std::string_view name) {
+        const unsigned h = static_cast<unsigned>(name.size()) * 7u +
+                           (name.empty() ? 0u : static_cast<unsigned char>(name.front()) * 3u +
+                                                    static_cast<unsigned char>(name.back()));
+        const uint64_t bit = uint64_t{1} << (h & 63u);
+        const bool seen = (m_iBits & bit) != 0;
+        m_iBits |= bit;
+        return seen;
+    }
+
+private:
+    uint64_t m_iBits = 0;
+};
 
 class Reader {
 public:
     explicit Reader(std::string_view text)
-        : m_p(reinterpret_cast<const unsigned char*>(text.data())), m_pEnd(m_p + text.size()) {
-        // Room for a few levels of typical reply objects, so small texts never regrow them.
-        m_lMembers.reserve(64);
-        m_lItems.reserve(64);
-    }
+        : m_p(reinterpret_cast<const unsigned char*>(text.data())), m_pEnd(m_p + text.size()) {}
 
     bool ReadDocument(PlainValue& out) {
         SkipBlanks();
@@ -99,29 +111,39 @@ private:
         case '"':
             return ReadString(out.Raw().emplace<std::string>());
         case 't':
-            return ReadLiteral("true", out, PlainValue(true));
+            return ReadLiteral("true") && (out.Raw().emplace<bool>(true), true);
         case 'f':
-            return ReadLiteral("false", out, PlainValue(false));
+            return ReadLiteral("false") && (out.Raw().emplace<bool>(false), true);
         case 'n':
-            return ReadLiteral("null", out, PlainValue());
+            // A repeated name may have given the member a value before.
+            return ReadLiteral("null") && (out.Raw().emplace<std::monostate>(), true);
         default:
             return ReadNumber(out);
         }
     }
 
-    bool ReadLiteral(std::string_view word, PlainValue& out, PlainValue value) {
+    bool ReadLiteral(std::string_view word) {
         if (static_cast<std::size_t>(m_pEnd - m_p) < word.size() || std::memcmp(m_p, word.data(), word.size()) != 0) {
             return false;
         }
         m_p += word.size();
-        out = std::move(value);
         return true;
     }
 
-    // Members and elements of the containers being read are gathered on two stacks
-    // shared by all levels and moved into their container once it is complete, so each
-    // container is allocated once, at its final size.
-    static constexpr std::size_t kSpillMembers = 16;
+    // Members and elements are read straight into their container, which is reserved at
+    // the size of the last container read at the same depth: the objects of a list
+    // (citizens, items) share one shape, so their storage is allocated once, at its size.
+    static constexpr int kHintDepths = 32;
+    static constexpr std::size_t kFilteredMembers = 32;
+
+    static std::size_t SizeHint(const uint32_t (&hints)[kHintDepths], int depth) {
+        return depth < kHintDepths ? hints[depth] : 0;
+    }
+    static void KeepSizeHint(uint32_t (&hints)[kHintDepths], int depth, std::size_t size) {
+        if (depth < kHintDepths) {
+            hints[depth] = static_cast<uint32_t>(size);
+        }
+    }
 
     bool ReadObject(PlainValue& out, int depth) {
         if (depth > kMaxJsonDepth) {
@@ -135,16 +157,40 @@ private:
             out = PlainValue(std::move(map));
             return true;
         }
-        const std::size_t base = m_lMembers.size();
-        bool spilled = false;  // a big object collects in its own map, whose index finds repeats
+        std::vector<PlainMap::Entry>& entries = detail::PlainReaderAccess::Entries(*map);
+        entries.reserve(SizeHint(m_lObjectHints, depth));
+        NameFilter names;
         std::string key;
         for (;;) {
             if (m_p == m_pEnd || *m_p != '"') {
                 return false;
             }
-            key.clear();
-            if (!ReadString(key)) {
-                return false;
+            // A repeated name keeps its first position and takes the last value. A small
+            // object checks names with the filter and a scan; a big one through the map's
+            // own index, so that many names never cost a scan each.
+            PlainValue* target = nullptr;
+            if (entries.size() < kFilteredMembers) {
+                PlainMap::Entry& entry = entries.emplace_back();
+                if (!ReadString(entry.first)) {
+                    return false;
+                }
+                target = &entry.second;
+                if (names.TestAndAdd(entry.first)) {
+                    const std::size_t last = entries.size() - 1;
+                    for (std::size_t i = 0; i < last; ++i) {
+                        if (entries[i].first == entry.first) {
+                            entries.pop_back();
+                            target = &entries[i].second;
+                            break;
+                        }
+                    }
+                }
+            } else {
+                key.clear();
+                if (!ReadString(key)) {
+                    return false;
+                }
+                target = &map->Slot(std::move(key));
             }
             SkipBlanks();
             if (m_p == m_pEnd || *m_p != ':') {
@@ -152,29 +198,8 @@ private:
             }
             ++m_p;
             SkipBlanks();
-            // A repeated name keeps its first position and takes the last value.
-            if (spilled) {
-                if (!ReadValue(map->Slot(std::move(key)), depth)) {
-                    return false;
-                }
-            } else {
-                PlainValue value;
-                if (!ReadValue(value, depth)) {
-                    return false;
-                }
-                std::size_t i = base;
-                while (i < m_lMembers.size() && m_lMembers[i].first != key) {
-                    ++i;
-                }
-                if (i < m_lMembers.size()) {
-                    m_lMembers[i].second = std::move(value);
-                } else {
-                    m_lMembers.emplace_back(std::move(key), std::move(value));
-                    if (m_lMembers.size() - base > kSpillMembers) {
-                        MoveMembers(*map, base);
-                        spilled = true;
-                    }
-                }
+            if (!ReadValue(*target, depth)) {
+                return false;
             }
             SkipBlanks();
             if (m_p == m_pEnd) {
@@ -187,22 +212,12 @@ private:
             }
             if (*m_p == '}') {
                 ++m_p;
-                if (!spilled) {
-                    MoveMembers(*map, base);
-                }
+                KeepSizeHint(m_lObjectHints, depth, entries.size());
                 out = PlainValue(std::move(map));
                 return true;
             }
             return false;
         }
-    }
-
-    void MoveMembers(PlainMap& map, std::size_t base) {
-        detail::PlainReaderAccess::Reserve(map, m_lMembers.size() - base);
-        for (std::size_t i = base; i < m_lMembers.size(); ++i) {
-            detail::PlainReaderAccess::Append(map, std::move(m_lMembers[i].first), std::move(m_lMembers[i].second));
-        }
-        m_lMembers.resize(base);
     }
 
     bool ReadArray(PlainValue& out, int depth) {
@@ -217,13 +232,12 @@ private:
             out = PlainValue(std::move(list));
             return true;
         }
-        const std::size_t base = m_lItems.size();
+        std::vector<PlainValue>& items = detail::PlainReaderAccess::Items(*list);
+        items.reserve(SizeHint(m_lArrayHints, depth));
         for (;;) {
-            PlainValue value;
-            if (!ReadValue(value, depth)) {
+            if (!ReadValue(items.emplace_back(), depth)) {
                 return false;
             }
-            m_lItems.push_back(std::move(value));
             SkipBlanks();
             if (m_p == m_pEnd) {
                 return false;
@@ -235,11 +249,7 @@ private:
             }
             if (*m_p == ']') {
                 ++m_p;
-                list->Reserve(m_lItems.size() - base);
-                for (std::size_t i = base; i < m_lItems.size(); ++i) {
-                    list->Add(std::move(m_lItems[i]));
-                }
-                m_lItems.resize(base);
+                KeepSizeHint(m_lArrayHints, depth, items.size());
                 out = PlainValue(std::move(list));
                 return true;
             }
@@ -449,8 +459,8 @@ private:
 
     const unsigned char* m_p;
     const unsigned char* m_pEnd;
-    std::vector<PlainMap::Entry> m_lMembers;
-    std::vector<PlainValue> m_lItems;
+    uint32_t m_lObjectHints[kHintDepths] = {};
+    uint32_t m_lArrayHints[kHintDepths] = {};
 };
 
 }  // namespace

@@ -131,7 +131,8 @@ class PlainReaderAccess;
 
 /// Insertion-ordered table of (name, value) entries. Lookup scans the entries while the
 /// table is small and uses an open-addressing index of entry positions once it grows, so
-/// both tiny reply objects and big ones look names up cheaply.
+/// both tiny reply objects and big ones look names up cheaply. The index is made at the
+/// first lookup of a big table and kept up to date from then on.
 template <typename V>
 class NameTable {
 public:
@@ -146,15 +147,20 @@ public:
         m_lSlots.clear();
     }
 
-    /// Position of the entry named `key`, or npos.
+    /// Position of the entry named `key`, or npos. A big table builds its index here, on
+    /// the first lookup, so a table that is only read through (a reply member list) never
+    /// pays for one.
     std::size_t Find(std::string_view key) const {
-        if (m_lSlots.empty()) {
+        if (m_lEntries.size() <= kLinearLimit) {
             for (std::size_t i = 0; i < m_lEntries.size(); ++i) {
                 if (m_lEntries[i].first == key) {
                     return i;
                 }
             }
             return npos;
+        }
+        if (m_lSlots.empty()) {
+            Rehash();
         }
         const std::size_t mask = m_lSlots.size() - 1;
         for (std::size_t s = Hash(key) & mask;; s = (s + 1) & mask) {
@@ -171,7 +177,7 @@ public:
     /// Appends an entry; the caller has made sure the name is not present.
     V& Append(std::string key, V value) {
         m_lEntries.emplace_back(std::move(key), std::move(value));
-        if (!m_lSlots.empty() || m_lEntries.size() > kLinearLimit) {
+        if (!m_lSlots.empty()) {
             if (m_lEntries.size() * 2 > m_lSlots.size()) {
                 Rehash();
             } else {
@@ -181,12 +187,14 @@ public:
         return m_lEntries.back().second;
     }
 
+    /// The entries themselves, for a reader that appends names it has checked. The index
+    /// must not have been built yet (it is rebuilt from the entries on the next lookup).
+    std::vector<Entry>& EntriesBeforeIndex() { return m_lEntries; }
+
     /// Removes the entry at `pos` (later entries move up one place).
     void EraseAt(std::size_t pos) {
         m_lEntries.erase(m_lEntries.begin() + static_cast<std::ptrdiff_t>(pos));
-        if (!m_lSlots.empty()) {
-            Rehash();
-        }
+        m_lSlots.clear();  // rebuilt on the next lookup
     }
 
     Entry& At(std::size_t pos) { return m_lEntries[pos]; }
@@ -202,7 +210,7 @@ private:
 
     static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
-    void Place(std::size_t pos) {
+    void Place(std::size_t pos) const {
         const std::size_t mask = m_lSlots.size() - 1;
         std::size_t s = Hash(m_lEntries[pos].first) & mask;
         while (m_lSlots[s] != kEmpty) {
@@ -211,7 +219,7 @@ private:
         m_lSlots[s] = static_cast<uint32_t>(pos);
     }
 
-    void Rehash() {
+    void Rehash() const {
         m_lSlots.clear();
         if (m_lEntries.size() <= kLinearLimit) {
             return;
@@ -227,7 +235,8 @@ private:
     }
 
     std::vector<Entry> m_lEntries;
-    std::vector<uint32_t> m_lSlots;
+    // Built on demand by a const lookup; it is a cache of the entries' positions.
+    mutable std::vector<uint32_t> m_lSlots;
 };
 
 }  // namespace detail
@@ -300,6 +309,8 @@ public:
     auto end() { return m_lItems.end(); }
 
 private:
+    friend class detail::PlainReaderAccess;  // the reader fills a new list in place
+
     std::vector<PlainValue> m_lItems;
 };
 

@@ -259,3 +259,73 @@ TEST(JsonObjectCollectionTest, BigObjectsFindEveryMember) {
 
 }  // namespace
 }  // namespace TolvyJson
+
+namespace {
+
+// Members are wrapped when a collection is first looked into; every road into it after
+// that hands out the same wrappers, and an edit through any of them shows everywhere.
+TEST(JsonLazyWrapping, WrappersKeepIdentityAndEditsWhicheverWayTheyAreReached) {
+    using namespace TolvyJson;
+    const auto root = AsObject(JsonTextParser::Parse(R"({"ret":{"list":[{"a":1},{"b":2}],"n":3},"g":{}})"));
+    ASSERT_NE(root, nullptr);
+    const auto ret = AsObject(root->Item("ret"));
+    ASSERT_NE(ret, nullptr);
+    EXPECT_EQ(root->Item("ret"), ret);
+    EXPECT_EQ(root->Item(0), ret);
+    EXPECT_EQ(*root->begin(), ret);
+
+    const auto list = AsArray(ret->Item("list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Count(), 2);
+    const auto first = AsObject(list->Item(0));
+    EXPECT_EQ(AsObject(AsArray(ret->Item(0))->Item(0)), first);
+
+    // Edits through wrappers reached late, by index or by enumeration, reach the text.
+    first->Add(std::make_shared<JsonNumericValue>("c", 5));
+    list->Add(std::make_shared<JsonStringValue>("", "x"));
+    AsObject(root->Item("g"))->Add(std::make_shared<JsonBooleanValue>("t", true));
+    list->RemoveAt(1);
+    EXPECT_EQ(root->ToString(), R"({"ret":{"list":[{"a":1,"c":5},"x"],"n":3},"g":{"t":true}})");
+    EXPECT_EQ(ReadInt(*first, "c"), 5);
+    EXPECT_EQ(list->Count(), 2);
+
+    // The base list operations change the member list only, as before.
+    const auto n = ret->Item("n");
+    ret->JsonCollection::Remove(n);
+    EXPECT_EQ(ret->Count(), 1);
+    EXPECT_EQ(ret->Item("n"), n);  // the name index still holds it
+    EXPECT_EQ(ret->ToString(), R"({"list":[{"a":1,"c":5},"x"],"n":3})");
+}
+
+}  // namespace
+
+namespace {
+
+// Objects are read through a name filter and scan while small and through the map's index
+// once big: a repeated name keeps its first place and takes its last value either way,
+// null, booleans and containers included.
+TEST(JsonReaderNames, RepeatedNamesInSmallAndBigObjects) {
+    using namespace TolvyJson;
+    for (const int size : {3, 31, 32, 33, 200}) {
+        std::string text = "{";
+        for (int i = 0; i < size; ++i) {
+            text += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        }
+        text += ",\"k0\":null,\"k1\":true,\"k2\":{\"x\":1},\"k0\":false}";
+        const auto obj = AsObject(JsonTextParser::Parse(text));
+        ASSERT_NE(obj, nullptr) << size;
+        EXPECT_EQ(obj->Count(), std::max(size, 3)) << size;
+        EXPECT_EQ(obj->Item(0)->GetName(), "k0");
+        EXPECT_EQ(obj->Item("k0")->ToString(), "false") << size;
+        EXPECT_EQ(obj->Item("k1")->ToString(), "true") << size;
+        EXPECT_EQ(obj->Item("k2")->ToString(), R"({"x":1})") << size;
+        if (size > 3) {
+            EXPECT_EQ(obj->Item("k" + std::to_string(size - 1))->ToString(), std::to_string(size - 1));
+        }
+    }
+    const auto nulled = AsObject(JsonTextParser::Parse(R"({"a":"text","a":null})"));
+    ASSERT_NE(nulled, nullptr);
+    EXPECT_TRUE(nulled->Item("a")->GetValue().IsNull());
+}
+
+}  // namespace
