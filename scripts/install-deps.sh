@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
   libcurl4-openssl-dev libssl-dev openssl libzip-dev zip
   libcpp-httplib-dev zlib1g-dev libbrotli-dev nlohmann-json3-dev libbox2d-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libsimdjson-dev python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-wqy-microhei xvfb
 )
 missing=()
