@@ -36,7 +36,8 @@ struct Collision2D {
   Component* otherCollider = nullptr;  // the other side's collider
   GameObject* gameObject = nullptr;    // the other side's object
   Vector2 normal{};                    // from the other side towards the receiver
-  Vector2 point{};
+  Vector2 point{};                     // the first contact point
+  int contactCount = 0;                // contact points of the touch (0: no point, no normal)
 };
 
 /// Base of all behaviours. Derive, override the callbacks you need, add with

@@ -120,6 +120,7 @@ Vector3 Transform::GetPosition() const {
 void Transform::SetPosition(Vector3 position) {
   const GameObject* parent = m_rOwner.GetParent();
   m_vLocalPosition = parent != nullptr ? parent->GetTransform().InverseTransformPoint(position) : position;
+  NoteWrite();
 }
 
 float Transform::GetRotationZ() const {
@@ -133,6 +134,7 @@ float Transform::GetRotationZ() const {
 void Transform::SetRotationZ(float degrees) {
   const GameObject* parent = m_rOwner.GetParent();
   m_fLocalRotationZ = parent != nullptr ? degrees - parent->GetTransform().GetRotationZ() : degrees;
+  NoteWrite();
 }
 
 Vector3 Transform::GetLossyScale() const {

@@ -8,6 +8,7 @@
 // counter-clockwise.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -27,12 +28,26 @@ class Transform {
   GameObject& GetGameObject() const { return m_rOwner; }
 
   Vector3 GetLocalPosition() const { return m_vLocalPosition; }
-  void SetLocalPosition(Vector3 position) { m_vLocalPosition = position; }
+  void SetLocalPosition(Vector3 position) {
+    m_vLocalPosition = position;
+    NoteWrite();
+  }
   Vector3 GetLocalScale() const { return m_vLocalScale; }
-  void SetLocalScale(Vector3 scale) { m_vLocalScale = scale; }
+  void SetLocalScale(Vector3 scale) {
+    m_vLocalScale = scale;
+    NoteWrite();
+  }
   /// Rotation about z in degrees.
   float GetLocalRotationZ() const { return m_fLocalRotationZ; }
-  void SetLocalRotationZ(float degrees) { m_fLocalRotationZ = degrees; }
+  void SetLocalRotationZ(float degrees) {
+    m_fLocalRotationZ = degrees;
+    NoteWrite();
+  }
+
+  /// Counts every write to any transform (and every reparenting). Services that mirror
+  /// transforms (the physics world) compare it to skip a sync when nothing moved.
+  static std::uint64_t WriteCount() { return s_iWriteCount; }
+  static void NoteWrite() { ++s_iWriteCount; }
 
   /// World position (the object's origin in world space).
   Vector3 GetPosition() const;
@@ -58,6 +73,7 @@ class Transform {
   Transform* Find(std::string_view path) const;
 
  private:
+  inline static std::uint64_t s_iWriteCount = 0;
   GameObject& m_rOwner;
   Vector3 m_vLocalPosition{};
   Vector3 m_vLocalScale{1.0f, 1.0f, 1.0f};
