@@ -217,8 +217,8 @@ def shelter_tables():
                 "hp": ([0, 300, 500, 800] if rtype == 4 else [0, 50, 80, 120])[level],
                 "skinName": f"{skin}_{level}",
             })
-        for slot, x in ((1, -300.0), (2, 0.0), (3, 300.0)):
-            slot_rows.append({"shelterRoomId": rid, "slot": slot, "position": [x, -80.0],
+        for slot, x in ((1, -1.5), (2, 0.0), (3, 1.5)):
+            slot_rows.append({"shelterRoomId": rid, "slot": slot, "position": [x, -0.5],
                               "animationType": rtype if rtype <= 9 else 1,
                               "direction": 1 if slot == 3 else 0})
     table("shelter_room_levels", list(level_rows[0].keys()), level_rows)

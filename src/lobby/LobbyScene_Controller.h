@@ -217,8 +217,14 @@ class LobbyScene_Controller : public SceneControllerBase {
   /// The walking citizen of a citizen serial, or null.
   LobbyScene_CharacterUnit* GetCharacterUnit(int characterSrl) const;
   LobbyScene_Room* GetRoomByFloor(int floor) const;
-  /// The touch handling of one frame: drag, fling and tap.
+  /// The touch handling of one frame: the first finger's phase, then the fling step.
   void TouchUpdate();
+  void TouchScrollBegan(engine::Vector2 pixel);
+  void TouchScrollMoved(engine::Vector2 pixel);
+  /// A tap (moved less than 0.05 of the screen) or the start of a fling.
+  void TouchScrollEnded(engine::Vector2 pixel);
+  void TouchScrollTranslating();
+  void SetRoomScrollLock(bool isLock) { m_isRoomScrollLock = isLock; }
   /// A tap on a room view (Part of the shelter view's tap routing).
   virtual void SelectRoom(LobbyScene_Room& room);
   /// A tap on a walking citizen.

@@ -188,54 +188,75 @@ void LobbyScene_Controller::UpdateRooms() {
 
 void LobbyScene_Controller::TouchUpdate() {
   using engine::Input;
-  if (!m_isControllLock && !m_isRoomScrollLock) {
-    const engine::Vector2 pixel = Input::MousePosition();
-    const engine::Vector2 viewport{pixel.x / Input::kScreenWidth, pixel.y / Input::kScreenHeight};
-    const float now = engine::Time::GameTime();
-    if (Input::GetMouseButtonDown(0)) {
-      m_isScroll = !engine::ui::UiSystem::Get().IsPointerOverUi();
-      m_isScrollTranslating = false;
-      m_vOldPos = m_pCamera != nullptr ? engine::Vector2{m_pCamera->GetTransform().GetLocalPosition().x,
-                                                         m_pCamera->GetTransform().GetLocalPosition().y}
-                                       : engine::Vector2{};
-      m_fInputDownTime = now;
-      m_vInputDownPos = viewport;
-    } else if (Input::GetMouseButtonUp(0)) {
-      if (m_isScroll) {
-        m_fInputUpTime = now;
-        m_vInputUpPos = viewport;
-        const engine::Vector2 moved = m_vInputUpPos - m_vInputDownPos;
-        if (std::sqrt(moved.x * moved.x + moved.y * moved.y) < LobbyShelterGeometry::kTapThreshold) {
-          TapAt(pixel);
-        } else {
-          const float duration = m_fInputUpTime - m_fInputDownTime;
-          m_isScrollTranslating = true;
-          m_vScrollDelta = {0.0f, duration > 0.0f ? moved.y / duration * 0.2f : 0.0f};
-        }
-        m_isScroll = false;
-      }
-    } else if (Input::GetMouseButton(0) && m_isScroll && m_pCamera != nullptr) {
-      m_fInputMoveTime = now;
-      m_vInputMovePos = viewport;
-      engine::Vector3 pos = m_pCamera->GetTransform().GetLocalPosition();
-      pos.y = std::clamp(m_vOldPos.y + (viewport.y - m_vInputDownPos.y) * -10.0f, m_fScrollBottomY, m_fScrollTopY);
-      m_pCamera->GetTransform().SetLocalPosition(pos);
+  if (!m_isControllLock && Input::TouchCount() > 0) {
+    const engine::Touch& touch = Input::GetTouch(0);
+    switch (touch.phase) {
+      case engine::TouchPhase::Began: TouchScrollBegan(touch.position); break;
+      case engine::TouchPhase::Moved: TouchScrollMoved(touch.position); break;
+      case engine::TouchPhase::Ended: TouchScrollEnded(touch.position); break;
+      default: break;
     }
   }
-  if (m_isScrollTranslating && !m_isRoomScrollLock && m_pCamera != nullptr) {
-    engine::Vector3 pos = m_pCamera->GetTransform().GetLocalPosition();
-    pos.y -= m_vScrollDelta.y;
-    m_vScrollDelta.y *= 0.95f;
-    if (std::fabs(m_vScrollDelta.y) < 0.01f) m_isScrollTranslating = false;
-    if (pos.y <= m_fScrollBottomY) {
-      pos.y = m_fScrollBottomY;
-      m_isScrollTranslating = false;
-    } else if (pos.y >= m_fScrollTopY) {
-      pos.y = m_fScrollTopY;
-      m_isScrollTranslating = false;
-    }
-    m_pCamera->GetTransform().SetLocalPosition(pos);
+  if (m_isScrollTranslating) TouchScrollTranslating();
+}
+
+namespace {
+engine::Vector2 Viewport(engine::Vector2 pixel) {
+  return {pixel.x / engine::Input::kScreenWidth, pixel.y / engine::Input::kScreenHeight};
+}
+}  // namespace
+
+void LobbyScene_Controller::TouchScrollBegan(engine::Vector2 pixel) {
+  if (m_isRoomScrollLock) return;
+  m_isScroll = !engine::ui::UiSystem::Get().IsScreenPointOverUi(pixel);
+  m_isScrollTranslating = false;
+  if (m_pCamera != nullptr) {
+    const engine::Vector3 pos = m_pCamera->GetTransform().GetLocalPosition();
+    m_vOldPos = {pos.x, pos.y};
   }
+  m_fInputDownTime = engine::Time::GameTime();
+  m_vInputDownPos = Viewport(pixel);
+}
+
+void LobbyScene_Controller::TouchScrollMoved(engine::Vector2 pixel) {
+  if (m_isRoomScrollLock || !m_isScroll || m_pCamera == nullptr) return;
+  m_fInputMoveTime = engine::Time::GameTime();
+  m_vInputMovePos = Viewport(pixel);
+  engine::Vector3 pos = m_pCamera->GetTransform().GetLocalPosition();
+  pos.y = std::clamp(m_vOldPos.y + (m_vInputMovePos.y - m_vInputDownPos.y) * -10.0f, m_fScrollBottomY, m_fScrollTopY);
+  m_pCamera->GetTransform().SetLocalPosition(pos);
+}
+
+void LobbyScene_Controller::TouchScrollEnded(engine::Vector2 pixel) {
+  if (m_isRoomScrollLock || !m_isScroll) return;
+  m_fInputUpTime = engine::Time::GameTime();
+  m_vInputUpPos = Viewport(pixel);
+  const engine::Vector2 moved = m_vInputUpPos - m_vInputDownPos;
+  // A zero-length move is a tap; the length is never divided by.
+  if (std::sqrt(moved.x * moved.x + moved.y * moved.y) < LobbyShelterGeometry::kTapThreshold) {
+    TapAt(pixel);
+  } else {
+    const float duration = m_fInputUpTime - m_fInputDownTime;
+    m_isScrollTranslating = true;
+    m_vScrollDelta = {0.0f, duration > 0.0f ? moved.y / duration * 0.2f : 0.0f};
+  }
+  m_isScroll = false;
+}
+
+void LobbyScene_Controller::TouchScrollTranslating() {
+  if (m_isRoomScrollLock || m_pCamera == nullptr) return;
+  engine::Vector3 pos = m_pCamera->GetTransform().GetLocalPosition();
+  pos.y -= m_vScrollDelta.y;
+  m_vScrollDelta.y *= 0.95f;
+  if (std::fabs(m_vScrollDelta.y) < 0.01f) m_isScrollTranslating = false;
+  if (pos.y <= m_fScrollBottomY) {
+    pos.y = m_fScrollBottomY;
+    m_isScrollTranslating = false;
+  } else if (pos.y >= m_fScrollTopY) {
+    pos.y = m_fScrollTopY;
+    m_isScrollTranslating = false;
+  }
+  m_pCamera->GetTransform().SetLocalPosition(pos);
 }
 
 engine::Vector2 LobbyScene_Controller::ScreenToWorld(engine::Vector2 pixel) const {

@@ -1,0 +1,82 @@
+// The sandbox's lobby: the shelter kept from the login reply, the slot answers with the
+// refusal of a taken slot, and the record's double-send mark.
+
+#include "standin-server/SandboxLobby.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+standin::ReceivedRequest Post(const std::string& api, const std::string& json, const std::string& sessId) {
+  standin::ReceivedRequest r;
+  r.method = "POST";
+  r.type = "play";
+  r.api = api;
+  r.json = json;
+  r.decrypted = true;
+  r.sessId = sessId;
+  return r;
+}
+
+class SandboxLobbyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_kPlayer.srl = 1001;
+    m_kPlayer.name = "Rin";
+    m_kPlayer.sessId = "s1";
+    m_kLobby.KeepLoginReply(R"({"ret":)" + standin::Sandbox::LoginReplyJson(m_kPlayer, 1'800'000'000'000) + "}");
+  }
+  standin::SandboxPlayer m_kPlayer;
+  standin::SandboxLobby m_kLobby;
+};
+
+TEST_F(SandboxLobbyTest, KeepsTheShelterOfTheLoginReplyAndMovesCitizensBetweenSlots) {
+  auto shelter = m_kLobby.ShelterOf(1001);
+  ASSERT_TRUE(shelter.has_value());
+  EXPECT_EQ(shelter->floorIds, (std::vector<int>{1, 2}));
+  ASSERT_NE(shelter->Find(10011), nullptr);
+  EXPECT_EQ(shelter->Find(10011)->floorId, 2);
+  EXPECT_EQ(shelter->Find(10011)->slot, 1);
+
+  const standin::ScriptedReply entry =
+      m_kLobby.Entry(Post("shelterFloor/entry", R"({"id":1,"slot":1,"characterSrl":10011,"isSelectSlot":true})", "s1"));
+  EXPECT_NE(entry.envelope.find(R"("onEntryCharacter":{"srl":10011,"data":{"shelterFloorId":1,"shelterRoomSlot":1,)"),
+            std::string::npos)
+      << entry.envelope;
+  // The same slot for another citizen is refused.
+  const standin::ScriptedReply taken =
+      m_kLobby.Entry(Post("shelterFloor/entry", R"({"id":1,"slot":1,"characterSrl":10012,"isSelectSlot":true})", "s1"));
+  EXPECT_EQ(taken.envelope, R"({"err":{"type":2}})");
+  // A floor that is not open, an unknown session.
+  EXPECT_EQ(m_kLobby.Entry(Post("shelterFloor/entry", R"({"id":3,"slot":1,"characterSrl":10012})", "s1")).envelope,
+            R"({"err":{"type":98}})");
+  EXPECT_EQ(m_kLobby.Entry(Post("shelterFloor/entry", R"({"id":1,"slot":2,"characterSrl":10012})", "x")).envelope,
+            R"({"err":{"type":94}})");
+  shelter = m_kLobby.ShelterOf(1001);
+  EXPECT_EQ(shelter->Find(10011)->floorId, 1);
+  EXPECT_EQ(shelter->Find(10012)->floorId, 0);
+
+  const standin::ScriptedReply exit = m_kLobby.Exit(Post("shelterFloor/exit", R"({"isDirect":false,"characterSrl":10011})", "s1"));
+  EXPECT_NE(exit.envelope.find(R"({"ret":{"onCharacter":{"shelterRoomTaskStartTs":)"), std::string::npos);
+  EXPECT_EQ(m_kLobby.ShelterOf(1001)->Find(10011)->floorId, 0);
+
+  // The waiting mutant comes inside.
+  EXPECT_FALSE(m_kLobby.ShelterOf(1001)->Find(10013)->isInside);
+  EXPECT_EQ(m_kLobby.ConvertInside(Post("character/convertInside", R"({"srl":10013})", "s1")).envelope, R"({"ret":{}})");
+  EXPECT_TRUE(m_kLobby.ShelterOf(1001)->Find(10013)->isInside);
+}
+
+TEST_F(SandboxLobbyTest, TheRecordMarksTheSameBodyToTheSamePathWithinASecond) {
+  m_kLobby.Record(Post("shelterFloor/exit", R"({"isDirect":false,"characterSrl":1})", "s1"));
+  m_kLobby.Record(Post("shelterFloor/exit", R"({"isDirect":false,"characterSrl":2})", "s1"));
+  m_kLobby.Record(Post("shelterFloor/entry", R"({"isDirect":false,"characterSrl":1})", "s1"));
+  EXPECT_TRUE(m_kLobby.DoubleSends().empty());
+  m_kLobby.Record(Post("shelterFloor/exit", R"({"isDirect":false,"characterSrl":1})", "s1"));
+  ASSERT_EQ(m_kLobby.DoubleSends().size(), 1u);
+  EXPECT_EQ(m_kLobby.DoubleSends()[0].api, "shelterFloor/exit");
+  EXPECT_EQ(m_kLobby.Posts().size(), 4u);
+}
+
+}  // namespace

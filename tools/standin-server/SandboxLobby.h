@@ -1,0 +1,92 @@
+#pragma once
+// The sandbox's lobby: the shelter of each player as its login reply gave it (open floors,
+// citizens with their floor and slot, inside or waiting), kept up by the lobby requests of
+// the main road, and a record of every api post that marks double sends.
+//
+// Answers (the player is the one of the request's "sessId"):
+//   shelterFloor/entry        {id, slot, characterSrl}: the citizen takes that slot of that
+//                             open floor (leaving its old one); a slot held by another
+//                             citizen: failure type 2; an unknown citizen or floor: 98
+//   shelterFloor/exit         {characterSrl}: the citizen leaves its slot
+//   character/convertInside   {srl}: the waiting citizen comes inside
+//   character/reportExplore   {srl}: an empty report (every member of the reply is optional)
+//   shelterFloor/procProduction  an empty success (the gold would come in "global")
+// Every other api keeps its own handler, script or the default empty success.
+//
+// Record: every api post, with a mark on a post whose path and body equal those of a post
+// less than one second earlier (a double send).
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "standin-server/Sandbox.h"
+#include "standin-server/StandinServer.h"
+
+namespace standin {
+
+struct SandboxCitizen {
+  std::int64_t srl = 0;
+  int grade = 2;
+  bool isInside = true;
+  /// 0 when the citizen works in no slot.
+  int floorId = 0;
+  int slot = 0;
+};
+
+struct SandboxShelter {
+  /// Ids of the open floors.
+  std::vector<int> floorIds;
+  std::vector<SandboxCitizen> citizens;
+  const SandboxCitizen* Find(std::int64_t srl) const;
+};
+
+struct SandboxPost {
+  std::string api;
+  std::string json;
+  bool isDoubleSend = false;
+};
+
+class SandboxLobby {
+ public:
+  /// Wraps the sandbox's "login" and "regist" (to keep the shelter of the reply), adds the
+  /// lobby answers and the post record. Both must outlive the server's use of them.
+  void Install(StandinServer& server, Sandbox& sandbox);
+
+  /// The shelter of a player by user serial, as the lobby requests left it.
+  std::optional<SandboxShelter> ShelterOf(std::int64_t userSrl) const;
+  /// Every api post, oldest first.
+  std::vector<SandboxPost> Posts() const;
+  /// The posts marked as double sends.
+  std::vector<SandboxPost> DoubleSends() const;
+
+  // The handlers, callable without HTTP.
+  ScriptedReply Entry(const ReceivedRequest& request);
+  ScriptedReply Exit(const ReceivedRequest& request);
+  ScriptedReply ConvertInside(const ReceivedRequest& request);
+  ScriptedReply ReportExplore(const ReceivedRequest& request);
+  ScriptedReply ProcProduction(const ReceivedRequest& request);
+
+  /// Keeps the shelter of a login or registration reply envelope (first login only).
+  void KeepLoginReply(const std::string& envelope);
+  /// Records one post and marks it when it repeats one of the last second.
+  void Record(const ReceivedRequest& request);
+
+ private:
+  SandboxShelter* ShelterOfSessionLocked(const std::optional<std::string>& sessId);
+
+  mutable std::mutex m_mutex;
+  std::map<std::int64_t, SandboxShelter> m_dShelters;
+  std::map<std::string, std::int64_t> m_dSessions;
+  struct TimedPost {
+    SandboxPost post;
+    std::chrono::steady_clock::time_point at;
+  };
+  std::vector<TimedPost> m_lPosts;
+};
+
+}  // namespace standin
