@@ -256,14 +256,13 @@ void Character::UnitUpdate() {
   m_eTileState = TileState::Normal;
   if (m_pPlayScene == nullptr) return;
   PlayScene_Controller::Stage* stage = m_pPlayScene->GetNowStage();
-  StageTileMap* tiles = (stage != nullptr && stage->m_pMapGenerator) ? stage->m_pMapGenerator->m_pMap.Get() : nullptr;
+  const engine::tilemap::TileMapGroup* tiles =
+      (stage != nullptr && stage->m_pMapGenerator) ? stage->m_pMapGenerator->m_pMap.Get() : nullptr;
   if (tiles == nullptr) return;
-  const engine::Vector3 p = GetTransform().GetPosition();
-  const engine::Vector2 cell = tiles->GetCellSize();
-  const int cx = static_cast<int>(p.x / cell.x);
-  const int cy = static_cast<int>(p.y / cell.y);
-  if (!tiles->HasTile(0, cx, cy)) return;
-  switch (tiles->GetTileType(0, cx, cy)) {
+  bool hasTile = false;
+  const int type = StageTileType(*tiles, GetTransform().GetPosition(), hasTile);
+  if (!hasTile) return;
+  switch (type) {
     case 1: m_eTileState = TileState::Safe; break;
     case 2: m_eTileState = TileState::AddForceDown; break;
     case 3: m_eTileState = TileState::AddForceUp; break;

@@ -13,12 +13,9 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "explore/StageObjects.h"
 #include "explore/UnitBase.h"
 #include "model/CharacterManager.h"
-
-class BoxObj;
-class AdBoxObj;
-class CharacterObj;
 
 class Character : public UnitBase {
  public:

@@ -16,6 +16,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/tilemap/Light2D.h"
 #include "engine/tween/Tween.h"
 #include "explore/JoyStick.h"
 #include "explore/ObjPoolManager.h"
@@ -41,7 +42,7 @@ void PlayScene_Controller::Stage::DoorPos(Direction edge, float& x, float& y) co
   const PlayScene_MapGenerator* gen = m_pMapGenerator.Get();
   if (gen == nullptr) return;
   engine::Vector2 cell{1.0f, 1.0f};
-  if (const StageTileMap* tiles = gen->m_pMap.Get()) cell = tiles->GetCellSize();
+  if (const engine::tilemap::TileMapGroup* tiles = gen->m_pMap.Get()) cell = StageCellSize(*tiles);
   const float cw = cell.x;
   const float ch = cell.y;
   const int w = gen->m_iMapWidthSellSzie;
@@ -323,12 +324,19 @@ void PlayScene_Controller::OkCheckMission() {
   m_pClearBlackBackOutSeq.Kill();
   engine::Ref<PlayScene_Controller> self(this);
   m_pClearBlackBackOutSeq = engine::tween::Float(m_fSightRadius, 3.0f, 1.5f, [self](float r) {
-                              if (PlayScene_Controller* c = self.Get()) c->m_fSightRadius = r;
+                              if (PlayScene_Controller* c = self.Get()) c->SetSightRadius(r);
                             }).OnComplete([self] {
-                              if (PlayScene_Controller* c = self.Get()) c->m_fSightRadius = 3.0f;
+                              if (PlayScene_Controller* c = self.Get()) c->SetSightRadius(3.0f);
                             });
   RemainMonsterCheck();
   if (engine::GameObject* list = m_pMissionList.Get()) list->SetActive(false);
+}
+
+void PlayScene_Controller::SetSightRadius(float radius) {
+  m_fSightRadius = radius;
+  if (engine::GameObject* sight = m_pSight.Get()) {
+    if (auto* light = sight->GetComponent<engine::tilemap::Light2D>()) light->SetRadius(radius);
+  }
 }
 
 engine::Coroutine PlayScene_Controller::FirstJoyStickGuide() {

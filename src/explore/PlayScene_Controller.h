@@ -88,6 +88,8 @@ class PlayScene_Controller : public SceneControllerBase {
   engine::Coroutine FirstJoyStickGuide();
   void ChallengeTimerUpdate();
   bool IsPause() const { return m_isPause; }
+  /// The sight light's radius.
+  void SetSightRadius(float radius);
   /// True when GameStart refused the run (no stage chain).
   bool IsRefused() const { return m_isRefused; }
 

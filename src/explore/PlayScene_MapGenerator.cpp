@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LogHub.h"
 #include "engine/core/Random.h"
+#include "engine/tilemap/TileMap.h"
 #include "explore/StageTiles.h"
 #include "frame/ResourcesManager.h"
 
@@ -45,7 +46,10 @@ PlayScene_MapGenerator::PiecePtr PlayScene_MapGenerator::GetMapPiece(int id) con
 
 void PlayScene_MapGenerator::Init(StageManager::StageDataPtr data, int num, bool isLock) {
   if (!m_pMap) {
-    m_pMap = GetComponent<StageTileMap>();
+    m_pMap = GetComponent<engine::tilemap::TileMapGroup>();
+  }
+  if (engine::tilemap::TileMapGroup* group = m_pMap.Get()) {
+    m_iLayerCount = static_cast<int>(group->GetLayerCount());
   }
   m_pData = std::move(data);
   m_iNum = num;
@@ -413,15 +417,28 @@ void PlayScene_MapGenerator::EndWallMake() {
 // --- finish --------------------------------------------------------------------------------------
 
 void PlayScene_MapGenerator::FinishMap() {
-  StageTileMap* map = m_pMap.Get();
-  if (map == nullptr) return;
-  map->SetLayers(m_lLayers);
+  engine::tilemap::TileMapGroup* group = m_pMap.Get();
   m_pStartTile.Reset();
   m_pEndTile.Reset();
-  engine::GameObject& layer1 = map->GetLayerObject(1);
-  for (engine::GameObject* child : layer1.GetChildren()) {
-    if (auto* start = child->GetComponent<StartTileObj>()) m_pStartTile = start;
-    if (auto* end = child->GetComponent<EndTileObj>()) m_pEndTile = end;
+  if (group == nullptr) return;
+  group->ClearAll();
+  const std::size_t count = std::min(group->GetLayerCount(), m_lLayers.size());
+  for (std::size_t k = 0; k < count; ++k) {
+    engine::tilemap::TileMapLayer& layer = group->GetLayer(k);
+    const TileGrid& grid = m_lLayers[k];
+    for (int y = grid.GetMinY(); y < grid.GetMinY() + grid.GetHeight(); ++y) {
+      for (int x = grid.GetMinX(); x < grid.GetMinX() + grid.GetWidth(); ++x) {
+        const std::uint32_t value = grid.Get(x, y);
+        if (value != EMPTY_BLOCK) layer.Set(x, y, value);
+      }
+    }
+  }
+  if (group->GetLayerCount() > 1) {
+    for (engine::GameObject* child : group->GetLayer(1).GetGameObject().GetChildren()) {
+      if (auto* start = child->GetComponent<StartTileObj>()) m_pStartTile = start;
+      if (auto* end = child->GetComponent<EndTileObj>()) m_pEndTile = end;
+    }
   }
   if (EndTileObj* door = m_pEndTile.Get()) door->SetLock(m_isLock);
+  group->RebuildAll();
 }

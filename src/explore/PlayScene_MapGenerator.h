@@ -26,7 +26,9 @@
 
 class StartTileObj;
 class EndTileObj;
-class StageTileMap;
+namespace engine::tilemap {
+class TileMapGroup;
+}
 
 class PlayScene_MapGenerator : public engine::Component {
  public:
@@ -63,7 +65,7 @@ class PlayScene_MapGenerator : public engine::Component {
   /// The stage's layers as generated (each spans cells -2 .. size + 1 on both axes).
   const std::vector<TileGrid>& GetLayers() const { return m_lLayers; }
   bool IsFilledBlock(int i, int j) const;
-  /// Number of layers the map has (set on the theme's map resource; 3 by default).
+  /// Number of layers generated: the tile-map group's, or 3 without one.
   int m_iLayerCount = 3;
 
   // --- fields in the order of the generator's record -------------------------------------
@@ -77,8 +79,9 @@ class PlayScene_MapGenerator : public engine::Component {
   int m_iMapHeightSize = 0;
   int m_iMapWidthSellSzie = 0;
   int m_iMapHeightSellSize = 0;
-  /// The stage's own tile map (the component beside this one), written when generation ends.
-  engine::Ref<StageTileMap> m_pMap;
+  /// The stage's own tile-map group (the component beside this one), written when
+  /// generation ends.
+  engine::Ref<engine::tilemap::TileMapGroup> m_pMap;
   StageManager::StageDataPtr m_pData;
   PiecePtr m_pEmpty;
   std::vector<PiecePtr> m_lEdgeBottomWall;
@@ -132,8 +135,8 @@ class PlayScene_MapGenerator : public engine::Component {
   void EdgeWallMake();
   void StartWallMake();
   void EndWallMake();
-  /// Writes the layers into the stage tile map, finds the entry and exit tile objects and
-  /// sets the exit door's lock look.
+  /// Writes the layers into the tile-map group (which makes the tile objects), finds the
+  /// entry and exit tile objects, sets the exit door's lock look and rebuilds the layers.
   void FinishMap();
 
  private:

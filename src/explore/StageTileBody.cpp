@@ -2,9 +2,8 @@
 // and skeleton, the see-through tile's sprite.
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widget.h"
+#include "explore/StageTileObjects.h"
 #include "explore/StageTiles.h"
-
-void StageTileMap::BuildColliders() {}
 
 void SetDoorColliderSolid(EndTileObj&, bool) {}
 
@@ -15,3 +14,6 @@ void SetPassAlpha(PassTileObj& tile, float alpha) {
   if (obj.GetChildCount() == 0) return;
   if (auto* widget = obj.GetChild(0).GetComponent<engine::ui::Widget>()) widget->SetAlpha(alpha);
 }
+
+void AddTileObjectBody(engine::GameObject&, std::string_view) {}
+void AddCharacterBody(engine::GameObject&) {}

@@ -1,4 +1,4 @@
-// Sections: StageTileMap, the door steps shared by the tiles, StartTileObj, EndTileObj,
+// Sections: tile look-ups, the door steps shared by the tiles, StartTileObj, EndTileObj,
 // PassTileObj, FollowCam.
 #include "explore/StageTiles.h"
 
@@ -17,68 +17,20 @@
 #include "frame/SceneControllers.h"
 #include "frame/SoundManager.h"
 
-// --- StageTileMap ----------------------------------------------------------------------------
+// --- tile look-ups ------------------------------------------------------------------------------
 
-void StageTileMap::SetLayers(std::vector<TileGrid> layers) {
-  m_lLayers = std::move(layers);
-  BuildTileObjects();
-  BuildColliders();
+int StageTileType(const engine::tilemap::TileMapGroup& map, engine::Vector3 world, bool& hasTile) {
+  hasTile = false;
+  if (map.GetLayerCount() == 0) return 0;
+  const engine::tilemap::TileMapLayer& layer = map.GetLayer(0);
+  const engine::tilemap::CellPos cell = layer.WorldToCell(world);
+  if (layer.Get(cell) == engine::tilemap::kEmptyTile) return 0;
+  hasTile = true;
+  return layer.GetIntParameter(cell.x, cell.y, "Type").value_or(0);
 }
 
-bool StageTileMap::HasTile(int layer, int x, int y) const {
-  return layer >= 0 && layer < static_cast<int>(m_lLayers.size()) && m_lLayers[static_cast<std::size_t>(layer)].Has(x, y);
-}
-
-std::uint32_t StageTileMap::GetTile(int layer, int x, int y) const {
-  if (layer < 0 || layer >= static_cast<int>(m_lLayers.size())) return TileGrid::kEmpty;
-  return m_lLayers[static_cast<std::size_t>(layer)].Get(x, y);
-}
-
-int StageTileMap::GetTileType(int layer, int x, int y) const {
-  const std::uint32_t tile = GetTile(layer, x, y);
-  if (tile == TileGrid::kEmpty || !m_pTileSet) return 0;
-  const auto it = m_pTileSet->find(tile);
-  return it == m_pTileSet->end() ? 0 : it->second.m_iType;
-}
-
-bool StageTileMap::IsSolid(int x, int y) const {
-  const std::uint32_t tile = GetTile(0, x, y);
-  if (tile == TileGrid::kEmpty || !m_pTileSet) return false;
-  const auto it = m_pTileSet->find(tile);
-  return it != m_pTileSet->end() && it->second.m_isSolid;
-}
-
-engine::GameObject& StageTileMap::GetLayerObject(int layer) {
-  const std::string name = "Layer" + std::to_string(layer);
-  if (engine::GameObject* found = GetGameObject().FindChild(name)) return *found;
-  return engine::GameObject::Create(name, &GetGameObject());
-}
-
-void StageTileMap::WorldToCell(engine::Vector2 world, int& cx, int& cy) const {
-  const engine::Vector3 origin = GetTransform().GetPosition();
-  cx = static_cast<int>((world.x - origin.x) / m_vCellSize.x);
-  cy = static_cast<int>((world.y - origin.y) / m_vCellSize.y);
-}
-
-void StageTileMap::BuildTileObjects() {
-  engine::GameObject& layer1 = GetLayerObject(1);
-  // Tile objects of an earlier build go first.
-  while (layer1.GetChildCount() > 0) engine::DestroyImmediate(layer1.GetChild(layer1.GetChildCount() - 1));
-  if (m_lLayers.size() < 2 || !m_pTileSet) return;
-  const TileGrid& grid = m_lLayers[1];
-  for (int y = grid.GetMinY(); y < grid.GetMinY() + grid.GetHeight(); ++y) {
-    for (int x = grid.GetMinX(); x < grid.GetMinX() + grid.GetWidth(); ++x) {
-      const std::uint32_t tile = grid.Get(x, y);
-      if (tile == TileGrid::kEmpty) continue;
-      const auto info = m_pTileSet->find(tile);
-      if (info == m_pTileSet->end() || info->second.m_strObject.empty()) continue;
-      const auto prefab = m_dTileObjects.find(info->second.m_strObject);
-      if (prefab == m_dTileObjects.end() || !prefab->second) continue;
-      engine::GameObject& obj = prefab->second->Instantiate(&layer1);
-      obj.GetTransform().SetLocalPosition({(static_cast<float>(x) + info->second.m_vObjectOffset.x) * m_vCellSize.x,
-                                           (static_cast<float>(y) + info->second.m_vObjectOffset.y) * m_vCellSize.y, 0.0f});
-    }
-  }
+engine::Vector2 StageCellSize(const engine::tilemap::TileMapGroup& map) {
+  return map.GetLayerCount() == 0 ? engine::Vector2{1.0f, 1.0f} : map.GetLayer(0).GetCellSize();
 }
 
 // --- the door steps shared by the tiles ----------------------------------------------------------

@@ -1,9 +1,8 @@
 #pragma once
-// The stage's tiles and camera: the stage tile map (the layers a generator wrote, their cell
-// size and tile set), the tile objects that pieces carry (entry tile, exit door, see-through
-// tile) and the camera follower.
+// The stage's tiles and camera: the tile objects that map pieces carry (entry tile, exit
+// door, see-through tile), the camera follower, and the look-ups of the stage's tile map.
 //
-// Sections: TileInfo and StageTileMap, StartTileObj, EndTileObj, PassTileObj, FollowCam.
+// Sections: StartTileObj, EndTileObj, PassTileObj, FollowCam, tile look-ups.
 
 #include <cstdint>
 #include <functional>
@@ -16,56 +15,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "explore/MapPiece.h"
+#include "engine/tilemap/TileMap.h"
 
 namespace engine {
 class GameObject;
 class Prefab;
 }  // namespace engine
-
-/// What a tile value stands for in a theme's tile set.
-struct TileInfo {
-  /// Blocks the units (walls).
-  bool m_isSolid = false;
-  /// The integer parameter "Type" (0: none).
-  int m_iType = 0;
-  /// On layer 1: the tile object this tile creates ("StartTile", "EndTile", "PassTile"), or "".
-  std::string m_strObject;
-  /// Where the tile object stands, in cells from the tile's lower-left corner.
-  engine::Vector2 m_vObjectOffset{0.5f, 0.5f};
-};
-
-/// The tile layers of one stage map, on the map object; layer k's object is the child
-/// "Layer<k>". Tile objects of layer 1 are children of "Layer1".
-class StageTileMap : public engine::Component {
- public:
-  using TileSet = std::map<std::uint32_t, TileInfo>;
-
-  /// Takes the generated layers, creates the tile objects of layer 1 and rebuilds the
-  /// colliders of the solid tiles of layer 0.
-  void SetLayers(std::vector<TileGrid> layers);
-  const std::vector<TileGrid>& GetLayers() const { return m_lLayers; }
-  bool HasTile(int layer, int x, int y) const;
-  std::uint32_t GetTile(int layer, int x, int y) const;
-  /// The tile's "Type" (0 without a tile or parameter).
-  int GetTileType(int layer, int x, int y) const;
-  bool IsSolid(int x, int y) const;
-  engine::Vector2 GetCellSize() const { return m_vCellSize; }
-  /// The object of layer k (created on demand).
-  engine::GameObject& GetLayerObject(int layer);
-  /// The cell of a world position (truncated toward zero).
-  void WorldToCell(engine::Vector2 world, int& cx, int& cy) const;
-
-  engine::Vector2 m_vCellSize{0.25f, 0.25f};
-  std::shared_ptr<const TileSet> m_pTileSet;
-  /// Templates of the tile objects by name ("StartTile", "EndTile", "PassTile").
-  std::map<std::string, std::shared_ptr<const engine::Prefab>> m_dTileObjects;
-
- private:
-  void BuildTileObjects();
-  void BuildColliders();
-  std::vector<TileGrid> m_lLayers;
-};
 
 /// The entry tile of a stage: walking onto it leaves towards the previous stage (or out of
 /// the expedition on stage 1).
@@ -125,3 +80,9 @@ inline constexpr int kLockDoorMessage = 5;
 void SetDoorColliderSolid(EndTileObj& door, bool solid);
 float DoorAnimationLength(const EndTileObj& door, std::string_view name);
 void SetPassAlpha(PassTileObj& tile, float alpha);
+
+/// The "Type" parameter of the layer-0 tile under a world position of a stage map (0 when
+/// the cell is empty or its tile has none).
+int StageTileType(const engine::tilemap::TileMapGroup& map, engine::Vector3 world, bool& hasTile);
+/// Cell size of the map's first layer (1 x 1 without layers).
+engine::Vector2 StageCellSize(const engine::tilemap::TileMapGroup& map);

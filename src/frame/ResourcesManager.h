@@ -35,6 +35,8 @@ class ResourceRegistry {
   /// The template at a path, or none. Counts every call, so tests can see loads.
   Resource Load(std::string_view path);
   int GetLoadCount() const { return m_iLoadCount; }
+  /// True when a template is registered at the path (not counted as a load).
+  bool Has(std::string_view path) const { return m_dResources.find(path) != m_dResources.end(); }
 
  private:
   std::map<std::string, Resource, std::less<>> m_dResources;

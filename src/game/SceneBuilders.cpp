@@ -1,12 +1,13 @@
 #include "game/SceneBuilders.h"
 
 #include "engine/core/GameObject.h"
+#include "explore/PlaySceneBuilder.h"
 #include "frame/SceneControllers.h"
 
 // BuildLoginScene: game/LoginSceneBuilder.cpp.
 
 // BuildLobbyScene: game/LobbySceneBuilder.cpp.
 
-void BuildPlayScene() { engine::GameObject::Create(SceneControllers::kObjectName); }
+void BuildPlayScene() { BuildExploreScene(); }
 
 void BuildInvasionScene() { engine::GameObject::Create(SceneControllers::kObjectName); }

@@ -5,7 +5,7 @@
 // when the scene lands. The other scenes build themselves: BuildLoginScene
 // (game/LoginSceneBuilder.h), BuildEndingScene and BuildLoadingScene (frame).
 
-/// "PlayScene" (the expedition): for now only "SceneController".
+/// "PlayScene" (the expedition): explore/PlaySceneBuilder.
 void BuildPlayScene();
 /// "InvasionScene" (the occupation battle): for now only "SceneController".
 void BuildInvasionScene();

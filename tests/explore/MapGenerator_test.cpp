@@ -64,7 +64,6 @@ class MapGeneratorTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     engine::GameObject& obj = engine::GameObject::Create("Map");
-    obj.AddComponent<StageTileMap>();
     gen = &obj.AddComponent<PlayScene_MapGenerator>();
     gen->m_iLayerCount = 2;
     gen->m_pEmpty = BlockPiece(1, 1, 9, [](int, int) { return true; });
