@@ -1,0 +1,185 @@
+// The exploration scene from the hand-over: the chain of stages with its entry and exit
+// edges, the start sequence, the start button, pause, and a run refused before play when
+// the tables leave it no chain of stages.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/MapManager.h"
+#include "data/StageManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/tilemap/Light2D.h"
+#include "engine/ui/UiDriver.h"
+#include "explore/PlayScene_Controller.h"
+#include "explore/StageFixture.h"
+#include "explore/StageTiles.h"
+#include "frame/SceneControllers.h"
+#include "frame/TutorialGate.h"
+#include "game/SceneRegistry.h"
+#include "net/PlayerManager.h"
+
+namespace {
+
+using Direction = PlayScene_MapGenerator::Direction;
+
+class PlaySceneStartTest : public stagetest::StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    SceneRegistry::Install();
+    PlayerManager::GetInst().m_pSelectCharacter = Citizen();
+  }
+
+  /// A map of small stages (3 x 3 blocks of the first theme's pieces); stage id 999 is
+  /// left without a row.
+  static void AddMap(int id, int thema, std::vector<int> stageIds) {
+    for (const int sid : stageIds) {
+      if (sid == 999 || StageManager::GetInst().GetStageById(sid)) continue;
+      auto row = std::make_shared<StageManager::StageData>(*StageManager::GetInst().m_lStageDataList.front());
+      row->m_iId = sid;
+      row->m_iSizeX = 3;
+      row->m_iSizeY = 3;
+      row->m_aMapPieces = {1, 2, 3};
+      StageManager::GetInst().m_lStageDataList.push_back(row);
+    }
+    auto map = std::make_shared<MapManager::MapData>(*MapManager::GetInst().m_lMapDataList->front());
+    map->m_iId = id;
+    map->m_iThemaId = thema;
+    map->m_aStageData = std::move(stageIds);
+    map->m_iAdBoxRate = 0;
+    map->m_iBossRate = 0;
+    MapManager::GetInst().m_lMapDataList->push_back(map);
+    MapManager::GetInst().SetNowSelectMap(id);
+  }
+
+  static PlayScene_Controller* Scene() {
+    engine::GameObject* holder = engine::GameObject::Find(SceneControllers::kObjectName);
+    return holder != nullptr ? holder->GetComponent<PlayScene_Controller>() : nullptr;
+  }
+
+  static PlayScene_Controller& Start() {
+    engine::SceneManager::LoadScene("PlayScene");
+    Tick(3);
+    PlayScene_Controller* scene = Scene();
+    EXPECT_NE(scene, nullptr);
+    return *scene;
+  }
+
+  engine::ui::UiDriver ui{kDt};
+};
+
+TEST_F(PlaySceneStartTest, ChainOfStagesWithOppositeEdgesAndTheCitizenAtTheEntry) {
+  AddMap(900, 1, {901, 902, 903});
+  PlayScene_Controller& scene = Start();
+  ASSERT_FALSE(scene.IsRefused());
+  ASSERT_EQ(scene.GetStageMap().size(), 3u);
+  Direction previousExit = Direction::None;
+  for (const auto& [n, stage] : scene.GetStageMap()) {
+    const PlayScene_MapGenerator& gen = *stage->m_pMapGenerator;
+    EXPECT_EQ(stage->m_iId, 900 + n);
+    EXPECT_NE(gen.m_ePrevEdgePos, gen.m_eNextEdgePos);
+    EXPECT_NE(gen.m_eNextEdgePos, Direction::None);
+    if (n > 1) {
+      const Direction expected = previousExit == Direction::Top      ? Direction::Bottom
+                                 : previousExit == Direction::Bottom ? Direction::Top
+                                 : previousExit == Direction::Left   ? Direction::Right
+                                                                     : Direction::Left;
+      EXPECT_EQ(gen.m_ePrevEdgePos, expected);
+    }
+    previousExit = gen.m_eNextEdgePos;
+    // Every stage has its entry tile and its locked exit door; only stage 1 is shown.
+    EXPECT_TRUE(gen.m_pStartTile);
+    ASSERT_TRUE(gen.m_pEndTile);
+    EXPECT_TRUE(gen.m_isLock);
+    EXPECT_EQ(gen.m_pEndTile->m_strAnimation, "idel_lock");
+    EXPECT_EQ(stage->m_pMap->IsActiveSelf(), n == 1);
+  }
+  ASSERT_NE(scene.m_pChar, nullptr);
+  float x = 0.0f;
+  float y = 0.0f;
+  scene.GetNowStage()->GetStartPos(x, y);
+  const engine::Vector3 at = scene.m_pChar->GetTransform().GetPosition();
+  EXPECT_EQ(at.x, x);
+  EXPECT_EQ(at.y, y);
+  EXPECT_EQ(scene.m_vStartPos, (engine::Vector2{x, y}));
+  // The camera stands at the citizen plus its offset; the mission list waits for "StartBtn".
+  const engine::Vector3 cam = scene.m_pFollowCamera->GetTransform().GetPosition();
+  EXPECT_EQ(cam.x, at.x);
+  EXPECT_EQ(cam.y, at.y);
+  EXPECT_FALSE(scene.IsStart());
+  ASSERT_TRUE(ui.IsShown("UI Root/MissionList/StartBtn"));
+  EXPECT_FALSE(ui.IsShown("UI Root/MissionList/ResumeBtn"));
+  ASSERT_TRUE(ui.Tap("UI Root/MissionList/StartBtn")) << ui.Tap("UI Root/MissionList/StartBtn").error;
+  ui.Step();
+  EXPECT_FALSE(ui.IsShown("UI Root/MissionList"));
+  Tick(100);
+  EXPECT_EQ(scene.m_pSight->GetComponent<engine::tilemap::Light2D>()->GetRadius(), 3.0f);
+}
+
+TEST_F(PlaySceneStartTest, PauseIsItsOwnFlagAndLeavesAPopupsTimeScaleAlone) {
+  AddMap(900, 1, {901});
+  PlayScene_Controller& scene = Start();
+  ui.TapOrThrow("UI Root/MissionList/StartBtn");
+  ui.Step();
+  // Not running yet: the back key does nothing.
+  ui.PressBack();
+  Tick();
+  EXPECT_FALSE(scene.IsPause());
+  scene.SetStart(true);
+  ui.PressBack();
+  Tick();
+  EXPECT_TRUE(scene.IsPause());
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+  EXPECT_TRUE(ui.IsShown("UI Root/MissionList/ResumeBtn"));
+  EXPECT_FALSE(ui.IsShown("UI Root/MissionList/StartBtn"));
+  ui.TapOrThrow("UI Root/MissionList/ResumeBtn");
+  ui.Step();
+  EXPECT_FALSE(scene.IsPause());
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  // The ad box holds the game at time scale 0: the back key neither pauses nor resumes.
+  engine::Time::SetTimeScale(0.0f);
+  ui.PressBack();
+  Tick();
+  EXPECT_FALSE(scene.IsPause());
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+  EXPECT_FALSE(ui.IsShown("UI Root/MissionList"));
+}
+
+TEST_F(PlaySceneStartTest, TutorialStagesHaveNoExit) {
+  TutorialGate::Get().isEnable = [] { return true; };
+  AddMap(900, 1, {901, 902});
+  PlayScene_Controller& scene = Start();
+  for (const auto& [n, stage] : scene.GetStageMap()) {
+    EXPECT_EQ(stage->m_pMapGenerator->m_eNextEdgePos, Direction::None);
+    EXPECT_FALSE(stage->m_pMapGenerator->m_pEndTile);
+  }
+  EXPECT_EQ(scene.GetStageMap().at(2)->m_pMapGenerator->m_ePrevEdgePos, Direction::Left);
+}
+
+TEST_F(PlaySceneStartTest, MissingTablesRefuseTheRunWithThePopup) {
+  struct Case {
+    const char* what;
+    int thema;
+    std::vector<int> stages;
+  };
+  for (const Case& c : {Case{"no theme row", 77, {901}}, Case{"no stage row", 1, {901, 999}},
+                        Case{"no stages", 1, {}}}) {
+    SCOPED_TRACE(c.what);
+    AddMap(910, c.thema, c.stages);
+    PlayScene_Controller& scene = Start();
+    EXPECT_TRUE(scene.IsRefused());
+    EXPECT_TRUE(scene.GetStageMap().empty());
+    EXPECT_EQ(scene.m_pChar, nullptr);
+    EXPECT_TRUE(ui.IsShown("UI Root/FeedbackPanel/OkBack"));
+    Tick(10);
+    MapManager::GetInst().m_lMapDataList->pop_back();
+  }
+}
+
+}  // namespace
