@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "data/CellKinds.h"
+#include "engine/anim/SkinTarget.h"
 #include "model/ItemManager.h"
 
 namespace TolvyJson {
@@ -556,13 +557,9 @@ class CharacterManager {
 
   /// What dressing needs of a character's skeleton: its skin and its attachment slots
   /// ("hair", "face", "mask", "top_body", ... "backpack"). An empty attachment name
-  /// empties the slot. The skeletal-animation object of a scene implements it.
-  class CostumeSkeleton {
-   public:
-    virtual ~CostumeSkeleton() = default;
-    virtual void SetSkin(std::string_view skinName) = 0;
-    virtual void SetAttachment(std::string_view slotName, std::string_view attachmentName) = 0;
-  };
+  /// empties the slot. engine::anim::SkeletonAnimation (the skeleton of a scene object)
+  /// is one; a skin or attachment its data lacks throws engine::anim::SkeletonError.
+  using CostumeSkeleton = engine::anim::SkinTarget;
 
   /// A random identity from default-gen row `id`: name, sex, skin colour, hair and face of
   /// that sex (or of either), job; grade, abilities and pollution level 0. Null without a row.

@@ -1,5 +1,6 @@
 #include "engine/tween/ObjectTweens.h"
 
+#include "engine/anim/Tintable.h"
 #include "engine/core/Transform.h"
 #include "engine/tilemap/Light2D.h"
 #include "engine/ui/Widget.h"
@@ -48,6 +49,7 @@ void WriteRotation(TweenData& d, const Vec4& v, float) { d.object->GetTransform(
 Vec4 ReadAlpha(TweenData& d) {
   if (const auto* w = d.object->GetComponent<ui::Widget>()) return Vec4{w->GetAlpha(), 0.0f, 0.0f, 0.0f};
   if (const auto* p = d.object->GetComponent<ui::Panel>()) return Vec4{p->GetAlpha(), 0.0f, 0.0f, 0.0f};
+  if (const auto* t = d.object->GetComponent<anim::Tintable>()) return Vec4{t->GetTint().a, 0.0f, 0.0f, 0.0f};
   return Vec4{1.0f, 0.0f, 0.0f, 0.0f};
 }
 void WriteAlpha(TweenData& d, const Vec4& v, float) {
@@ -55,6 +57,10 @@ void WriteAlpha(TweenData& d, const Vec4& v, float) {
     w->SetAlpha(v.x);
   } else if (auto* p = d.object->GetComponent<ui::Panel>()) {
     p->SetAlpha(v.x);
+  } else if (auto* t = d.object->GetComponent<anim::Tintable>()) {
+    ui::Color c = t->GetTint();
+    c.a = v.x;
+    t->SetTint(c);
   }
 }
 
@@ -63,10 +69,18 @@ Vec4 ReadColor(TweenData& d) {
     const ui::Color c = w->GetColor();
     return Vec4{c.r, c.g, c.b, c.a};
   }
+  if (const auto* t = d.object->GetComponent<anim::Tintable>()) {
+    const ui::Color c = t->GetTint();
+    return Vec4{c.r, c.g, c.b, c.a};
+  }
   return Vec4{1.0f, 1.0f, 1.0f, 1.0f};
 }
 void WriteColor(TweenData& d, const Vec4& v, float) {
-  if (auto* w = d.object->GetComponent<ui::Widget>()) w->SetColor(ui::Color{v.x, v.y, v.z, v.w});
+  if (auto* w = d.object->GetComponent<ui::Widget>()) {
+    w->SetColor(ui::Color{v.x, v.y, v.z, v.w});
+  } else if (auto* t = d.object->GetComponent<anim::Tintable>()) {
+    t->SetTint(ui::Color{v.x, v.y, v.z, v.w});
+  }
 }
 
 Vec4 ReadOrthoSize(TweenData& d) {

@@ -37,10 +37,11 @@ Tween Scale(engine::GameObject& object, float uniform, float duration);
 /// Local rotation about z, in degrees (no wrapping: 0 to 360 turns fully).
 Tween RotateZ(engine::GameObject& object, float degrees, float duration);
 
-/// Alpha of the object's widget, or of its panel when it has no widget.
+/// Alpha of the object's widget, or of its panel when it has no widget, or of its
+/// skeleton or world sprite (anim::Tintable) when it has neither.
 Tween Alpha(engine::GameObject& object, float to, float duration);
 
-/// Colour (with alpha) of the object's widget.
+/// Colour (with alpha) of the object's widget, or of its skeleton or world sprite.
 Tween ColorTo(engine::GameObject& object, ui::Color to, float duration);
 
 /// Orthographic size of a camera. The tween targets the camera component
