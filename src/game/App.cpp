@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "data/GuideManager.h"
+#include "engine/anim/SkeletonLibrary.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogHub.h"
@@ -266,6 +267,7 @@ void App::ResetAll() {
   engine::ui::UiSystem::Get().Reset();
   engine::ui::SpriteRegistry::Reset();
   engine::audio::AudioClipLibrary::Reset();
+  engine::anim::SkeletonLibrary::Reset();
   platform::Settings::Reset();
   platform::Device::Reset();
   platform::Clock::Reset();
