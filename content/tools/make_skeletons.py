@@ -277,7 +277,7 @@ def lobby_skeletons(tables):
         s.slot("room", "body", None, ["room/" + k for k in skins])
         for k in skins:
             s.skin(k, [("room", "room/" + k)])
-        s.animation("idel", 1.0).animation("idle", 1.0).animation("lv_up", 1.2)
+        s.animation("idel", 1.0).animation("idle", 1.0).animation("lv_up", 1.0)
         if kind[0] == ROOM_TYPE_TRAIN:
             for anim, duration in TRAIN_ANIMATIONS:
                 s.animation(anim, duration)
@@ -286,7 +286,7 @@ def lobby_skeletons(tables):
     door = Skeleton("ElevatorDoor", "A room view's elevator door: skin green where the cabin is, red elsewhere.")
     door.bone("body")
     door_skins(door)
-    door.animation("idle", 1.0).animation("open", 0.5).animation("close", 0.5).animation("lv_up", 1.2)
+    door.animation("idle", 1.0).animation("open", 0.25).animation("close", 0.25).animation("lv_up", 1.0)
     out.append(door)
 
     gate_ids = {r["id"] for r in rooms if int(r["type"]) == ROOM_TYPE_GATE}
@@ -296,7 +296,7 @@ def lobby_skeletons(tables):
                      % ("one" if n == 1 else ("two" if n == 2 else "three or more"), "" if n == 1 else "s"))
         g.bone("body")
         door_skins(g)
-        g.animation("idle", 1.0).animation("open", 0.5).animation("close", 0.5).animation("lv_up", 1.2)
+        g.animation("idle", 1.0).animation("open", 0.25).animation("close", 0.25).animation("lv_up", 1.0)
         for k in range(1, most + 1):
             g.animation("idle_%d_on" % k, 1.0)
         out.append(g)
