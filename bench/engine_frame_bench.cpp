@@ -1,12 +1,17 @@
 // The engine's idle frame: ~500 objects with Update callbacks and a few waiting step
 // functions. Reports heap allocations per frame (counted by a global operator new
-// override); an idle frame must allocate nothing.
+// override); an idle frame must allocate nothing. Beside it, a plain loop makes the same
+// virtual calls on the same number of objects: the ratio printed at the end is what the
+// engine's frame costs on top of the callbacks themselves.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
 
 #include "engine/core/EngineCore.h"
 #include "support/AllocationCounter.h"
+#include "support/RatioReport.h"
 
 namespace {
 
@@ -46,9 +51,40 @@ void BM_IdleFrame(benchmark::State& state) {
     engine::Engine::Tick(1.0f / 64.0f);
   }
   benchsupport::RequireIdleFramesAllocateNothing(state, before);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
   stop = true;
   engine::Engine::Reset();
 }
 BENCHMARK(BM_IdleFrame)->Arg(500);
 
+/// The same callbacks without an engine: a transform's rotation and a counter per object.
+class PlainSpinner {
+ public:
+  virtual ~PlainSpinner() = default;
+  virtual void Update(float dt) { m_fRotation += dt; }
+  virtual void LateUpdate() { ++m_iFrames; }
+
+ private:
+  float m_fRotation = 0.0f;
+  int m_iFrames = 0;
+};
+
+void BM_PlainLoop(benchmark::State& state) {
+  std::vector<std::unique_ptr<PlainSpinner>> objects;
+  for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainSpinner>());
+  for (auto _ : state) {
+    for (auto& o : objects) o->Update(1.0f / 64.0f);
+    for (auto& o : objects) o->LateUpdate();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_PlainLoop)->Arg(500);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  // Objects per second of the plain loop over those of the engine's frame: how many times
+  // slower the engine makes the same callbacks.
+  return benchsupport::RunWithRatios(argc, argv, {{"BM_PlainLoop", "BM_IdleFrame"}});
+}

@@ -18,13 +18,15 @@
 
 namespace benchsupport {
 
-/// Keeps bytes per second of every run by its name ("BM_X/16384"), and prints as usual.
+/// Keeps bytes (or else items) per second of every run by its name ("BM_X/16384"), and
+/// prints as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration && run.aggregate_name != "median") continue;
-      const auto it = run.counters.find("bytes_per_second");
+      auto it = run.counters.find("bytes_per_second");
+      if (it == run.counters.end()) it = run.counters.find("items_per_second");
       if (it == run.counters.end()) continue;
       std::string name = run.run_name.str();
       m_dSpeeds[name] = it->second.value;

@@ -227,8 +227,7 @@ void World::ResetState() {
   view = ViewState{};
   targetFrameRate = -1;
   sleepTimeout = -2;
-  ctxComponent = nullptr;
-  ctxKind = CallbackKind::None;
+  g_callContext = CallContextState{};
   oldGraveyard.clear();
   oldObjects.clear();
 }
@@ -290,17 +289,6 @@ void ReportException(const Component* component, CallbackKind kind, std::excepti
   } catch (...) {
     // Reporting must never throw out of the engine boundary.
   }
-}
-
-CallContext::CallContext(const Component* component, CallbackKind kind) noexcept
-    : m_pSavedComponent(World::Get().ctxComponent), m_eSavedKind(World::Get().ctxKind) {
-  World::Get().ctxComponent = component;
-  World::Get().ctxKind = kind;
-}
-
-CallContext::~CallContext() {
-  World::Get().ctxComponent = m_pSavedComponent;
-  World::Get().ctxKind = m_eSavedKind;
 }
 
 }  // namespace detail
@@ -382,26 +370,9 @@ bool Engine::IsInFrame() { return World::Get().frameDepth > 0; }
 
 // --- Time --------------------------------------------------------------------------------------------
 
-float Time::DeltaTime() {
-  const auto& t = World::Get().time;
-  return t.inFixed ? t.fixedDelta : t.delta;
-}
-float Time::UnscaledDeltaTime() { return World::Get().time.unscaledDelta; }
-float Time::GameTime() { return static_cast<float>(GameTimeExact()); }
-double Time::GameTimeExact() {
-  const auto& t = World::Get().time;
-  return t.inFixed ? t.fixedTime : t.gameTime;
-}
-float Time::RealtimeSinceStartup() { return static_cast<float>(World::Get().time.realTime); }
-double Time::RealtimeExact() { return World::Get().time.realTime; }
-std::uint64_t Time::FrameCount() { return World::Get().time.frame; }
-float Time::TimeScale() { return World::Get().time.timeScale; }
-void Time::SetTimeScale(float scale) { World::Get().time.timeScale = scale > 0.0f ? scale : 0.0f; }
-float Time::FixedDeltaTime() { return World::Get().time.fixedDelta; }
-void Time::SetFixedDeltaTime(float seconds) { World::Get().time.fixedDelta = seconds > 0.0f ? seconds : 0.0f; }
-float Time::MaximumDeltaTime() { return World::Get().time.maxDelta; }
-void Time::SetMaximumDeltaTime(float seconds) { World::Get().time.maxDelta = seconds > 0.0f ? seconds : 0.0f; }
-bool Time::InFixedStep() { return World::Get().time.inFixed; }
+void Time::SetTimeScale(float scale) { detail::g_time.timeScale = scale > 0.0f ? scale : 0.0f; }
+void Time::SetFixedDeltaTime(float seconds) { detail::g_time.fixedDelta = seconds > 0.0f ? seconds : 0.0f; }
+void Time::SetMaximumDeltaTime(float seconds) { detail::g_time.maxDelta = seconds > 0.0f ? seconds : 0.0f; }
 
 // --- Application --------------------------------------------------------------------------------------
 

@@ -78,31 +78,49 @@ class Engine {
   static bool IsInFrame();
 };
 
+namespace detail {
+/// The clocks of the frame loop; read by Time's inline getters, written by the loop.
+struct TimeState {
+  double gameTime = 0.0;
+  double realTime = 0.0;
+  double fixedTime = 0.0;
+  double accumulator = 0.0;
+  float delta = 0.0f;
+  float unscaledDelta = 0.0f;
+  float timeScale = 1.0f;
+  float fixedDelta = 0.02f;
+  float maxDelta = 1.0f / 3.0f;
+  std::uint64_t frame = 0;
+  bool inFixed = false;
+};
+inline constinit TimeState g_time{};
+}  // namespace detail
+
 /// Engine time. All values are those of the current frame.
 class Time {
  public:
   /// Scaled, capped frame time; the fixed delta inside fixed steps.
-  static float DeltaTime();
-  static float UnscaledDeltaTime();
+  static float DeltaTime() { return detail::g_time.inFixed ? detail::g_time.fixedDelta : detail::g_time.delta; }
+  static float UnscaledDeltaTime() { return detail::g_time.unscaledDelta; }
   /// Scaled game time since start (sum of DeltaTime; inside a fixed step, the fixed time).
-  static float GameTime();
-  static double GameTimeExact();
+  static float GameTime() { return static_cast<float>(GameTimeExact()); }
+  static double GameTimeExact() { return detail::g_time.inFixed ? detail::g_time.fixedTime : detail::g_time.gameTime; }
   /// Unscaled time since start (sum of dt as passed to Tick).
-  static float RealtimeSinceStartup();
-  static double RealtimeExact();
+  static float RealtimeSinceStartup() { return static_cast<float>(detail::g_time.realTime); }
+  static double RealtimeExact() { return detail::g_time.realTime; }
   /// Number of frames begun (1 during the first Tick).
-  static std::uint64_t FrameCount();
-  static float TimeScale();
+  static std::uint64_t FrameCount() { return detail::g_time.frame; }
+  static float TimeScale() { return detail::g_time.timeScale; }
   /// Negative values count as 0.
   static void SetTimeScale(float scale);
   /// Default 0.02 s.
-  static float FixedDeltaTime();
+  static float FixedDeltaTime() { return detail::g_time.fixedDelta; }
   static void SetFixedDeltaTime(float seconds);
   /// Cap on one frame's scaled delta before scaling; default 1/3 s.
-  static float MaximumDeltaTime();
+  static float MaximumDeltaTime() { return detail::g_time.maxDelta; }
   static void SetMaximumDeltaTime(float seconds);
   /// True inside the fixed steps of a frame.
-  static bool InFixedStep();
+  static bool InFixedStep() { return detail::g_time.inFixed; }
 };
 
 /// Plain stored application settings with no effect headless.
@@ -121,10 +139,26 @@ namespace detail {
 /// Reports an exception that escaped `kind` of `component` (which may be null).
 void ReportException(const Component* component, CallbackKind kind, std::exception_ptr error) noexcept;
 /// Saves and restores the current callback context for stack texts.
+/// The callback that runs now (for the stack text of a report). A plain global that is
+/// constant-initialised, so the guarded call that every callback goes through costs two
+/// loads and two stores.
+struct CallContextState {
+  const Component* component = nullptr;
+  CallbackKind kind = CallbackKind::None;
+};
+inline constinit CallContextState g_callContext{};
+
 class CallContext {
  public:
-  CallContext(const Component* component, CallbackKind kind) noexcept;
-  ~CallContext();
+  CallContext(const Component* component, CallbackKind kind) noexcept
+      : m_pSavedComponent(g_callContext.component), m_eSavedKind(g_callContext.kind) {
+    g_callContext.component = component;
+    g_callContext.kind = kind;
+  }
+  ~CallContext() {
+    g_callContext.component = m_pSavedComponent;
+    g_callContext.kind = m_eSavedKind;
+  }
   CallContext(const CallContext&) = delete;
   CallContext& operator=(const CallContext&) = delete;
 

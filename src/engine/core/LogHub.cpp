@@ -69,8 +69,7 @@ std::size_t LogHub::ListenerCount() {
 
 namespace {
 void Send(std::string_view message, LogType type) {
-  const detail::World& world = detail::World::Get();
-  LogHub::Report(message, detail::DescribeContext(world.ctxComponent, world.ctxKind), type);
+  LogHub::Report(message, detail::DescribeContext(detail::g_callContext.component, detail::g_callContext.kind), type);
 }
 }  // namespace
 

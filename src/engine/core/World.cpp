@@ -13,11 +13,6 @@
 
 namespace engine::detail {
 
-World& World::Get() {
-  static World world;
-  return world;
-}
-
 // --- creation and attachment ---------------------------------------------------------
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {

@@ -26,19 +26,6 @@ class Camera;
 
 namespace engine::detail {
 
-struct TimeState {
-  double gameTime = 0.0;
-  double realTime = 0.0;
-  double fixedTime = 0.0;
-  double accumulator = 0.0;
-  float delta = 0.0f;
-  float unscaledDelta = 0.0f;
-  float timeScale = 1.0f;
-  float fixedDelta = 0.02f;
-  float maxDelta = 1.0f / 3.0f;
-  std::uint64_t frame = 0;
-  bool inFixed = false;
-};
 
 constexpr std::size_t kMouseButtons = 3;
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Tab) + 1;
@@ -94,7 +81,11 @@ struct DestroyRequest {
 
 class World {
  public:
-  static World& Get();
+  /// The one world. Inline: the frame loop and every component reach it many times a frame.
+  static World& Get() {
+    static World world;
+    return world;
+  }
 
   // --- objects and lifecycle (World.cpp) -------------------------------------------
   GameObject& CreateObject(std::string name, GameObject* parent);
@@ -177,7 +168,8 @@ class World {
   std::uint64_t nextHookId = 1;
   bool hooksDirty = false;
 
-  TimeState time;
+  // The loop's clocks live in detail::g_time, where Time's inline getters read them.
+  TimeState& time = g_time;
   InputState input;
   ViewState view;
   int targetFrameRate = -1;
@@ -185,8 +177,6 @@ class World {
   int frameDepth = 0;
   int resetDepth = 0;  // > 0 while the reset listeners run
 
-  const Component* ctxComponent = nullptr;
-  CallbackKind ctxKind = CallbackKind::None;
 
  private:
   void ActivateComponents(GameObject& object);
