@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -128,7 +129,38 @@ void AnimationState::Advance(int trackIndex, Track& track, double dt) {
   }
 }
 
+double AnimationState::NextMark(const Entry& entry, double after) {
+  const AnimationData& animation = *entry.animation;
+  const double duration = animation.duration;
+  double mark = std::numeric_limits<double>::infinity();
+  if (entry.loop && duration > 0.0) {
+    // The next key or loop end lies in the pass in progress or the one after it; one pass
+    // either side covers a rounding of the division.
+    const double k = std::floor(after / duration);
+    for (double pass = std::max(0.0, k - 1.0); pass <= k + 2.0; pass += 1.0) {
+      const double base = pass * duration;
+      for (const EventData& key : animation.events) {
+        if (base + key.time > after) mark = std::min(mark, base + key.time);
+      }
+      if (base + duration > after) mark = std::min(mark, base + duration);
+    }
+    return mark;
+  }
+  for (const EventData& key : animation.events) {
+    if (key.time > after) mark = std::min(mark, static_cast<double>(key.time));
+  }
+  if (!entry.completed) mark = std::min(mark, duration);
+  return mark;
+}
+
 void AnimationState::Pass(int trackIndex, Entry& entry, double to) {
+  // Most updates pass nothing: skip the search until the next key or end is reached.
+  if (entry.lastTime >= 0.0 && to < entry.nextMark) return;
+  PassAll(trackIndex, entry, to);
+  entry.nextMark = NextMark(entry, to);
+}
+
+void AnimationState::PassAll(int trackIndex, Entry& entry, double to) {
   const AnimationData& animation = *entry.animation;
   const double from = entry.lastTime;  // passed already; -1 before the first update
   const double duration = animation.duration;

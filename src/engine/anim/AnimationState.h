@@ -126,6 +126,7 @@ class AnimationState {
     double lastTime = -1.0;  // track time already passed; -1 before the first update
     int loops = 0;
     bool completed = false;
+    double nextMark = -1.0;  // nothing is passed before this track time (-1: not known yet)
   };
   struct Track {
     std::vector<Entry> entries;  // front: the current entry
@@ -147,6 +148,8 @@ class AnimationState {
   const Entry* Current(int track) const;
   void Advance(int trackIndex, Track& track, double dt);
   void Pass(int trackIndex, Entry& entry, double to);
+  void PassAll(int trackIndex, Entry& entry, double to);
+  static double NextMark(const Entry& entry, double after);
   void Deliver();
 
   SkeletonDataPtr m_pData;

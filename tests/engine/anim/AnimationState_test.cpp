@@ -92,6 +92,37 @@ TEST_F(AnimationStateTest, LoopsWrapAndOneLongFrameDeliversEveryPassInOrder) {
   EXPECT_FALSE(m_state.IsComplete(0));
 }
 
+TEST_F(AnimationStateTest, UnevenFramesPassWhatOneLongFramePasses) {
+  // Frames of 1/128 to 7/128 s (binary-exact) summing to 2 s, against one 2 s update; on a
+  // loop with keys, and on a one-shot with a loop queued behind it.
+  const auto play = [&] {
+    m_state.SetAnimation(0, "walk", true);
+    m_state.SetAnimation(1, "jump", false);
+    m_state.AddAnimation(1, "idle", true, 0.0f);
+  };
+  play();
+  const std::vector<std::string> once = Run(1, 2.0f);
+  play();
+  std::vector<std::string> uneven;
+  int elapsed = 0;  // in 1/128 s
+  for (int i = 0; elapsed < 256; ++i) {
+    const int step = std::min(1 + (i * 5) % 7, 256 - elapsed);
+    elapsed += step;
+    const std::vector<std::string> got = Run(1, static_cast<float>(step) / 128.0f);
+    uneven.insert(uneven.end(), got.begin(), got.end());
+  }
+  // Per track the order is the same; across tracks a long frame sorts by track first.
+  for (const char* track : {"0:", "1:"}) {
+    std::vector<std::string> a;
+    std::vector<std::string> b;
+    for (const auto& e : once) if (e.rfind(track, 0) == 0) a.push_back(e);
+    for (const auto& e : uneven) if (e.rfind(track, 0) == 0) b.push_back(e);
+    EXPECT_EQ(a, b) << track;
+    EXPECT_GT(a.size(), 5u);
+  }
+  EXPECT_FLOAT_EQ(m_state.GetTrackTime(0), 2.0f);
+}
+
 TEST_F(AnimationStateTest, AddAnimationQueuesBehindTheEndOfTheEntryBefore) {
   m_state.SetAnimation(0, "jump", false);
   m_state.AddAnimation(0, "walk", true, 0.0f);
