@@ -44,9 +44,10 @@ class Rigidbody2D;
 
 namespace detail {
 /// One primitive of a collider's outline, in the collider's own unscaled space (before
-/// its offset): a box of half extents `halfSize` or a circle of `radius`, at `centre`.
+/// its offset), at `centre`: a box of half extents `halfSize`, a circle of `radius`, or a
+/// capsule: the segment from -halfSize to +halfSize (one of its axes 0) grown by `radius`.
 struct ShapePiece {
-  enum class Kind : std::uint8_t { Box, Circle };
+  enum class Kind : std::uint8_t { Box, Circle, Capsule };
   Kind kind = Kind::Box;
   Vector2 centre{};
   Vector2 halfSize{};
@@ -135,6 +136,7 @@ enum class CapsuleDirection2D { Vertical, Horizontal };
 /// horizontal capsule of w x h is a box (w - h) x h and circles of radius h / 2 at
 /// x = +-(w / 2 - h / 2); a vertical one likewise along y. A capsule no longer along its
 /// axis than across is one circle of half the across size. Default 0.5 x 1, vertical.
+/// In Box2D it is one fixture: a thin box grown by the radius, the same outline.
 class CapsuleCollider2D : public Collider2D {
  public:
   CapsuleCollider2D() = default;

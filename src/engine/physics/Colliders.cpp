@@ -117,14 +117,11 @@ void CapsuleCollider2D::AppendShapes(std::vector<ShapePiece>& out) const {
     return;
   }
   const float reach = along * 0.5f - radius;  // from the centre to each circle's centre
-  ShapePiece box;
-  box.kind = ShapePiece::Kind::Box;
-  box.halfSize = vertical ? Vector2{radius, reach} : Vector2{reach, radius};
-  out.push_back(box);
-  circle.centre = vertical ? Vector2{0.0f, -reach} : Vector2{-reach, 0.0f};
-  out.push_back(circle);
-  circle.centre = vertical ? Vector2{0.0f, reach} : Vector2{reach, 0.0f};
-  out.push_back(circle);
+  ShapePiece capsule;
+  capsule.kind = ShapePiece::Kind::Capsule;
+  capsule.halfSize = vertical ? Vector2{0.0f, reach} : Vector2{reach, 0.0f};
+  capsule.radius = radius;
+  out.push_back(capsule);
 }
 
 }  // namespace engine::physics

@@ -20,24 +20,76 @@ bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // --- shape tests -----------------------------------------------------------------------------
 
-/// The polygon with its skin folded into the vertices (exact for the boxes built here).
-b2PolygonShape FullOutline(const b2PolygonShape& core) {
-  b2PolygonShape full = core;
-  const float r = core.m_radius;
-  const int n = core.m_count;
+/// Whether a point (in the polygon's space) lies in the polygon grown by its radius: the
+/// boxes carry a thin skin, a capsule is a thin core with the capsule's radius.
+bool RoundedPolygonContains(const b2PolygonShape& poly, b2Vec2 p) {
+  const int n = poly.m_count;
+  bool inside = true;
   for (int i = 0; i < n; ++i) {
-    const b2Vec2 before = core.m_normals[(i + n - 1) % n];
-    const b2Vec2 after = core.m_normals[i];
-    full.m_vertices[i] = core.m_vertices[i] + r * (before + after);
+    if (b2Dot(poly.m_normals[i], p - poly.m_vertices[i]) > 0.0f) {
+      inside = false;
+      break;
+    }
   }
-  full.m_radius = 0.0f;
-  return full;
+  if (inside) return true;
+  const float rr = poly.m_radius * poly.m_radius;
+  for (int i = 0; i < n; ++i) {
+    const b2Vec2 a = poly.m_vertices[i];
+    const b2Vec2 e = poly.m_vertices[(i + 1) % n] - a;
+    const float t = b2Clamp(b2Dot(p - a, e) / b2Dot(e, e), 0.0f, 1.0f);
+    const b2Vec2 q = a + t * e;
+    if (b2DistanceSquared(p, q) <= rr) return true;
+  }
+  return false;
+}
+
+/// A ray against a polygon grown by its radius: its faces pushed out along their normals
+/// and a circle at each corner. `p1`, `d` in the polygon's space; false when missed.
+bool RoundedPolygonRayCast(const b2PolygonShape& poly, b2Vec2 p1, b2Vec2 d, float maxFraction, float& fraction,
+                           b2Vec2& normal) {
+  const int n = poly.m_count;
+  const float r = poly.m_radius;
+  bool found = false;
+  float best = maxFraction;
+  for (int i = 0; i < n; ++i) {
+    const b2Vec2 nrm = poly.m_normals[i];
+    const float denom = b2Dot(nrm, d);
+    if (denom >= 0.0f) continue;  // parallel or leaving
+    const b2Vec2 a = poly.m_vertices[i] + r * nrm;
+    const b2Vec2 e = poly.m_vertices[(i + 1) % n] - poly.m_vertices[i];
+    const float t = b2Dot(nrm, a - p1) / denom;
+    if (t < 0.0f || t > best) continue;
+    const b2Vec2 q = p1 + t * d;
+    const float s = b2Dot(q - a, e) / b2Dot(e, e);
+    if (s < 0.0f || s > 1.0f) continue;
+    best = t;
+    normal = nrm;
+    found = true;
+  }
+  const float dd = b2Dot(d, d);
+  if (r > 0.0f && dd > 0.0f) {
+    for (int i = 0; i < n; ++i) {
+      const b2Vec2 m = p1 - poly.m_vertices[i];
+      const float b = b2Dot(m, d);
+      const float c = b2Dot(m, m) - r * r;
+      const float sigma = b * b - dd * c;
+      if (sigma < 0.0f) continue;
+      const float t = -(b + std::sqrt(sigma)) / dd;
+      if (t < 0.0f || t > best) continue;
+      best = t;
+      normal = m + t * d;
+      normal.Normalize();
+      found = true;
+    }
+  }
+  if (found) fraction = best;
+  return found;
 }
 
 bool FixtureContains(b2Fixture& fixture, b2Vec2 point) {
   const b2Transform& xf = fixture.GetBody()->GetTransform();
   if (fixture.GetType() == b2Shape::e_polygon) {
-    return FullOutline(*static_cast<const b2PolygonShape*>(fixture.GetShape())).TestPoint(xf, point);
+    return RoundedPolygonContains(*static_cast<const b2PolygonShape*>(fixture.GetShape()), b2MulT(xf, point));
   }
   return fixture.GetShape()->TestPoint(xf, point);
 }
@@ -45,7 +97,15 @@ bool FixtureContains(b2Fixture& fixture, b2Vec2 point) {
 bool FixtureRayCast(b2Fixture& fixture, const b2RayCastInput& input, b2RayCastOutput& output) {
   const b2Transform& xf = fixture.GetBody()->GetTransform();
   if (fixture.GetType() == b2Shape::e_polygon) {
-    return FullOutline(*static_cast<const b2PolygonShape*>(fixture.GetShape())).RayCast(&output, input, xf, 0);
+    const b2Vec2 p1 = b2MulT(xf, input.p1);
+    const b2Vec2 d = b2MulT(xf.q, input.p2 - input.p1);
+    b2Vec2 normal;
+    if (!RoundedPolygonRayCast(*static_cast<const b2PolygonShape*>(fixture.GetShape()), p1, d, input.maxFraction,
+                               output.fraction, normal)) {
+      return false;
+    }
+    output.normal = b2Mul(xf.q, normal);
+    return true;
   }
   return fixture.GetShape()->RayCast(&output, input, xf, 0);
 }

@@ -383,6 +383,9 @@ void PhysicsWorld::AttachCollider(std::uint32_t slot) {
 void PhysicsWorld::DestroyFixtures(ColliderRecord& record) {
   if (record.body != nullptr) {
     for (b2Fixture* f : record.fixtures) record.body->DestroyFixture(f);
+    // Box2D recomputes the mass from the densities (all 0 here) when a fixture goes: a
+    // dynamic body would be left with no mass and could not be pushed any more.
+    if (!record.fixtures.empty() && record.bodySlot != kNone) ApplyMass(*m_lBodies[record.bodySlot].component);
   }
   record.fixtures.clear();
 }
@@ -406,7 +409,21 @@ void PhysicsWorld::BuildFixtures(std::uint32_t slot) {
     const Vector2 local{(piece.centre.x + offset.x) * signedScale.x, (piece.centre.y + offset.y) * signedScale.y};
     const Vector2 inBody = Rotate2(local, record.frameRotation) + record.framePosition;
     const b2Vec2 centre = ToB2(inBody);
-    if (piece.kind == ShapePiece::Kind::Circle) {
+    if (piece.kind == ShapePiece::Kind::Capsule) {
+      // The segment grows by the radius scaled as a circle's; its length by its own axis.
+      const float radius = piece.radius * std::max(absScale.x, absScale.y) * kMetresPerUnit;
+      if (!(radius > 0.0f)) continue;
+      const float hx = piece.halfSize.x * absScale.x * kMetresPerUnit;
+      const float hy = piece.halfSize.y * absScale.y * kMetresPerUnit;
+      // Box2D wants a polygon with an area: the core is the segment widened by a sliver (a
+      // hundredth of the radius) all round, and the radius shrinks by the same.
+      const float sliver = 0.01f * radius;
+      b2PolygonShape shape;
+      shape.SetAsBox(hx + sliver, hy + sliver, centre, record.frameRotation * kDegToRad);
+      shape.m_radius = radius - sliver;
+      def.shape = &shape;
+      record.fixtures.push_back(record.body->CreateFixture(&def));
+    } else if (piece.kind == ShapePiece::Kind::Circle) {
       const float radius = piece.radius * std::max(absScale.x, absScale.y) * kMetresPerUnit;
       if (!(radius > 0.0f)) continue;
       b2CircleShape shape;

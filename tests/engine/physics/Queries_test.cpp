@@ -95,6 +95,22 @@ TEST_F(PhysicsTest, OverlapsFindTriggersAndSolidsInCreationOrder) {
   EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0.0f, 0.0f}, 5.0f, layer2)), (std::vector<std::string>{"Monster"}));
 }
 
+TEST_F(PhysicsTest, CapsuleIsHitOnItsRoundOutline) {
+  GameObject& unit = GameObject::Create("Unit");
+  unit.AddComponent<CapsuleCollider2D>(Vector2{0.4f, 1.0f}, CapsuleDirection2D::Vertical);  // y -0.5 to 0.5
+  const auto fromAbove = Physics2D::Raycast({0.0f, 2.0f}, {0.0f, -1.0f}, 5.0f);
+  ASSERT_TRUE(fromAbove.has_value());
+  EXPECT_NEAR(fromAbove->distance, 1.5f, 1e-4f);
+  EXPECT_NEAR(fromAbove->normal.y, 1.0f, 1e-4f);
+  const auto fromSide = Physics2D::Raycast({-2.0f, 0.1f}, {1.0f, 0.0f}, 5.0f);
+  ASSERT_TRUE(fromSide.has_value());
+  EXPECT_NEAR(fromSide->distance, 1.8f, 1e-4f);
+  // Past the end circle's edge on a diagonal: inside the bounding box but outside the capsule.
+  EXPECT_EQ(Physics2D::OverlapPoint({0.18f, 0.46f}), nullptr);
+  EXPECT_NE(Physics2D::OverlapPoint({0.0f, 0.49f}), nullptr);
+  EXPECT_NE(Physics2D::OverlapPoint({0.19f, 0.0f}), nullptr);
+}
+
 TEST_F(PhysicsTest, TapPointQueryPicksTheColliderNearestTheCamera) {
   GameObject& room = Wall("Room", {0.0f, 0.0f}, {4.0f, 2.0f});
   room.SetTag("Room");
