@@ -93,7 +93,7 @@ void SceneRenderer::CollectWidgets(GameObject& object) {
       continue;
     }
     const ui::Panel* panel = widget->GetPanel();
-    m_lUi.push_back(UiItem{widget, panel != nullptr ? panel->GetDepth() : 0, widget->GetDepth()});
+    m_lUi.push_back(UiItem{widget, panel != nullptr ? panel->GetDepth() : 0, widget->GetDepth(), m_lUi.size()});
   }
   for (GameObject* child : object.GetChildren()) {
     CollectWidgets(*child);
@@ -105,10 +105,12 @@ void SceneRenderer::DrawUi(RenderTarget& target) {
   for (GameObject* root : GameObject::GetRootObjects()) {
     CollectWidgets(*root);
   }
-  // Tree order is the collection order; a stable sort keeps it among equal depths, which
-  // is the hit test's order (later in the tree = on top).
-  std::stable_sort(m_lUi.begin(), m_lUi.end(), [](const UiItem& a, const UiItem& b) {
-    return a.panelDepth != b.panelDepth ? a.panelDepth < b.panelDepth : a.depth < b.depth;
+  // Tree order is the collection order and breaks ties of depth, as in the hit test (later
+  // in the tree = on top). A plain sort on the full key: std::stable_sort takes a buffer.
+  std::sort(m_lUi.begin(), m_lUi.end(), [](const UiItem& a, const UiItem& b) {
+    if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.order < b.order;
   });
   for (const UiItem& item : m_lUi) {
     const float alpha = item.widget->GetEffectiveAlpha();
@@ -217,7 +219,13 @@ void SceneRenderer::DrawSprite(RenderTarget& target, const ui::Sprite& sprite, c
 
   // The name, small and cut to the box: centred in a small picture (a button), in the
   // top-left corner of a large one (a panel's back), where the panel's content is not.
-  const float nameSize = std::min(22.0f, rect.h * 0.45f);
+  // As large as fits the box's width (at size s the name is half units x s / 2 wide; at
+  // size 2 that is its count of half units), down to a least size; below that it is cut.
+  const float halfUnits = ui::MeasureWidth(name, 2);
+  float nameSize = std::min(22.0f, rect.h * 0.45f);
+  if (halfUnits > 0.0f) {
+    nameSize = std::min(nameSize, std::max(10.0f, 2.0f * (rect.w - 6.0f) / halfUnits));
+  }
   if (nameSize < 8.0f || rect.w < 16.0f) {
     return;
   }

@@ -75,6 +75,7 @@ class SceneRenderer {
     ui::Widget* widget = nullptr;
     int panelDepth = 0;
     int depth = 0;
+    std::size_t order = 0;  ///< tree order
   };
 
   void CollectWidgets(GameObject& object);
@@ -102,6 +103,7 @@ class SceneRenderer {
     const GameObject* object = nullptr;
     const Component* component = nullptr;
     float z = 0.0f;
+    std::size_t order = 0;  ///< tree order
   };
   struct Circle {
     Point centre;

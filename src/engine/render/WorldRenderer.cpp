@@ -95,7 +95,9 @@ void SceneRenderer::DrawWorld(RenderTarget& target) {
   for (const tilemap::TileMapLayer* layer : m_lTileLayers) {
     DrawTileLayer(target, *layer);
   }
-  std::stable_sort(m_lMarks.begin(), m_lMarks.end(), [](const WorldMark& a, const WorldMark& b) { return a.z > b.z; });
+  std::sort(m_lMarks.begin(), m_lMarks.end(), [](const WorldMark& a, const WorldMark& b) {
+    return a.z != b.z ? a.z > b.z : a.order < b.order;
+  });
   for (const WorldMark& mark : m_lMarks) {
     DrawWorldMark(target, mark);
   }
