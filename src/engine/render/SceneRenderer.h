@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/RenderTarget.h"
 
 namespace engine {
@@ -122,6 +123,8 @@ class SceneRenderer {
   WorldView m_kView;
   std::vector<const tilemap::TileMapLayer*> m_lTileLayers;
   std::vector<const tilemap::Light2D*> m_lLights;
+  std::vector<const physics::Collider2D*> m_lColliders;
+  std::vector<physics::detail::ShapePiece> m_lShapes;
   std::vector<WorldMark> m_lMarks;
   std::vector<Circle> m_lCircles;
   std::vector<std::pair<float, float>> m_lSpans;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextDraw.h"
@@ -35,6 +36,55 @@ void SceneRenderer::DrawWorldOverlay(RenderTarget& target) {
       target.OutlineRect(ScreenRect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)},
                          kSolid);
     }
+  }
+  // The colliders' shapes: solid ones orange, triggers cyan.
+  for (const physics::Collider2D* collider : m_lColliders) {
+    const Transform& t = collider->GetTransform();
+    const Vector3 position = t.GetPosition();
+    const Vector3 lossy = t.GetLossyScale();
+    const float sx = std::fabs(lossy.x);
+    const float sy = std::fabs(lossy.y);
+    const float radians = t.GetRotationZ() * 3.14159265f / 180.0f;
+    const float cosA = std::cos(radians);
+    const float sinA = std::sin(radians);
+    const Vector2 offset = collider->GetOffset();
+    auto toScreen = [&](float x, float y) {
+      const float px = (x + offset.x) * sx;
+      const float py = (y + offset.y) * sy;
+      return m_kView.ToScreen(Vector3{position.x + px * cosA - py * sinA, position.y + px * sinA + py * cosA, position.z});
+    };
+    const Color color = collider->IsTrigger() ? Color{0.3f, 0.9f, 1.0f, 0.9f} : Color{1.0f, 0.6f, 0.1f, 0.9f};
+    m_lShapes.clear();
+    collider->AppendShapes(m_lShapes);
+    for (const physics::detail::ShapePiece& piece : m_lShapes) {
+      if (piece.kind == physics::detail::ShapePiece::Kind::Box) {
+        const Vector2 c = piece.centre;
+        const Vector2 h = piece.halfSize;
+        const Point a = toScreen(c.x - h.x, c.y - h.y);
+        const Point b = toScreen(c.x + h.x, c.y - h.y);
+        const Point d = toScreen(c.x + h.x, c.y + h.y);
+        const Point e = toScreen(c.x - h.x, c.y + h.y);
+        target.Line(a, b, color);
+        target.Line(b, d, color);
+        target.Line(d, e, color);
+        target.Line(e, a, color);
+      } else {
+        const Point c = toScreen(piece.centre.x, piece.centre.y);
+        const Point edge = m_kView.ToScreen(Vector3{position.x, position.y + piece.radius * std::max(sx, sy), position.z});
+        const Point origin = m_kView.ToScreen(position);
+        const float radius = std::fabs(edge.y - origin.y);
+        constexpr int kSegments = 24;
+        for (int i = 0; i < kSegments; ++i) {
+          const float a0 = 6.2831853f * static_cast<float>(i) / kSegments;
+          const float a1 = 6.2831853f * static_cast<float>(i + 1) / kSegments;
+          target.Line(Point{c.x + radius * std::cos(a0), c.y + radius * std::sin(a0)},
+                      Point{c.x + radius * std::cos(a1), c.y + radius * std::sin(a1)}, color);
+        }
+      }
+    }
+    const std::string& name = collider->GetGameObject().GetName();
+    const Point p = m_kView.ToScreen(position);
+    DrawTextRun(target, name, 0, name.size(), 16, Point{p.x + 4.0f, p.y + 4.0f}, 1.0f, 1.0f, Color{1.0f, 1.0f, 0.5f, 1.0f});
   }
   // The names of the marks.
   constexpr Color kName{1.0f, 1.0f, 0.5f, 1.0f};

@@ -14,6 +14,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextDraw.h"
@@ -71,6 +72,8 @@ void SceneRenderer::CollectWorld(GameObject& object) {
         m_lTileLayers.push_back(layer);
       } else if (auto* light = dynamic_cast<tilemap::Light2D*>(c)) {
         m_lLights.push_back(light);
+      } else if (auto* collider = dynamic_cast<physics::Collider2D*>(c)) {
+        m_lColliders.push_back(collider);
       } else {
         CollectWorldMark(object, *c);
       }
@@ -84,6 +87,7 @@ void SceneRenderer::CollectWorld(GameObject& object) {
 void SceneRenderer::DrawWorld(RenderTarget& target) {
   m_lTileLayers.clear();
   m_lLights.clear();
+  m_lColliders.clear();
   m_lMarks.clear();
   if (!BeginWorld()) {
     return;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/EngineCore.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/RecordingTarget.h"
 #include "engine/render/SceneRenderer.h"
@@ -103,6 +104,34 @@ TEST_F(WorldRendererTest, TheWorldIsDarkOutsideTheLightsRadius) {
   }
   EXPECT_FALSE(isCentreDark);
   EXPECT_TRUE(isFarDark);
+}
+
+TEST_F(WorldRendererTest, TheOverlayOutlinesColliderShapesAndOnlyWhenOn) {
+  MakeCamera();
+  GameObject& crate = GameObject::Create("Crate");
+  crate.GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+  crate.AddComponent<physics::BoxCollider2D>(Vector2{1.0f, 0.5f});
+  GameObject& sensor = GameObject::Create("Sensor");
+  sensor.AddComponent<physics::CircleCollider2D>(0.5f).SetIsTrigger(true);
+  Tick();
+  EXPECT_TRUE(Render().OfKind(Kind::Line).empty());
+
+  m_kRenderer.SetOverlay(true);
+  const RecordingTarget target = Render();
+  const auto lines = target.OfKind(Kind::Line);
+  // The box's four sides (world x 0.5..1.5, y -0.25..0.25) and the circle's segments.
+  std::size_t boxSides = 0;
+  for (const auto& line : lines) {
+    if (line.color.r == 1.0f && line.color.g == 0.6f) {
+      ++boxSides;
+      EXPECT_GE(line.rect.x, 540.0f + 0.5f * 192.0f - 0.01f);
+      EXPECT_LE(line.rect.x, 540.0f + 1.5f * 192.0f + 0.01f);
+    }
+  }
+  EXPECT_EQ(boxSides, 4u);
+  EXPECT_GT(lines.size(), 4u);
+  EXPECT_NE(target.GlyphText().find("Crate"), std::string::npos);
+  EXPECT_NE(target.GlyphText().find("Sensor"), std::string::npos);
 }
 
 }  // namespace
