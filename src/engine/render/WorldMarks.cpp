@@ -1,13 +1,26 @@
 // World marks: the world's objects that are neither tiles nor lights, drawn as simple
-// shapes (figures, pictures, dots), and the world part of the debug overlay.
+// shapes, and the world part of the debug overlay.
+//
+// Sections: shapes, collection, marks, overlay.
+//
+//   skeleton       a figure (head, body, legs) a world unit high at the object's scale, in
+//                  the stable colour of its skeleton data and skin, tinted and faded by the
+//                  skeleton's tint, facing right (left when flipped), with the name of its
+//                  track-0 animation written under it
+//   world sprite   a box a world unit wide in the stable colour of its picture, tinted,
+//                  mirrored by a notch on the side it faces, with its name
+//   particle effect while it plays: a ring that grows over each loop of its duration
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/fx/WorldSprite.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/TextDraw.h"
@@ -15,9 +28,135 @@
 
 namespace engine::render {
 
-void SceneRenderer::CollectWorldMark(const GameObject& /*object*/, const Component& /*component*/) {}
+// ---- shapes -----------------------------------------------------------------------------------------
 
-void SceneRenderer::DrawWorldMark(RenderTarget& /*target*/, const WorldMark& /*mark*/) {}
+namespace {
+
+constexpr int kCircleSegments = 20;
+
+/// A filled circle as a fan of triangles.
+void FillCircle(RenderTarget& target, Point c, float radius, Color color) {
+  Point points[kCircleSegments * 3];
+  for (int i = 0; i < kCircleSegments; ++i) {
+    const float a0 = 6.2831853f * static_cast<float>(i) / kCircleSegments;
+    const float a1 = 6.2831853f * static_cast<float>(i + 1) / kCircleSegments;
+    points[i * 3] = c;
+    points[i * 3 + 1] = Point{c.x + radius * std::cos(a0), c.y + radius * std::sin(a0)};
+    points[i * 3 + 2] = Point{c.x + radius * std::cos(a1), c.y + radius * std::sin(a1)};
+  }
+  target.FillTriangles(points, kCircleSegments * 3, color);
+}
+
+void Ring(RenderTarget& target, Point c, float radius, Color color) {
+  for (int i = 0; i < kCircleSegments; ++i) {
+    const float a0 = 6.2831853f * static_cast<float>(i) / kCircleSegments;
+    const float a1 = 6.2831853f * static_cast<float>(i + 1) / kCircleSegments;
+    target.Line(Point{c.x + radius * std::cos(a0), c.y + radius * std::sin(a0)},
+                Point{c.x + radius * std::cos(a1), c.y + radius * std::sin(a1)}, color);
+  }
+}
+
+/// A filled quad of four corners in order.
+void FillQuad(RenderTarget& target, Point a, Point b, Point c, Point d, Color color) {
+  const Point points[6] = {a, b, c, a, c, d};
+  target.FillTriangles(points, 6, color);
+}
+
+Color Faded(Color c, float alpha) { return Color{c.r, c.g, c.b, c.a * alpha}; }
+
+}  // namespace
+
+// ---- collection ---------------------------------------------------------------------------------------
+
+void SceneRenderer::CollectWorldMark(const GameObject& object, const Component& component) {
+  if (dynamic_cast<const anim::SkeletonAnimation*>(&component) == nullptr &&
+      dynamic_cast<const fx::WorldSprite*>(&component) == nullptr) {
+    const auto* effect = dynamic_cast<const fx::ParticleEffect*>(&component);
+    if (effect == nullptr || !effect->IsPlaying()) return;
+  }
+  m_lMarks.push_back(WorldMark{&object, &component, object.GetTransform().GetPosition().z, m_lMarks.size()});
+}
+
+// ---- marks ----------------------------------------------------------------------------------------------
+
+void SceneRenderer::DrawWorldMark(RenderTarget& target, const WorldMark& mark) {
+  const Transform& t = mark.object->GetTransform();
+  const Vector3 position = t.GetPosition();
+  const Vector3 scale = t.GetLossyScale();
+  const Point foot = m_kView.ToScreen(position);
+  // Pixels of one world unit at the object's scale.
+  const Point up = m_kView.ToScreen(Vector3{position.x, position.y + 1.0f, position.z});
+  const float unit = std::fabs(foot.y - up.y);
+  const float sx = std::fabs(scale.x) * unit;
+  const float sy = std::fabs(scale.y) * unit;
+  if (!(sx > 0.5f) || !(sy > 0.5f)) return;
+
+  if (const auto* skeleton = dynamic_cast<const anim::SkeletonAnimation*>(mark.component)) {
+    const ui::Color tint = skeleton->GetColor();
+    const float alpha = skeleton->GetAlpha() * tint.a;
+    if (!(alpha > 0.0f)) return;
+    const std::string_view skin = skeleton->GetSkinName();
+    const Color base = Tinted(PlaceholderColor(skeleton->GetSkeletonData().GetName(), skin), Color{tint.r, tint.g, tint.b, 1.0f});
+    const Color body = Faded(base, alpha);
+    const Color dark = Faded(Color{base.r * 0.55f, base.g * 0.55f, base.b * 0.55f, 1.0f}, alpha);
+    // Facing right unless flipped (a negative x scale flips as well).
+    const float face = (skeleton->GetFlipX() != (scale.x < 0.0f)) ? -1.0f : 1.0f;
+    const float w = 0.42f * sx;
+    const float h = sy;
+    // Legs, body, head, and a nose on the side it faces.
+    FillQuad(target, Point{foot.x - w * 0.35f, foot.y}, Point{foot.x - w * 0.1f, foot.y},
+             Point{foot.x - w * 0.1f, foot.y - h * 0.3f}, Point{foot.x - w * 0.35f, foot.y - h * 0.3f}, dark);
+    FillQuad(target, Point{foot.x + w * 0.1f, foot.y}, Point{foot.x + w * 0.35f, foot.y},
+             Point{foot.x + w * 0.35f, foot.y - h * 0.3f}, Point{foot.x + w * 0.1f, foot.y - h * 0.3f}, dark);
+    FillQuad(target, Point{foot.x - w * 0.5f, foot.y - h * 0.3f}, Point{foot.x + w * 0.5f, foot.y - h * 0.3f},
+             Point{foot.x + w * 0.4f, foot.y - h * 0.7f}, Point{foot.x - w * 0.4f, foot.y - h * 0.7f}, body);
+    const Point head{foot.x, foot.y - h * 0.84f};
+    FillCircle(target, head, h * 0.15f, body);
+    const Point nose[3] = {Point{head.x + face * h * 0.12f, head.y - h * 0.05f},
+                           Point{head.x + face * h * 0.26f, head.y}, Point{head.x + face * h * 0.12f, head.y + h * 0.05f}};
+    target.FillTriangles(nose, 3, dark);
+    const std::string_view animation = skeleton->GetAnimationName();
+    if (!animation.empty() && h >= 40.0f) {
+      const int size = std::clamp(static_cast<int>(h * 0.14f), 12, 20);
+      DrawTextCentered(target, animation, size, Point{foot.x, foot.y + static_cast<float>(size) * 0.7f},
+                       Faded(Color{1.0f, 1.0f, 1.0f, 0.85f}, alpha));
+    }
+    return;
+  }
+
+  if (const auto* sprite = dynamic_cast<const fx::WorldSprite*>(mark.component)) {
+    const ui::Color tint = sprite->GetColor();
+    if (!(tint.a > 0.0f) || sprite->GetSpriteName().empty()) return;
+    const Color base = Tinted(PlaceholderColor(sprite->GetAtlasName(), sprite->GetSpriteName()), Color{tint.r, tint.g, tint.b, 1.0f});
+    const ScreenRect box{foot.x - sx * 0.5f, foot.y - sy * 0.5f, sx, sy};
+    target.FillRect(box, Faded(base, tint.a));
+    target.OutlineRect(box, Faded(Color{base.r * 0.5f, base.g * 0.5f, base.b * 0.5f, 1.0f}, tint.a));
+    const float face = sprite->GetFlipX() != (scale.x < 0.0f) ? -1.0f : 1.0f;
+    const float notch = std::min(sx, sy) * 0.2f;
+    const float edge = face > 0.0f ? box.Right() : box.x;
+    const Point mark3[3] = {Point{edge, foot.y - notch}, Point{edge + face * notch, foot.y}, Point{edge, foot.y + notch}};
+    target.FillTriangles(mark3, 3, Faded(base, tint.a));
+    if (sy >= 24.0f) {
+      const ScreenRect inner = box.Intersect(m_kView.viewport);
+      target.SetClip(&inner);
+      DrawTextCentered(target, sprite->GetSpriteName(), std::clamp(static_cast<int>(sy * 0.3f), 10, 18), foot,
+                       Faded(ContrastingInk(base), 0.8f * tint.a));
+      target.SetClip(&m_kView.viewport);
+    }
+    return;
+  }
+
+  if (const auto* effect = dynamic_cast<const fx::ParticleEffect*>(mark.component)) {
+    const float duration = effect->GetDuration();
+    const float phase = duration > 0.0f ? std::clamp(effect->GetTime() / duration, 0.0f, 1.0f) : 0.5f;
+    const float radius = (0.15f + 0.35f * phase) * std::max(sx, sy);
+    const Color color{1.0f, 0.85f, 0.3f, 0.9f * (1.0f - 0.7f * phase)};
+    Ring(target, foot, radius, color);
+    FillCircle(target, foot, radius * 0.25f, color);
+  }
+}
+
+// ---- overlay --------------------------------------------------------------------------------------------
 
 void SceneRenderer::DrawWorldOverlay(RenderTarget& target) {
   if (m_kView.camera == nullptr) {

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "engine/core/Camera.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/EngineCore.h"
+#include "engine/fx/ParticleEffect.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/RecordingTarget.h"
@@ -132,6 +134,34 @@ TEST_F(WorldRendererTest, TheOverlayOutlinesColliderShapesAndOnlyWhenOn) {
   EXPECT_GT(lines.size(), 4u);
   EXPECT_NE(target.GlyphText().find("Crate"), std::string::npos);
   EXPECT_NE(target.GlyphText().find("Sensor"), std::string::npos);
+}
+
+TEST_F(WorldRendererTest, SkeletonsAreTintedFiguresWithTheirAnimationsNameAndEffectsShowWhilePlaying) {
+  MakeCamera();
+  const auto data = anim::SkeletonData::Parse(
+      "skeleton Citizen\nbone root\nslot body root body\nskin default\nanimation walk 1.0\n", "citizen.skel");
+  GameObject& unit = GameObject::Create("Unit");
+  unit.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+  anim::SkeletonAnimation& skeleton = unit.AddComponent<anim::SkeletonAnimation>(data);
+  skeleton.SetAnimationName("walk");
+  skeleton.SetColor(1.0f, 0.5f, 0.5f);
+  Tick();
+
+  const RecordingTarget right = Render();
+  ASSERT_FALSE(right.OfKind(Kind::Triangles).empty());
+  EXPECT_NE(right.GlyphText().find("walk"), std::string::npos);
+  const Color body = Tinted(PlaceholderColor("Citizen", skeleton.GetSkinName()), Color{1.0f, 0.5f, 0.5f, 1.0f});
+  bool hasBody = false;
+  for (const auto& call : right.OfKind(Kind::Triangles)) hasBody = hasBody || call.color == body;
+  EXPECT_TRUE(hasBody);
+
+  // Fading it out leaves nothing; an effect that plays is a mark, one that stopped is not.
+  skeleton.SetAlpha(0.0f);
+  EXPECT_TRUE(Render().OfKind(Kind::Triangles).empty());
+  fx::ParticleEffect& effect = GameObject::Create("Smoke").AddComponent<fx::ParticleEffect>(1.0f, false, false);
+  EXPECT_TRUE(Render().OfKind(Kind::Line).empty());
+  effect.Play();
+  EXPECT_FALSE(Render().OfKind(Kind::Line).empty());
 }
 
 }  // namespace
