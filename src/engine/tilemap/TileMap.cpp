@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/TileGridCollider2D.h"
 
 namespace engine::tilemap {
 
@@ -215,6 +216,12 @@ void TileMapLayer::Rebuild() {
     if (auto* receiver = dynamic_cast<ISolidCellReceiver*>(c.get())) m_lReceiverScratch.push_back(receiver);
   }
   for (ISolidCellReceiver* receiver : m_lReceiverScratch) receiver->SetSolidCells(m_lSolidCells, m_vCellSize);
+  // The physics collider of the layer: cells in the layer's own space, origin at cell (0, 0).
+  if (auto* grid = GetGameObject().GetComponent<physics::TileGridCollider2D>()) {
+    m_lGridScratch.clear();
+    for (const CellPos& c : m_lSolidCells) m_lGridScratch.push_back(physics::TileCell{c.x, c.y});
+    grid->SetSolidCells(m_vCellSize, Vector2{}, m_lGridScratch);
+  }
 }
 
 // --- group ----------------------------------------------------------------------------------------

@@ -14,9 +14,10 @@
 // nothing (its tile object stays).
 //
 // Colliders: Rebuild lists the solid cells (tiles whose collider type is not None) and hands
-// them to every component on the layer's object that implements ISolidCellReceiver (the
-// physics tile-grid collider). Writes mark the layer dirty; nothing is rebuilt until
-// Rebuild is called.
+// them to every component on the layer's object that implements ISolidCellReceiver, and to
+// the layer object's physics::TileGridCollider2D when it has one (its cells then cover the
+// layer's cells exactly: origin 0, the layer's cell size). Writes mark the layer dirty;
+// nothing is rebuilt until Rebuild is called.
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,10 @@
 namespace engine {
 class GameObject;
 }  // namespace engine
+
+namespace engine::physics {
+struct TileCell;
+}  // namespace engine::physics
 
 namespace engine::tilemap {
 
@@ -161,6 +166,7 @@ class TileMapLayer : public Component {
   std::unordered_map<std::uint64_t, Ref<GameObject>> m_dTileObjects;
   std::vector<CellPos> m_lSolidCells;
   std::vector<ISolidCellReceiver*> m_lReceiverScratch;
+  std::vector<physics::TileCell> m_lGridScratch;
   bool m_isDirty = false;
 };
 

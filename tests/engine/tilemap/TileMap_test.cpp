@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/EngineCore.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/TileGridCollider2D.h"
 #include "engine/tilemap/Light2D.h"
 #include "engine/tilemap/TileMap.h"
 #include "engine/tween/ObjectTweens.h"
@@ -182,6 +184,31 @@ TEST_F(TileMapTest, RebuildHandsTheSolidCellsToTheReceiversInRowOrder) {
   layer.ClearAll();
   layer.Rebuild();
   EXPECT_TRUE(rec.m_lCells.empty());
+}
+
+TEST_F(TileMapTest, RebuildGivesThePhysicsGridColliderTheSolidCells) {
+  TileMapLayer& layer = MakeLayer({0.5f, 0.5f});
+  auto& grid = layer.GetGameObject().AddComponent<physics::TileGridCollider2D>();
+  for (int x = -2; x < 4; ++x) layer.Set(x, -1, kWall);  // a wall row below the floor
+  layer.Set(-2, 0, kWall);
+  layer.Set(0, 0, kFloor);
+  layer.Set(1, 0, kDoor);
+  layer.Rebuild();
+  EXPECT_EQ(grid.GetCellCount(), 7u);
+  EXPECT_EQ(grid.GetCellSize(), (Vector2{0.5f, 0.5f}));
+  Engine::Tick(1.0f / 64.0f);
+  // A wall cell's centre is inside the collider, a floor cell's is not.
+  const Vector3 wall = layer.GetCellCenterWorld(-2, 0);
+  EXPECT_EQ(physics::Physics2D::OverlapPoint({wall.x, wall.y}), &grid);
+  const Vector3 below = layer.GetCellCenterWorld(3, -1);
+  EXPECT_EQ(physics::Physics2D::OverlapPoint({below.x, below.y}), &grid);
+  const Vector3 floor = layer.GetCellCenterWorld(0, 0);
+  EXPECT_EQ(physics::Physics2D::OverlapPoint({floor.x, floor.y}), nullptr);
+  layer.ClearAll();
+  layer.Rebuild();
+  EXPECT_EQ(grid.GetCellCount(), 0u);
+  Engine::Tick(1.0f / 64.0f);
+  EXPECT_EQ(physics::Physics2D::OverlapPoint({wall.x, wall.y}), nullptr);
 }
 
 TEST_F(TileMapTest, GroupListsItsLayersInChildOrder) {
