@@ -1,5 +1,7 @@
 #include "game/TableDownload.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "data/CsvManager.h"
@@ -27,6 +29,12 @@ void TableDownload::LoadTables(const platform::TextArchive& archive) {
 }
 
 void TableDownload::Install(WebServer& server, Observer observer) {
+  // Only the tables of the load order are unpacked; anything else in the archive is
+  // skipped unread.
+  server.SetArchiveAssetFilter([](std::string_view name) {
+    const auto order = CsvManager::LoadOrder();
+    return std::find(order.begin(), order.end(), name) != order.end();
+  });
   server.SetTableLoader([observer = std::move(observer)](const platform::TextArchive& archive) {
     if (observer && WebServer::HasInstance()) {
       // The fetch is still held by the current request while its archive is loaded.

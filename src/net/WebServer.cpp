@@ -204,8 +204,11 @@ const platform::IAsyncOperation& WebServer::BeginExchange(RequestData& request) 
     const std::uint32_t version = PlayerManager::GetInst().m_iAssetBundleVer;
     std::string address = m_strDownloadDomain + "Android" + "/" + "server2" + "/AssetBundles/" + "csv_" +
                           std::to_string(version) + ".dravenholt";
-    request.m_pAssetBundleRequest =
-        std::make_unique<platform::ArchiveFetch>(GetHttpClient(), *m_pArchiveCache, std::move(address), version);
+    platform::ArchiveLimits limits;
+    limits.m_iMaxTotalBytes = kMaxArchiveBytes;
+    limits.m_fnAcceptName = m_fnArchiveAcceptName;
+    request.m_pAssetBundleRequest = std::make_unique<platform::ArchiveFetch>(GetHttpClient(), *m_pArchiveCache,
+                                                                             std::move(address), version, limits);
     return *request.m_pAssetBundleRequest;
   }
   if (request.m_strApi == kGetCountryCode) {
@@ -281,7 +284,16 @@ void WebServer::LoadAssetBundle(RequestData& request) {
   // as they were.
   std::shared_ptr<const platform::TextArchive> archive = request.m_pAssetBundleRequest->GetArchive();
   if (m_fnTableLoader) {
-    m_fnTableLoader(*archive);
+    try {
+      m_fnTableLoader(*archive);
+    } catch (...) {
+      // An archive whose tables do not load is not kept: the next start fetches it anew.
+      if (m_pArchiveCache) {
+        m_pArchiveCache->Remove(request.m_pAssetBundleRequest->GetAddress(),
+                                request.m_pAssetBundleRequest->GetVersion());
+      }
+      throw;
+    }
   }
   archive.reset();
   request.m_pAssetBundleRequest.reset();

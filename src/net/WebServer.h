@@ -109,7 +109,15 @@ class WebServer : public engine::Component {
   void SetDownloadDomain(std::string domain) { m_strDownloadDomain = std::move(domain); }
   /// Folder of the table-archive cache (default: a folder in the system's temp folder).
   void SetArchiveCacheFolder(const std::filesystem::path& folder);
+  /// Runs on a downloaded or cached archive. When it throws (a table that does not load),
+  /// the archive is removed from the cache, so the next start fetches it again.
   void SetTableLoader(TableLoader loader) { m_fnTableLoader = std::move(loader); }
+  /// Unpacking of the table archive stops with an error past this many bytes in total.
+  static constexpr std::uint64_t kMaxArchiveBytes = 16ull * 1024 * 1024;
+  /// Only archive entries whose asset name this accepts are unpacked (default: all).
+  void SetArchiveAssetFilter(std::function<bool(std::string_view)> accept) {
+    m_fnArchiveAcceptName = std::move(accept);
+  }
   /// The HTTP client the exchanges go through. The client polls it once per frame
   /// itself. Without a call, a libcurl client is made on first use.
   void SetHttpClient(std::shared_ptr<platform::IHttpClient> client);
@@ -219,6 +227,7 @@ class WebServer : public engine::Component {
   engine::HookHandle m_hHttpPoller;
   std::unique_ptr<platform::ArchiveCache> m_pArchiveCache;
   TableLoader m_fnTableLoader;
+  std::function<bool(std::string_view)> m_fnArchiveAcceptName;
   std::shared_ptr<IApiRoutes> m_pApiRoutes;
   std::shared_ptr<IGlobalSync> m_pGlobalSync;
 };

@@ -4,6 +4,7 @@
 
 #include "game/TableDownload.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "data/GlobalManager.h"
 #include "frame/LanguageManager.h"
 #include "net/WebServerFixture.h"
+#include "platform/archive/ArchiveCache.h"
 #include "platform/archive/ZipBuilder.h"
 #include "support/TestPaths.h"
 
@@ -54,9 +56,15 @@ class TableDownloadWiringTest : public nettest::WebServerFixture {
   /// The sample tables as the archive of `version`, with the text "HELLO" added to the
   /// system language table and the constant MAX_HAPPINESS set to `happiness`; `globalExtra`
   /// is appended to the "global" table.
-  void WriteArchive(int version, const std::string& happiness, const std::string& globalExtra = "") {
-    std::vector<std::pair<std::string, std::string>> entries;
+  void WriteArchive(int version, const std::string& happiness, const std::string& globalExtra = "",
+                    std::vector<std::pair<std::string, std::string>> entries = {}) {
+    const std::size_t given = entries.size();
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SHELTER_CONTENT_DIR) / "tables")) {
+      // An entry given by the caller replaces the sample table of that name.
+      if (std::any_of(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(given),
+                      [&entry](const auto& e) { return e.first == entry.path().filename().string(); })) {
+        continue;
+      }
       std::ifstream in(entry.path(), std::ios::binary);
       std::ostringstream text;
       text << in.rdbuf();
@@ -144,6 +152,47 @@ TEST_F(TableDownloadWiringTest, BadTableStopsTheLoadKeepsEarlierTablesAndRelease
   EXPECT_EQ(m_lSeen, (std::vector<std::string>{"login tables"}));
   EXPECT_TRUE(LanguageManager::GetInst().HasText("HELLO"));
   EXPECT_TRUE(CsvManager::GetInst().m_pCsvs.empty());
+}
+
+TEST_F(TableDownloadWiringTest, AnArchiveWhoseTablesFailIsNotKeptSoTheNextStartFetchesItAgain) {
+  WriteArchive(106, "100", "MAX_HAPPINESS;90\r\n");
+  PlayerManager::GetInst().m_iAssetBundleVer = 106;
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    LanguageManager::Destroy();
+    CsvManager::Destroy();
+    GlobalManager::Destroy();
+    Server().StartWebRequest("downAssetBundle", {}, true, Type::Auth);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_FALSE(std::filesystem::exists(platform::ArchiveCache(m_strRoot / "cache").PathFor(
+        m_lFetches.back().first, 106)));
+  }
+  std::size_t downloads = 0;
+  for (const auto& request : m_pStandin->Requests()) downloads += request.method == "GET" ? 1 : 0;
+  EXPECT_EQ(downloads, 2u);
+  ASSERT_EQ(m_lFetches.size(), 2u);
+  EXPECT_FALSE(m_lFetches[1].second) << "the second start did not take it from the cache";
+}
+
+TEST_F(TableDownloadWiringTest, OnlyTheTablesAreUnpackedAndTheWholeIsCappedAt16MiB) {
+  // An entry that names no table is never unpacked, however large: the load goes on.
+  WriteArchive(106, "100", "", {{"notes.txt", std::string(WebServer::kMaxArchiveBytes + 1, 'x')}});
+  PlayerManager::GetInst().m_iAssetBundleVer = 106;
+  Server().StartWebRequest("downAssetBundle", {}, true, Type::Auth);
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_TRUE(m_lExceptions.empty());
+  EXPECT_EQ(m_lSeen, (std::vector<std::string>{"downAssetBundle tables"}));
+
+  // A table past the cap stops the unpacking with an archive error.
+  m_lSeen.clear();
+  WriteArchive(107, "100", "", {{"missiles.txt", "id\r\n" + std::string(WebServer::kMaxArchiveBytes, '1')}});
+  LanguageManager::Destroy();
+  PlayerManager::GetInst().m_iAssetBundleVer = 107;
+  Server().StartWebRequest("downAssetBundle", {}, true, Type::Auth);
+  ASSERT_TRUE(PumpUntilIdle());
+  ASSERT_EQ(m_lExceptions.size(), 1u);
+  EXPECT_NE(m_lExceptions[0].find("exceeds the limit"), std::string::npos) << m_lExceptions[0];
+  EXPECT_TRUE(m_lSeen.empty());
 }
 
 TEST(TableDownloadTest, LoadTablesOfAnArchiveWithoutTablesIsATableError) {

@@ -152,6 +152,9 @@ TextArchive TextArchive::FromBytes(std::string_view bytes, const ArchiveLimits& 
     if (name.empty() || name.back() == '/' || !IsSafeEntryName(name)) {
       continue;  // directories and names that could point outside the archive
     }
+    if (limits.m_fnAcceptName && !limits.m_fnAcceptName(StripExtension(name))) {
+      continue;  // not an asset the reader wants: never unpacked
+    }
     if (st.size > limits.m_iMaxTotalBytes - total) {
       throw ArchiveError("archive: uncompressed size exceeds the limit");
     }

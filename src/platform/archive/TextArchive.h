@@ -8,6 +8,7 @@
 //   TextArchive    - the opened archive: its assets in archive order
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,9 @@ struct ArchiveLimits {
   std::uint64_t m_iMaxTotalBytes = 256ull * 1024 * 1024;
   /// Number of entries.
   std::uint64_t m_iMaxEntries = 65536;
+  /// When set, only entries whose asset name (the entry path without its last extension)
+  /// it accepts are read; the others are skipped unread and count towards no limit.
+  std::function<bool(std::string_view)> m_fnAcceptName;
 };
 
 /// An opened archive. Directory entries and entries whose name is absolute or holds a
