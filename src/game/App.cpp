@@ -4,6 +4,7 @@
 
 #include "game/App.h"
 
+#include <charconv>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -50,6 +51,7 @@
 #include "pvp/PvPState.h"
 #include "services/AdManager.h"
 #include "services/AdbrixManager.h"
+#include "platform/http/HttpClient.h"
 #include "services/AnalyticsManager.h"
 #include "services/LocalPushManager.h"
 #include "services/SocialManager.h"
@@ -60,7 +62,7 @@ namespace {
 const std::vector<std::string>& ConfigKeys() {
   static const std::vector<std::string> kKeys = {"server",     "download",   "geo_service", "aes_key",
                                                  "aes_iv",     "data_dir",   "support_mail", "store_host",
-                                                 "package_id", "game_title"};
+                                                 "package_id", "game_title", "max_reply_bytes"};
   return kKeys;
 }
 
@@ -84,6 +86,19 @@ platform::Config App::LoadConfig(const AppOptions& options) {
   config.MarkSecret("aes_key");
   config.MarkSecret("aes_iv");
   return config;
+}
+
+std::size_t App::MaxReplyBytes(const platform::Config& config) {
+  const std::string text = config.GetOr("max_reply_bytes", "");
+  if (text.empty()) {
+    return platform::HttpClientOptions::kDefaultMaxReplyBytes;
+  }
+  std::size_t bytes = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), bytes);
+  if (ec != std::errc() || end != text.data() + text.size() || bytes == 0) {
+    throw platform::ConfigError("max_reply_bytes is not a positive number of bytes: " + text);
+  }
+  return bytes;
 }
 
 std::filesystem::path App::DataFolder(const platform::Config& config) {
@@ -142,6 +157,7 @@ void App::SetUp(const platform::Config& config) {
   server.SetServerDomain(serverDomain);
   server.SetDownloadDomain(config.GetRequired("download"));
   server.SetGeoServiceDomain(config.GetOr("geo_service", ""));
+  server.SetMaxReplyBytes(MaxReplyBytes(config));
   server.SetArchiveCacheFolder(dataFolder / "archive-cache");
   server.SetApiRoutes(std::make_shared<TracingRoutes>(std::move(routes), *trace));
   server.SetGlobalSync(std::make_shared<GlobalSync>());

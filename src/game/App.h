@@ -98,6 +98,9 @@ class App {
   static platform::Config LoadConfig(const AppOptions& options);
   /// The data folder of a configuration. Throws platform::ConfigError when neither
   /// "data_dir" nor HOME names one.
+  /// The reply cap of the "max_reply_bytes" setting (4 MiB when not set); anything but a
+  /// positive number is a ConfigError.
+  static std::size_t MaxReplyBytes(const platform::Config& config);
   static std::filesystem::path DataFolder(const platform::Config& config);
   /// Makes a missing data folder, readable by its owner only. Throws platform::ConfigError.
   static void PrepareDataFolder(const std::filesystem::path& folder);

@@ -115,7 +115,9 @@ void WebServer::SetHttpClient(std::shared_ptr<platform::IHttpClient> client) {
 
 platform::IHttpClient& WebServer::GetHttpClient() {
   if (!m_pHttpClient) {
-    SetHttpClient(std::shared_ptr<platform::IHttpClient>(platform::MakeCurlHttpClient()));
+    platform::HttpClientOptions options;
+    options.maxReplyBytes = m_iMaxReplyBytes;
+    SetHttpClient(std::shared_ptr<platform::IHttpClient>(platform::MakeCurlHttpClient(options)));
   }
   return *m_pHttpClient;
 }

@@ -118,6 +118,10 @@ class WebServer : public engine::Component {
   void SetArchiveAssetFilter(std::function<bool(std::string_view)> accept) {
     m_fnArchiveAcceptName = std::move(accept);
   }
+  /// The largest reply the default client takes (the "max_reply_bytes" setting; 4 MiB when
+  /// not set). Read when that client is made, on first use.
+  void SetMaxReplyBytes(std::size_t bytes) { m_iMaxReplyBytes = bytes; }
+  std::size_t GetMaxReplyBytes() const { return m_iMaxReplyBytes; }
   /// The HTTP client the exchanges go through. The client polls it once per frame
   /// itself. Without a call, a libcurl client is made on first use.
   void SetHttpClient(std::shared_ptr<platform::IHttpClient> client);
@@ -228,6 +232,7 @@ class WebServer : public engine::Component {
   std::unique_ptr<platform::ArchiveCache> m_pArchiveCache;
   TableLoader m_fnTableLoader;
   std::function<bool(std::string_view)> m_fnArchiveAcceptName;
+  std::size_t m_iMaxReplyBytes = std::size_t{4} * 1024 * 1024;
   std::shared_ptr<IApiRoutes> m_pApiRoutes;
   std::shared_ptr<IGlobalSync> m_pGlobalSync;
 };

@@ -70,3 +70,18 @@ TEST(AppDataFolder, AMissingFolderIsMadeForItsOwnerOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppReplyCap, TheSettingGivesTheCapAndDefaultsTo4MiB) {
+  platform::Config config;
+  EXPECT_EQ(App::MaxReplyBytes(config), std::size_t{4} << 20);
+  config.Set("max_reply_bytes", "65536");
+  EXPECT_EQ(App::MaxReplyBytes(config), 65536u);
+  for (const char* bad : {"0", "-1", "4M", "1e6", " 12"}) {
+    config.Set("max_reply_bytes", bad);
+    EXPECT_THROW(App::MaxReplyBytes(config), platform::ConfigError) << bad;
+  }
+}
+
+}  // namespace

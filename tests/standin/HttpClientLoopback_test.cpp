@@ -50,6 +50,10 @@ TEST_F(HttpClientLoopbackTest, AbortAndReleaseEndAnExchangeInFlight) {
   EXPECT_LT(std::chrono::steady_clock::now() - stopStart, std::chrono::seconds(3));
 }
 
+TEST(HttpClientOptionsTest, TheReplyCapDefaultsTo4MiB) {
+  EXPECT_EQ(platform::HttpClientOptions{}.maxReplyBytes, std::size_t{4} << 20);
+}
+
 TEST_F(HttpClientLoopbackTest, ReplySizeCapHoldsWithAndWithoutDeclaredLength) {
   platform::HttpClientOptions options;
   options.maxReplyBytes = 10000;
@@ -60,13 +64,15 @@ TEST_F(HttpClientLoopbackTest, ReplySizeCapHoldsWithAndWithoutDeclaredLength) {
     bool fits;
   };
   for (const Case& c : {Case{10000, false, true}, Case{10001, false, false}, Case{10000, true, true},
-                        Case{200000, true, false}}) {
+                        Case{200000, true, false}, Case{4000000, false, false}}) {
     SCOPED_TRACE(std::to_string(c.size) + (c.chunked ? " chunked" : " sized"));
     ScriptedReply reply = ScriptedReply::Raw(std::string(c.size, 'x'));
     reply.chunked = c.chunked;
     m_pServer->Script("big", reply);
     auto exchange = Post("open", "big", {{"p", Payload("{}")}});
     EXPECT_LE(exchange->GetBody().size(), options.maxReplyBytes);
+    // A declared length beyond the cap reserves no more than the cap.
+    EXPECT_LE(exchange->GetBody().capacity(), options.maxReplyBytes + 64);
     if (c.fits) {
       EXPECT_EQ(exchange->GetErrorText(), "");
       EXPECT_EQ(exchange->GetBody().size(), c.size);

@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -184,6 +185,15 @@ class CurlExchange final : public IHttpExchange {
       self->m_isTooLarge = true;
       return 0;  // makes libcurl end the transfer with a write error
     }
+    if (!self->m_isReserved) {
+      // The declared length is the server's word: it sizes the buffer only within the cap.
+      self->m_isReserved = true;
+      curl_off_t declared = -1;
+      if (curl_easy_getinfo(self->m_pEasy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) == CURLE_OK &&
+          declared > 0) {
+        self->m_strBody.reserve(std::min(static_cast<std::size_t>(declared), self->m_iMaxReplyBytes));
+      }
+    }
     self->m_strBody.append(data, n);
     return n;
   }
@@ -208,6 +218,7 @@ class CurlExchange final : public IHttpExchange {
   std::string m_strUrl;
   std::optional<std::string> m_strPostBody;
   std::size_t m_iMaxReplyBytes;
+  bool m_isReserved = false;
   std::array<char, CURL_ERROR_SIZE> m_errorBuffer{};
   std::string m_strBody;
   std::string m_strError;

@@ -74,8 +74,11 @@ struct HttpClientOptions {
   long connectTimeoutMs = 5000;
   /// Whole-exchange limit in milliseconds; 0 = none (callers keep their own time-outs).
   long totalTimeoutMs = 0;
-  /// Largest reply body accepted; a longer one ends the exchange with an error text.
-  std::size_t maxReplyBytes = std::size_t{64} * 1024 * 1024;
+  /// The default of maxReplyBytes: 4 MiB.
+  static constexpr std::size_t kDefaultMaxReplyBytes = std::size_t{4} * 1024 * 1024;
+  /// Largest reply body accepted; a longer one ends the exchange with an error text. A
+  /// declared length reserves memory only up to this cap.
+  std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
   /// Proxy address; empty = connect directly (proxy environment variables are ignored).
   std::string proxy;
 };
