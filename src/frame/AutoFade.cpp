@@ -20,6 +20,12 @@ std::optional<AutoFade::Quad> AutoFade::m_pLastQuad;
 
 namespace {
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+/// The time a fade moves on by this frame: the scaled frame time, or while the game is
+/// paused (time scale 0) the real one, so a scene change asked for in a pause still ends.
+float FadeStep() {
+  return engine::Time::TimeScale() > 0.0f ? engine::Time::DeltaTime() : engine::Time::UnscaledDeltaTime();
+}
 }  // namespace
 
 // --- instance -------------------------------------------------------------------------------
@@ -81,13 +87,13 @@ engine::Coroutine AutoFade::LoadLevelFade() {
   float t = 0.0f;
   while (t < 1.0f) {
     co_await engine::EndOfFrame();
-    t = Clamp01(t + engine::Time::DeltaTime() / m_fFadeOutTime);
+    t = Clamp01(t + FadeStep() / m_fFadeOutTime);
     DrawQuad(m_cColor, t);
   }
   engine::SceneManager::LoadScene(m_LevelName);
   while (t > 0.0f) {
     co_await engine::EndOfFrame();
-    t = Clamp01(t - engine::Time::DeltaTime() / m_fFadeInTime);
+    t = Clamp01(t - FadeStep() / m_fFadeInTime);
     DrawQuad(m_cColor, t);
   }
   m_Fading = false;
@@ -97,7 +103,7 @@ engine::Coroutine AutoFade::FadeOut() {
   float t = 0.0f;
   while (t < 1.0f) {
     co_await engine::EndOfFrame();
-    t = Clamp01(t + engine::Time::DeltaTime() / m_fFadeOutTime);
+    t = Clamp01(t + FadeStep() / m_fFadeOutTime);
     DrawQuad(m_cColor, t);
   }
   m_Fading = false;
@@ -114,7 +120,7 @@ engine::Coroutine AutoFade::FadeIn() {
   DrawQuad(m_cColor, t);
   while (t > 0.0f) {
     co_await engine::EndOfFrame();
-    t = Clamp01(t - engine::Time::DeltaTime() / m_fFadeInTime);
+    t = Clamp01(t - FadeStep() / m_fFadeInTime);
     DrawQuad(m_cColor, t);
   }
 }

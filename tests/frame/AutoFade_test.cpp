@@ -79,6 +79,16 @@ TEST_F(AutoFadeTest, FadeFollowsScaledFrameTime) {
   EXPECT_EQ(SceneManager::GetActiveSceneName(), "SceneB");
 }
 
+TEST_F(AutoFadeTest, FadeRequestedWhileThePauseHoldsTimeStillStillEnds) {
+  engine::Time::SetTimeScale(0.0f);
+  AutoFade::LoadLevel("SceneB");
+  Tick(kFadeFrames);
+  EXPECT_EQ(SceneManager::GetActiveSceneName(), "SceneB");
+  Tick(kFadeFrames);
+  EXPECT_FALSE(AutoFade::Fading());
+  engine::Time::SetTimeScale(1.0f);
+}
+
 TEST_F(AutoFadeTest, RequestsWhileFadingAreIgnored) {
   // Two requests in one frame and one in the middle of the fade: only the first loads.
   AutoFade::LoadLevel("SceneB");
