@@ -150,6 +150,8 @@ void App::SetUp(const platform::Config& config) {
     engine::LogHub::LogWarning(reason);
     trace->Error(reason);
   });
+  // The device stand-in's id is made once per data folder and kept with the settings.
+  platform::Device::Instance().UseStoredUniqueId(platform::Settings::Get());
 
   const std::string serverDomain = config.GetRequired("server");
   auto routes = std::make_shared<ApiRoutes>();

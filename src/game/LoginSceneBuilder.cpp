@@ -258,7 +258,7 @@ void InstallLoginSceneHooks(const std::string& serverDomain) {
                                                 RoomManager::GetInst().m_lRoomFloorData, player.m_lCharacterList,
                                                 nullptr, player.m_iGateHP);
   };
-  hooks.noahId = [] { return std::string(); };
+  hooks.noahId = [] { return NoahManager::Instance().GetDeviceId(); };
 }
 
 

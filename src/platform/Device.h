@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class Settings;
+
 class Device {
  public:
   /// The process-wide device; created on first use.
@@ -26,6 +28,14 @@ class Device {
 
   const std::string& UniqueId() const { return m_strUniqueId; }
   void SetUniqueId(std::string id) { m_strUniqueId = std::move(id); }
+  /// Takes the unique id kept in the stored settings under kUniqueIdKey; a data folder
+  /// without one gets a new random id (128 bits, hex), stored there, so the id stays the
+  /// same for every run on that folder and differs between folders.
+  void UseStoredUniqueId(Settings& settings);
+  static constexpr std::string_view kUniqueIdKey = "DeviceUniqueId";
+
+  /// 32 lower-case hex digits from the system's random source.
+  static std::string NewRandomId();
 
   /// Model name as the platform reports it.
   const std::string& Model() const { return m_strModel; }

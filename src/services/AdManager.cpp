@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "platform/Device.h"
+#include "platform/Settings.h"
+
 std::unique_ptr<AdManager> AdManager::s_pInstance;
 std::unique_ptr<NoahManager> NoahManager::s_pInstance;
 std::unique_ptr<InAppManager> InAppManager::s_pInstance;
@@ -27,6 +30,20 @@ NoahManager& NoahManager::Instance() {
 }
 
 void NoahManager::Destroy() { s_pInstance.reset(); }
+
+const std::string& NoahManager::GetDeviceId() {
+  if (m_strDeviceId.empty()) {
+    platform::Settings& settings = platform::Settings::Get();
+    std::string id = settings.GetString(kDeviceIdKey, "");
+    // An id of its own: the SDK never reports the device's unique id.
+    if (id.empty() || id == platform::Device::Instance().UniqueId()) {
+      id = "noah-" + platform::Device::NewRandomId();
+      settings.SetString(kDeviceIdKey, id);
+    }
+    m_strDeviceId = std::move(id);
+  }
+  return m_strDeviceId;
+}
 
 InAppManager& InAppManager::Instance() {
   if (!s_pInstance) {

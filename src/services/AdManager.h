@@ -61,12 +61,19 @@ class NoahManager {
   void CloseBanner() { ++m_iCloseBannerCount; }
   int GetCloseBannerCount() const { return m_iCloseBannerCount; }
 
+  /// The offer-wall SDK's own identifier of this device ("noahId" of the login requests):
+  /// kept in the stored settings under kDeviceIdKey, made at random on first use, and
+  /// never the same as the device's unique id.
+  const std::string& GetDeviceId();
+  static constexpr std::string_view kDeviceIdKey = "NoahDeviceId";
+
   /// The offer wall's user id: the player's server serial, set at each login.
   void SetUserId(std::string userId) { m_strUserId = std::move(userId); }
   const std::string& GetUserId() const { return m_strUserId; }
 
  private:
   std::string m_strUserId;
+  std::string m_strDeviceId;
   int m_iCloseBannerCount = 0;
   int m_iInitCount = 0;
   static std::unique_ptr<NoahManager> s_pInstance;

@@ -18,6 +18,7 @@
 #include "frame/ErrorExceptionManager.h"
 #include "frame/LanguageManager.h"
 #include "game/App.h"
+#include "json/Json.h"
 #include "net/PlayerManager.h"
 #include "platform/Config.h"
 #include "platform/Settings.h"
@@ -93,10 +94,11 @@ class LoginRoadTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << testsupport::BuildZip(entries);
   }
 
-  /// Runs the client headless with `script` to its end.
-  RunResult Run(const std::string& script) const {
+  /// Runs the client headless with `script` to its end (in `dataDir` when given).
+  RunResult Run(const std::string& script, const std::filesystem::path& dataDir = {}) const {
     RunResult result;
     AppOptions options;
+    if (!dataDir.empty()) options.m_lOverrides.emplace_back("data_dir", dataDir.string());
     options.m_strConfigPath = m_pathConfig;
     options.m_isUseEnvironment = false;
     options.m_isHeadless = true;
@@ -189,6 +191,33 @@ TEST_F(LoginRoadTest, ArchiveWithABadCellStopsAtTheCrashPopupWithTheEarlierTable
   // The language tables before "global" are loaded; "global" holds the rows before the bad one.
   EXPECT_TRUE(run.hasDownloadedText);
   EXPECT_GT(run.globalCount, 0u);
+}
+
+TEST_F(LoginRoadTest, EachDataFolderSendsItsOwnDeviceAndOfferWallIds) {
+  // Two fresh data folders, then the first one again; "login" carries the ids.
+  std::string second = SampleScript("login.txt");
+  second.replace(second.find("Rin"), 3, "Mio");  // nicknames are unique on the server
+  for (const auto& [folder, script] : {std::pair{"a", SampleScript("login.txt")}, std::pair{"b", second},
+                                        std::pair{"a", SampleScript("returning.txt")}}) {
+    SCOPED_TRACE(folder);
+    const RunResult run = Run(script, m_pathRoot / "devices" / folder);
+    ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  }
+  std::vector<std::pair<std::string, std::string>> ids;
+  for (const standin::ReceivedRequest& request : m_pServer->ApiRequests()) {
+    if (request.api != "login") continue;
+    const auto object = TolvyJson::AsObject(TolvyJson::JsonTextParser::Parse(request.json));
+    ASSERT_NE(object, nullptr);
+    ids.emplace_back(TolvyJson::ReadString(*object, "deviceId"), TolvyJson::ReadString(*object, "noahId"));
+  }
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(ids[0].first.size(), 32u);
+  EXPECT_NE(ids[0].first, ids[1].first) << "two fresh folders";
+  EXPECT_EQ(ids[0], ids[2]) << "the first folder again";
+  for (const auto& [device, noah] : ids) {
+    EXPECT_NE(device, noah);
+    EXPECT_FALSE(noah.empty());
+  }
 }
 
 TEST_F(LoginRoadTest, ServerDemandingANewerClientStopsAtTheUpdatePopup) {
