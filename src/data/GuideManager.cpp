@@ -1,5 +1,7 @@
 #include "data/GuideManager.h"
 
+#include <algorithm>
+
 std::unique_ptr<GuideManager> GuideManager::s_pInstance;
 
 GuideManager& GuideManager::GetInst() {
@@ -27,4 +29,26 @@ std::shared_ptr<GuideManager::GuideStepData> GuideManager::GetGuideStepData(std:
     }
   }
   return nullptr;
+}
+
+std::vector<std::shared_ptr<GuideManager::GuideStepData>> GuideManager::GetGuideTabSteps(std::int32_t guideStep) const {
+  std::vector<std::shared_ptr<GuideStepData>> steps;
+  steps.reserve(m_lGuideStep.size());
+  for (const auto& row : m_lGuideStep) {
+    if (row && row->m_iId == guideStep) steps.push_back(row);
+  }
+  for (const auto& row : m_lGuideStep) {
+    if (row && row->m_iId > guideStep) steps.push_back(row);
+  }
+  for (const auto& row : m_lGuideStep) {
+    if (row && row->m_iId < guideStep) steps.push_back(row);
+  }
+  return steps;
+}
+
+std::optional<bool> GuideManager::IsGuideStepAlarm(std::int32_t guideStep, bool isTutorial) const {
+  if (isTutorial) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(std::max(guideStep, 0)) <= m_lGuideStep.size();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ class GuideManager {
   std::shared_ptr<GuideData> GetGuideData(std::int32_t id) const;
   /// The first guide step with that id (file order), or null.
   std::shared_ptr<GuideStepData> GetGuideStepData(std::int32_t id) const;
+
+  /// The steps of the mission panel's guide tab, in its three passes: the step whose id is
+  /// the player's guide step, then every step with a higher id, then every lower one,
+  /// each pass in list order.
+  std::vector<std::shared_ptr<GuideStepData>> GetGuideTabSteps(std::int32_t guideStep) const;
+  /// The alarm bar's guide-step alarm: on while the player's guide step is not greater
+  /// than the number of steps, off otherwise; nullopt (leave the alarm as it is) while the
+  /// tutorial runs.
+  std::optional<bool> IsGuideStepAlarm(std::int32_t guideStep, bool isTutorial) const;
 
   /// The "guides" rows in file order.
   std::vector<std::shared_ptr<GuideData>> m_lGuideList;

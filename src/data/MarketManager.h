@@ -94,6 +94,27 @@ class MarketManager {
   /// The first sale with that id (linear scan in file order), or null.
   std::shared_ptr<MarketSaleData> GetMarketSaleData(std::int32_t id) const;
 
+  // --- offer rules (MarketManager_Offer.cpp); `now` is the server time in seconds ---
+
+  /// The sale may be offered now: it is active and, by its product type, a Limited sale
+  /// has not ended (value1 0 or at least `now`) and is below its most buys (value2 0 or
+  /// more than the buy count), a Replaced sale is below its buys (value2); a Renewing sale
+  /// and any other type are always offered.
+  bool IsOfferSale(const MarketSaleData& sale, std::int64_t now) const;
+  /// What the market shows for the sale: the sale itself when it is offered; for a
+  /// Replaced sale bought value2 times, what is shown for the sale of id value1 in its
+  /// place (a chain is followed, at most as many steps as there are sales; a missing id
+  /// shows nothing); null when nothing is shown.
+  std::shared_ptr<MarketSaleData> GetOfferSale(const std::shared_ptr<MarketSaleData>& sale, std::int64_t now) const;
+  /// A Renewing sale can be bought again: `now` has reached its last buy plus value1.
+  /// Every other sale: true.
+  bool IsRenewBuyable(const MarketSaleData& sale, std::int64_t now) const;
+  /// A Renewing sale's count as the panel shows it: "<buys>/<value2>"; empty for others.
+  std::string GetRenewCountText(const MarketSaleData& sale) const;
+  /// Empties m_lRenewMarketSaleData and refills it with what is shown for each sale, in
+  /// file order, each shown sale once.
+  void RenewMarketSales(std::int64_t now);
+
   /// The "market_sales" rows in file order.
   std::vector<std::shared_ptr<MarketSaleData>> m_lMarketSaleDataList;
   /// The sales (rows of the list above, shared) that the market panel shows; the panel

@@ -59,6 +59,21 @@ class BuffManager {
     OpenBoxExpPlusRate = 34,
   };
 
+  /// How a buff ends ("consumeType").
+  enum class BuffConsumeType : std::int32_t {
+    OneShot = 1,  ///< applied once and ended at once
+    Timed = 2,    ///< ends after m_iConsumeValue seconds (0: never by itself)
+    Counted = 3,  ///< ends after m_iConsumeValue counted events (0: never by itself)
+  };
+
+  /// How a buff of a kind that already runs meets the running one when the new row does
+  /// not accrue its value ("consumeAccrueType"); any value but Extend and Ignore restarts.
+  enum class BuffConsumeAccrueType : std::int32_t {
+    Restart = 1,  ///< the running buff takes the new row and restarts with its value
+    Extend = 2,   ///< same consume type, both values non-zero: the values add up
+    Ignore = 3,   ///< the new buff is ignored
+  };
+
   /// One "buffs" row.
   class buffData {
    public:
@@ -67,17 +82,24 @@ class BuffManager {
     /// -1: always applies; for HpLessAddBuff and RpLessAddBuff the threshold that the
     /// current value must not exceed.
     std::int32_t m_iConditionValue = 0;
-    /// 1 one-shot, 2 timed, 3 counted.
+    /// A BuffConsumeType as the table's integer (kept as it stands when outside 1 to 3).
     std::int32_t m_iConsumeType = 0;
     /// Seconds or count for the consume type; 0 = unlimited.
     std::int32_t m_iConsumeValue = 0;
-    /// How a second buff of the same kind meets a running one: 3 ignored, 2 extended,
-    /// otherwise restarted.
+    /// A BuffConsumeAccrueType as the table's integer.
     std::int32_t m_iConsumeAccrueType = 0;
     /// True: a second buff of the same kind runs beside the first.
     bool m_isValueAccrue = false;
     /// Strength of the effect.
     float m_fValue = 0.0f;
+
+    BuffConsumeType GetConsumeType() const { return static_cast<BuffConsumeType>(m_iConsumeType); }
+    /// Extend and Ignore as they stand; every other value is Restart.
+    BuffConsumeAccrueType GetConsumeAccrueType() const {
+      return m_iConsumeAccrueType == 2 || m_iConsumeAccrueType == 3
+                 ? static_cast<BuffConsumeAccrueType>(m_iConsumeAccrueType)
+                 : BuffConsumeAccrueType::Restart;
+    }
     bool m_isDebuff = false;
     bool m_isGetEffectShow = false;
     bool m_isActiveEffectShow = false;

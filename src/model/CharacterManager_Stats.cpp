@@ -183,11 +183,18 @@ std::int32_t CharacterManager::GetAutoItemMaxCount(const CharacterOwn& character
   return saturate::Add(Const("AUTO_DEFAULT_MAX_ITEM"), str ? str->m_iAutoPlusGetItemMaxCnt : 0);
 }
 
+namespace {
+
+/// The base of the avoid rate. No "global" key names an avoid base, and the rate the game
+/// has always shown starts from the manual carry capacity's base, "DEFAULT_MAX_ITEM"; the
+/// choice is kept in this one place so that a real key can replace it.
+int AvoidBaseRate() { return Const("DEFAULT_MAX_ITEM"); }
+
+}  // namespace
+
 std::int32_t CharacterManager::GetAvoid(const CharacterOwn& character) const {
-  // No global key names an avoid base; the base the game has always used is that of the
-  // manual carry capacity.
   const auto dex = GetDexData(character.GetDex());
-  return Const("DEFAULT_MAX_ITEM") + (dex ? dex->m_iAvoidRate : 0);
+  return saturate::Add(AvoidBaseRate(), dex ? dex->m_iAvoidRate : 0);
 }
 
 // ---- battle values --------------------------------------------------------------------------

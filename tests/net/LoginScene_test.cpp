@@ -32,6 +32,7 @@
 #include "model/ItemManager.h"
 #include "model/MissionManager.h"
 #include "pvp/PvPState.h"
+#include "services/AdManager.h"
 #include "services/SocialManager.h"
 #include "support/LoginSceneFixture.h"
 
@@ -200,7 +201,9 @@ TEST_F(LoginSceneTest, ReturningGuestSignsInWithoutAnyPanelAndTouchGoesToLobby) 
   ASSERT_NE(login, nullptr);
   EXPECT_EQ(login->ToString(),
             R"({"platformType":1,"channel":[0,"guest-7"],"clientVer":"51","assetBundleVer":106,)"
-            R"("deviceId":"headless-device","email":null,"noahId":""})");
+            R"("deviceId":"headless-device","email":null,"noahId":")" + NoahManager::Instance().GetDeviceId() + "\"}");
+  // The offer wall's id is its own, not the device's.
+  EXPECT_TRUE(NoahManager::Instance().GetDeviceId().starts_with("noah-"));
 
   // The reply's profile part.
   PlayerManager& player = PlayerManager::GetInst();
@@ -329,7 +332,8 @@ TEST_F(NewGuestTest, TermsLoginTypeWarningRegistrationAndTouchToStart) {
   ASSERT_NE(regist, nullptr);
   EXPECT_EQ(regist->ToString(),
             R"({"platformType":1,"channel":[0,null],"clientVer":"51","assetBundleVer":106,)"
-            R"("deviceId":"headless-device","name":"Hero","email":null,"noahId":""})");
+            R"("deviceId":"headless-device","name":"Hero","email":null,"noahId":")" +
+                NoahManager::Instance().GetDeviceId() + "\"}");
   EXPECT_FALSE(IsShown(Path("RegistPanel")));
   EXPECT_EQ(platform::Settings::Get().GetInt("LastSelectMapId"), 1);
   EXPECT_EQ(platform::Settings::Get().GetString("GuestLoginID"), "guest-new");

@@ -167,9 +167,9 @@ TEST_F(StandinServerTest, GeolocationRouteAnswersPlainJson) {
   EXPECT_EQ(m_pServer->GeoServiceUrl(), m_pServer->BaseUrl() + "/geo");
   auto reply = Get("/geo/json/");
   EXPECT_EQ(reply->GetStatusCode(), 200);
-  EXPECT_EQ(reply->GetBody(), R"({"countryCode":"KR"})");
+  EXPECT_EQ(reply->GetBody(), R"({"status":"success","countryCode":"KR"})");
   m_pServer->SetCountryCode("JP");
-  EXPECT_EQ(Get("/geo/json/")->GetBody(), R"({"countryCode":"JP"})");
+  EXPECT_EQ(Get("/geo/json/")->GetBody(), R"({"status":"success","countryCode":"JP"})");
   const std::vector<standin::ReceivedRequest> record = m_pServer->Requests();
   ASSERT_EQ(record.size(), 2U);
   EXPECT_EQ(record[0].method, "GET");

@@ -269,7 +269,8 @@ struct StandinServer::Impl {
         code = options.countryCode;
       }
       res.status = 200;
-      res.set_content("{\"countryCode\":\"" + code + "\"}", "application/json");
+      // The client takes the code only from a reply whose "status" is "success".
+      res.set_content("{\"status\":\"success\",\"countryCode\":\"" + code + "\"}", "application/json");
       return;
     }
     if (path.rfind(options.downloadPrefix, 0) == 0) {
