@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LogHub.h"
 #include "engine/ui/Label.h"
 #include "platform/Settings.h"
 
@@ -186,7 +187,21 @@ void UI_Langauge::Start() {
   }
   const LanguageManager& language = LanguageManager::GetInst();
   if (!language.HasText(m_strLanguageKey)) {
-    return;  // the warning "없는 언어 파일 : {0}" goes to the log, which is off in this build
+    engine::LogHub::LogWarning("없는 언어 파일 : " + m_strLanguageKey);
+    return;
+  }
+  if (auto* label = GetComponent<engine::ui::Label>()) {
+    label->SetText(language.GetText(m_strLanguageKey));
+  }
+}
+
+void UI_Langauge_TextMesh::Start() {
+  if (m_strLanguageKey.empty()) {
+    return;
+  }
+  const LanguageManager& language = LanguageManager::GetInst();
+  if (!language.HasText(m_strLanguageKey)) {
+    return;
   }
   if (auto* label = GetComponent<engine::ui::Label>()) {
     label->SetText(language.GetText(m_strLanguageKey));

@@ -75,8 +75,19 @@ class LanguageManager {
 
 
 /// Sets the text of the UI label on its object from a text id when the object starts.
-/// An empty id does nothing; an id the Korean map lacks leaves the label's own text.
+/// An empty id does nothing; an id the Korean map lacks leaves the label's own text and
+/// writes the warning "없는 언어 파일 : <id>" to the log hub (a warning: no crash popup).
 class UI_Langauge : public engine::Component {
+ public:
+  void Start() override;
+
+  /// Text id, set in the scene.
+  std::string m_strLanguageKey;
+};
+
+/// The same for a text in the world. The engine's text is the label, so this sets the
+/// label on its object; an id the Korean map lacks does nothing, without a warning.
+class UI_Langauge_TextMesh : public engine::Component {
  public:
   void Start() override;
 

@@ -11,6 +11,8 @@
 //   - Device (SubUtill_Device.cpp): the weighted draw and the random direction, the store
 //     page link, the font swap, quitting, the logging hook.
 //   - Mail (SubUtill_Mail.cpp): the support mail.
+//   - Cells (src/data/SubUtill_Cells.cpp): the table header map and the array-cell readers,
+//     thin names over the table reader's cell kinds, which live in data.
 
 #include <chrono>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -31,6 +34,8 @@ class Config;
 namespace engine {
 class GameObject;
 }
+
+class IntGrid;
 
 /// An unreadable wire text: empty or misaligned cipher text, bad padding, bad hex, a status
 /// line without a number, or no cipher configured. Not caught by the server client, so it
@@ -135,6 +140,18 @@ class SubUtill {
   static std::string EscapeURL(std::string_view text);
   /// The build's client version plus 100, its first three digits joined by "." ("1.5.1").
   static std::string GetClientVer();
+
+  // ---- Cells (defined in src/data, where the cell kinds are) ----------------------------
+
+  /// The header line cut at ";" (the last character of the last name, the CR of its line
+  /// end, dropped), each name to its position; a repeated name takes the later position.
+  static std::vector<std::pair<std::string, int>> SplitField(std::string_view header);
+  /// An integer-list cell ("[1,2]"); a CellError when it is not one.
+  static std::vector<std::int32_t> GetIntOneArrayStr(std::string_view strArray);
+  /// A float-list cell.
+  static std::vector<float> GetFloatOneArrayStr(std::string_view strArray);
+  /// An integer-grid cell of width `size`: one row per inner array, short rows filled with 0.
+  static IntGrid GetIntTwoArrayStr(std::string_view strArray, int size);
 
   // ---- Device ---------------------------------------------------------------------------
 

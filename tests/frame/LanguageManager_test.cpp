@@ -110,25 +110,50 @@ TEST(LanguageManagerLowerCase, LowersCapitalsOfTheHandledScripts) {
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LogHub.h"
 #include "engine/ui/Label.h"
 
 namespace {
 
 TEST_F(LanguageManagerTest, UiLanguageSetsTheLabelFromItsIdWhenTheObjectStarts) {
   engine::Engine::Reset();
+  std::vector<std::pair<std::string, engine::LogType>> logged;
+  const engine::LogListenerHandle listener = engine::LogHub::AddListener(
+      [&logged](std::string_view message, std::string_view, engine::LogType type) {
+        logged.emplace_back(std::string(message), type);
+      });
   struct Case {
     const char* key;
     const char* expected;
+    const char* warning;  // what the plain component logs; the world-text one logs nothing
   };
-  const Case cases[] = {{"HELLO", "j-hello"}, {"NO_SUCH_ID", "scene text"}, {"", "scene text"}};
-  for (const Case& c : cases) {
-    engine::GameObject& object = engine::GameObject::Create("Label");
-    auto& label = object.AddComponent<engine::ui::Label>();
-    label.SetText("scene text");
-    object.AddComponent<UI_Langauge>().m_strLanguageKey = c.key;
-    engine::Engine::Tick(1.0f / 64.0f);
-    EXPECT_EQ(label.GetText(), c.expected) << c.key;
+  const Case cases[] = {{"HELLO", "j-hello", nullptr},
+                        {"NO_SUCH_ID", "scene text", "없는 언어 파일 : NO_SUCH_ID"},
+                        {"", "scene text", nullptr}};
+  for (const bool isTextMesh : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.key) + (isTextMesh ? " text mesh" : " label"));
+      logged.clear();
+      engine::GameObject& object = engine::GameObject::Create("Label");
+      auto& label = object.AddComponent<engine::ui::Label>();
+      label.SetText("scene text");
+      if (isTextMesh) {
+        object.AddComponent<UI_Langauge_TextMesh>().m_strLanguageKey = c.key;
+      } else {
+        object.AddComponent<UI_Langauge>().m_strLanguageKey = c.key;
+      }
+      engine::Engine::Tick(1.0f / 64.0f);
+      EXPECT_EQ(label.GetText(), c.expected);
+      if (c.warning != nullptr && !isTextMesh) {
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0].first, c.warning);
+        EXPECT_EQ(logged[0].second, engine::LogType::Warning);
+      } else {
+        EXPECT_TRUE(logged.empty());
+      }
+    }
   }
+  engine::LogHub::RemoveListener(listener);
   engine::Engine::Reset();
 }
 
