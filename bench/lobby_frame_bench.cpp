@@ -108,11 +108,24 @@ void BM_LobbyFrameBusy(benchmark::State& state) {
   rider->SetNextPos(pos);
   for (int i = 0; i < 64; ++i) engine::Engine::Tick(kDt);
   const long long before = benchsupport::AllocationCount();
+  std::size_t next = 1;
+  long long frames = 0;
+  long long movingFrames = 0;
   for (auto _ : state) {
     engine::Engine::Tick(kDt);
+    ++frames;
+    if (lobby.m_isElevatorMoving) {
+      ++movingFrames;
+    } else if (lobby.GetElevatorInCitizen() == nullptr && lobby.m_lElevatorWaitCitizenList.empty()) {
+      // Keep one trip going: the next citizen heads for a slot at the other end.
+      LobbyScene_CharacterUnit* unit = lobby.m_lCharacterUnitList[next++ % lobby.m_lCharacterUnitList.size()];
+      pos.m_iFloor = unit->m_iNowFloor > kFloors / 2 ? 2 : kFloors;
+      unit->SetNextPos(pos);
+    }
   }
   benchsupport::ReportAllocationsPerFrame(state, before);
   state.counters["units"] = static_cast<double>(lobby.m_lCharacterUnitList.size());
+  state.counters["elevator_moving"] = frames > 0 ? static_cast<double>(movingFrames) / static_cast<double>(frames) : 0.0;
   App::ResetAll();
 }
 BENCHMARK(BM_LobbyFrameBusy);
