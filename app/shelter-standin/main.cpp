@@ -20,6 +20,7 @@
 
 #include "platform/Config.h"
 #include "standin-server/Sandbox.h"
+#include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxLobby.h"
 #include "standin-server/StandinServer.h"
 
@@ -142,10 +143,12 @@ int main(int argc, char** argv) {
     // Declared before the server, so the server (and its threads) stop before it goes.
     standin::Sandbox sandbox(args.versions);
     standin::SandboxLobby sandboxLobby;
+    standin::SandboxExplore explore(sandbox);
     standin::StandinServer server(options);
     if (args.sandbox) {
       sandbox.Install(server);
       sandboxLobby.Install(server, sandbox);
+      explore.Install(server);
     }
     server.Start();
     std::cout << "shelter-standin listening on " << server.BaseUrl() << " (downloads " << server.DownloadUrl()

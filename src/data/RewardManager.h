@@ -125,6 +125,12 @@ class RewardManager {
   /// The reward queue: the entries of the last reward list received, in reply order,
   /// consumed front first by the reward result panel.
   RewardList m_lParseRewardDataList;
+  /// Set when a reply's "global" block has stored the server's gold (free rubies, paid
+  /// rubies) since the queue was last filled. That total already holds the queued rewards,
+  /// so the reward result panel does not add them again. ParseRewardData clears them.
+  bool m_isGoldSynced = false;
+  bool m_isRubySynced = false;
+  bool m_isPayRubySynced = false;
   /// The "daily_rewards" rows in file order.
   std::vector<std::shared_ptr<DailyRewardData>> m_lDailyRewardDataList;
   /// Package id -> its "reward_packages" lines in file order.

@@ -27,6 +27,9 @@ void RewardManager::ParseRewardData(const std::shared_ptr<TolvyJson::JsonArrayCo
   // The queue holds only the last list: entries the panel has not shown yet are dropped,
   // also when the list turns out to be missing.
   m_lParseRewardDataList.clear();
+  m_isGoldSynced = false;
+  m_isRubySynced = false;
+  m_isPayRubySynced = false;
   if (!rewards) {
     throw TolvyJson::JsonError("reward list is missing");
   }

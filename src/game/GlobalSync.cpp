@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/RewardManager.h"
 #include "data/StorageManager.h"
 #include "frame/LanguageManager.h"
 #include "game/ApiRoutesSupport.h"
@@ -177,6 +178,7 @@ void GlobalSync::ApplyGold(const WebServer::RequestData& request, int gold) {
   }
   if (api != kWeeklyRank) {
     player.SetGold(gold);
+    RewardManager::GetInst().m_isGoldSynced = true;
   }
 }
 
@@ -193,8 +195,14 @@ void GlobalSync::ApplyOnUser(const WebServer::RequestData& request, const JsonOb
     }
   }
   if (!IsRubyKept(api)) {
-    if (const auto ruby = ReadOptInt(onUser, "ruby")) player.SetRuby(*ruby);
-    if (const auto payRuby = ReadOptInt(onUser, "pay_ruby")) player.SetPayRuby(*payRuby);
+    if (const auto ruby = ReadOptInt(onUser, "ruby")) {
+      player.SetRuby(*ruby);
+      RewardManager::GetInst().m_isRubySynced = true;
+    }
+    if (const auto payRuby = ReadOptInt(onUser, "pay_ruby")) {
+      player.SetPayRuby(*payRuby);
+      RewardManager::GetInst().m_isPayRubySynced = true;
+    }
   }
   if (const auto fuel = ReadOptInt(onUser, "fuel")) player.SetFuel(*fuel);
   if (const auto lastProductTs = ReadOptInt64(onUser, "lastProductTs")) {

@@ -102,6 +102,9 @@ MapManager::ThemaDataPtr ReadThemaRow(const TableReader& r, const ThemaColumns& 
   row->m_aAEJobIds = r.IntList(c.jobs);
   row->m_iAEEventDelayTs = r.Int(c.eventDelayTime);
   row->m_iAEDamageValue = r.Int(c.damageValue);
+  // An automatic expedition's run count divides by the damage value: refuse a theme whose
+  // value could not give one, naming its row.
+  if (row->m_iAEDamageValue <= 0) r.Fail(c.damageValue, "damage value must be positive");
   row->m_iAEFuel = r.Int(c.fuel);
   row->m_iAEGold = r.Int(c.gold);
   row->m_iAERevivalRuby = r.Int(c.rivavalRuby);

@@ -213,8 +213,13 @@ TEST_F(MapTablesTest, BadCellsStopTheTableAtTheirRow) {
   const std::string conditionHeader = "id;type;refId;ref";
   const std::vector<Case> cases = {
       {"a challenge reward of six numbers", &CsvManager::MapThemasSetting, "map_themas",
-       Table({themaHeader, "1;a;[];[];[];0;0;0;0;0;[]", "2;b;[];[];[];0;0;0;0;0;[[1,2,3,4,5,6]]"}),
+       Table({themaHeader, "1;a;[];[];[];0;1;0;0;0;[]", "2;b;[];[];[];0;1;0;0;0;[[1,2,3,4,5,6]]"}),
        "line 3, column 'challengeReward'"},
+      // The automatic expedition's run count divides by it.
+      {"a zero damage value", &CsvManager::MapThemasSetting, "map_themas",
+       Table({themaHeader, "1;a;[];[];[];0;1;0;0;0;[]", "2;b;[];[];[];0;0;0;0;0;[]"}), "line 3, column 'damageValue'"},
+      {"a negative damage value", &CsvManager::MapThemasSetting, "map_themas",
+       Table({themaHeader, "1;a;[];[];[];0;-5;0;0;0;[]"}), "line 2, column 'damageValue'"},
       {"an empty list cell", &CsvManager::MapThemasSetting, "map_themas",
        Table({themaHeader, "1;a;;[];[];0;0;0;0;0;[]"}), "line 2, column 'itemBoxIds'"},
       {"a grid 2 row of three numbers", &CsvManager::MapsSetting, "maps",

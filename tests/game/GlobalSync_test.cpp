@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "data/RewardManager.h"
 #include "data/StorageManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "frame/LanguageManager.h"
 #include "game/App.h"
 #include "game/GlobalSync.h"
+
+#include "data/RewardManager.h"
 #include "game/RecordingHandlers.h"
 #include "model/BuffManager.h"
 #include "model/InventoryManager.h"
@@ -89,6 +92,12 @@ TEST_F(GlobalSyncTest, GoldAndRubyFollowThePerApiExceptionsWhileFuelAlwaysApplie
     EXPECT_EQ(player.GetFreeRuby(), c.rubyApplied ? 200 : 2);
     EXPECT_EQ(player.GetPayRuby(), c.rubyApplied ? 300 : 3);
     EXPECT_EQ(player.GetFuel(), 400);
+    // What the block stored is marked, so a reward card of that reply does not add it again.
+    const RewardManager& rewards = RewardManager::GetInst();
+    EXPECT_EQ(rewards.m_isGoldSynced, c.goldApplied);
+    EXPECT_EQ(rewards.m_isRubySynced, c.rubyApplied);
+    EXPECT_EQ(rewards.m_isPayRubySynced, c.rubyApplied);
+    RewardManager::Destroy();
   }
 }
 

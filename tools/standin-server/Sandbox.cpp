@@ -7,6 +7,7 @@
 //   login reply       - the whole reply shape for one player
 
 #include "standin-server/Sandbox.h"
+#include "standin-server/SandboxExplore.h"
 
 #include <array>
 #include <random>
@@ -317,7 +318,9 @@ PlainMap User(const SandboxPlayer& player, std::int64_t nowSeconds) {
   u.Add("id", "");
   u.Add("pw", "");
   u.Add("banishPoint", 0);
-  u.Add("prepareBuffCntPerId", PlainValue());
+  PlainMap prepareBuffs;  // the stock SandboxExplore starts a player with
+  for (const auto& [id, count] : kStartPrepareBuffs) prepareBuffs.Add(std::to_string(id), count);
+  u.Add("prepareBuffCntPerId", std::move(prepareBuffs));
   u.Add("lastLobbyRandomAdTs", 0);
   u.Add("pvpSearchCnt", 0);
   return u;
