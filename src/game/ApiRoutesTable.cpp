@@ -15,6 +15,7 @@
 #include "explore/PlayScene_WebRequest.h"
 #include "game/ApiRoutes.h"
 #include "game/ApiRoutesSupport.h"
+#include "game/PanelRoutes.h"
 #include "game/LoginReply.h"
 #include "json/JsonRead.h"
 #include "lobby/LobbySceneParts.h"
@@ -301,8 +302,8 @@ void ApiRoutes::AddExpeditionAndMailboxRoutes() {
 
   r = &Add("explore/start");
   r->parse = CitizenReply(&CharacterManager::ParseExploreStart);
-  r->complete = routes::Complete(&Lobby::ExploreStartComplete);
-  r->fail = routes::Fail(&Lobby::ExploreStartFail);
+  r->complete = &panelroutes::ExploreStartComplete;
+  r->fail = &panelroutes::ExploreStartFail;
 
   r = &Add("explore/resurrection");
   r->complete = routes::Complete(&Play::ExploreResurrectionComplete);

@@ -34,6 +34,7 @@
 #include "game/LoginSceneBuilder.h"
 #include "game/ModelHooks.h"
 #include "game/OkCancelActions.h"
+#include "game/PanelRoutes.h"
 #include "game/SceneRegistry.h"
 #include "game/ScriptRunner.h"
 #include "game/TableDownload.h"
@@ -170,6 +171,7 @@ void App::SetUp(const platform::Config& config) {
 
   SceneRegistry::Install();
   OkCancelActions::Install();
+  panelroutes::InstallPanelPopups();
   InstallModelHooks();
   InstallLobbyHooks([trace](const std::string& line) { trace->Line(line); });
   InstallLoginSceneHooks(serverDomain);

@@ -15,6 +15,7 @@
 #include "frame/SceneControllers.h"
 #include "frame/UI_FeedbackPanel.h"
 #include "frame/UiButton.h"
+#include "game/PanelRoutes.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/LobbyPanel.h"
 #include "lobby/LobbySceneParts.h"
@@ -178,6 +179,7 @@ void BuildLobbyScene() {
   BuildHud(uiRoot, lobby);
   BuildPanels(uiRoot, lobby);
   lobby.m_pFeedBackPanel = &BuildFeedbackPanel(uiRoot);
+  panelroutes::RegisterPanelTemplates();
 }
 
 void InstallLobbyHooks(std::function<void(const std::string&)> trace) {

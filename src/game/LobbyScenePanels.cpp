@@ -7,10 +7,20 @@
 #include "engine/core/GameObject.h"
 #include "game/LobbySceneBuilder.h"
 #include "lobby/LobbyPanel.h"
+#include "panels/citizens/CitizenPanelBuilders.h"
+#include "panels/economy/EconomyPanelBuilders.h"
 
 engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view name) {
   engine::GameObject& root = engine::GameObject::Create(std::string(name), &uiRoot);
-  root.AddComponent<LobbyNamedPanel>(std::string(name));
+  if (name == LobbyPanelNames::kCitizenListPanel) {
+    BuildCitizenListPanel(root);
+  } else if (name == LobbyPanelNames::kCitizenInfoPanel) {
+    BuildCitizenInfoPanel(root);
+  } else if (name == LobbyPanelNames::kMapSelectPanel) {
+    BuildMapSelectPanel(root);
+  } else {
+    root.AddComponent<LobbyNamedPanel>(std::string(name));
+  }
   root.SetActive(false);
   return root;
 }

@@ -1,18 +1,10 @@
 #pragma once
-// Citizen panels as far as the common popups call them. The panels fill in the behaviour;
+// Citizen panels as far as the common popups call them (the citizen info panel is built
+// in full in LobbyScene_CitizenInfoPanel.h). The panels fill in the behaviour;
 // every operation is virtual so tests can put doubles in their place.
 
 #include "engine/core/Component.h"
-
-/// The citizen info panel of the lobby.
-class LobbyScene_CitizenInfoPanel : public engine::Component {
- public:
-  ~LobbyScene_CitizenInfoPanel() override;
-  /// Opens the gold level-up view; the profile's failed level-up count starts again at 0.
-  virtual void OpenLevelUp();
-  /// Hides the panel's gold level-up view.
-  virtual void CloseLevelUp() {}
-};
+#include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
 
 /// The panel of a citizen back from an expedition, with its carried items.
 class LobbyScene_ExploreReturnPanel : public engine::Component {
@@ -20,6 +12,8 @@ class LobbyScene_ExploreReturnPanel : public engine::Component {
   ~LobbyScene_ExploreReturnPanel() override;
   /// Sends the chosen bundle of the citizen's items to be converted to fuel or sold.
   virtual void BundleOk() {}
+  /// Recomputes the bundle's total price after a row's count changed.
+  virtual void UpdateBundleTotal() {}
 };
 
 /// The equipment panel of the selected citizen.

@@ -13,6 +13,8 @@ class LobbyScene_InventoryPanel : public engine::Component {
   ~LobbyScene_InventoryPanel() override;
   /// Sends the chosen bundle (item id to count) to be converted to fuel or sold.
   virtual void BundleOk() {}
+  /// Recomputes the bundle's total price after a row's count changed.
+  virtual void UpdateBundleTotal() {}
 };
 
 /// The market panel, on the instantiated object "MarketListBack(Clone)".

@@ -1,0 +1,303 @@
+// The layouts of the citizen list cell, the citizen list panel and the citizen info panel.
+
+#include "panels/citizens/CitizenPanelBuilders.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ReuseGrid.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "panels/PanelUi.h"
+#include "panels/PanelUi_Bind.h"
+#include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
+#include "panels/citizens/LobbyScene_CitizenListContent.h"
+#include "panels/citizens/LobbyScene_CitizenListPanel.h"
+#include "panels/economy/EconomyPanelBuilders.h"
+
+namespace {
+
+using engine::GameObject;
+using panelui::Bar;
+using panelui::ButtonAt;
+using panelui::Call;
+using panelui::Node;
+using panelui::Picture;
+using panelui::Text;
+
+constexpr const char* kLobby = "lobby";
+constexpr int kPanelDepth = 100;
+constexpr float kCellWidth = 900.0f;
+constexpr float kCellHeight = 240.0f;
+
+GameObject& Hidden(GameObject& object) {
+  object.SetActive(false);
+  return object;
+}
+
+/// "CitizenImg" with its five layers and the job icon.
+void Portrait(GameObject& parent, float x, float y, int depth) {
+  GameObject& img = Picture(parent, "CitizenImg", kLobby, "lobby_content_profilebox", x, y, 150.0f, 150.0f, depth)
+                        .GetGameObject();
+  int layer = depth + 1;
+  for (const char* name : {"Body", "Hair", "Face", "Suit", "Mask"}) {
+    Picture(img, name, "thumbnail", "", 0.0f, 0.0f, 150.0f, 150.0f, layer++);
+  }
+  Picture(img, "Job", kLobby, "", 55.0f, -55.0f, 40.0f, 40.0f, layer);
+}
+
+/// A gauge object with "Slider" and "Label".
+void Gauge(GameObject& parent, const char* name, float x, float y, int depth, bool withLabel = true) {
+  GameObject& gauge = Node(parent, name, x, y);
+  Bar(gauge, "Slider", 0.0f, 0.0f, 200.0f, depth);
+  if (withLabel) Text(gauge, "Label", 0.0f, 0.0f, depth + 1);
+}
+
+/// "AbilityGrid" with Con, Dex, Str and Luck rows.
+void Abilities(GameObject& parent, float x, float y, int depth, bool withAbilityLabel) {
+  GameObject& grid = Node(parent, "AbilityGrid", x, y);
+  float rowY = 0.0f;
+  for (const char* name : {"Con", "Dex", "Str", "Luck"}) {
+    GameObject& row = Node(grid, name, 0.0f, rowY);
+    Bar(row, "Slider", 60.0f, 0.0f, 160.0f, depth);
+    Text(row, "Label", 60.0f, 0.0f, depth + 1);
+    if (withAbilityLabel) Text(row, "AbilityLabel", -60.0f, 0.0f, depth + 1, name);
+    rowY -= 26.0f;
+  }
+}
+
+/// The three equipment slots, each a frame with "Img" (and "Lock" when asked).
+void Slots(GameObject& parent, float x, float y, int depth, bool withLock, LobbyScene_CitizenInfoPanel* panel) {
+  const char* names[] = {"Suit", "Mask", "Bot"};
+  for (int i = 0; i < 3; ++i) {
+    GameObject* slot = nullptr;
+    if (panel != nullptr) {
+      void (LobbyScene_CitizenInfoPanel::*open)() = i == 0   ? &LobbyScene_CitizenInfoPanel::OpenCharacterInfoSuit
+                                                    : i == 1 ? &LobbyScene_CitizenInfoPanel::OpenCharacterInfoMask
+                                                             : &LobbyScene_CitizenInfoPanel::OpenCharacterInfoBot;
+      slot = &ButtonAt(parent, names[i], kLobby, "lobby_content_profilebox", x + 110.0f * static_cast<float>(i), y, 100.0f,
+                       100.0f, depth, Call(*panel, open));
+    } else {
+      slot = &Picture(parent, names[i], kLobby, "lobby_content_profilebox", x + 110.0f * static_cast<float>(i), y, 100.0f,
+                      100.0f, depth)
+                  .GetGameObject();
+    }
+    Picture(*slot, "Img", "inven", "", 0.0f, 0.0f, 90.0f, 90.0f, depth + 1);
+    if (withLock) Hidden(Picture(*slot, "Lock", kLobby, "lobby_icon_lock", 0.0f, 0.0f, 60.0f, 60.0f, depth + 2).GetGameObject());
+  }
+}
+
+void BuildCell(GameObject& row) {
+  auto& cell = row.AddComponent<LobbyScene_CitizenListContent>();
+  // The whole row is the tap area; its buttons lie above it.
+  engine::ui::Sprite& back = row.AddComponent<engine::ui::Sprite>(kLobby, "lobby_content_box_big");
+  back.SetSize(kCellWidth, kCellHeight - 10.0f);
+  back.SetDepth(1);
+  row.AddComponent<engine::ui::Button>().AddOnClick(Call(cell, &LobbyScene_CitizenListContent::OnClick));
+  Picture(row, "BackGround", kLobby, "lobby_content_box_big", 0.0f, 0.0f, kCellWidth, kCellHeight - 10.0f, 2);
+  Text(row, "Name", -234.0f, 86.0f, 4);
+  Portrait(row, -371.0f, -8.0f, 4);
+  Gauge(row, "Rp", -110.0f, 40.0f, 4);
+  Gauge(row, "Hp", -110.0f, 10.0f, 4);
+  Gauge(row, "Exp", -110.0f, -20.0f, 4, false);
+  Text(row, "Level", -110.0f, 60.0f, 5);
+  Text(row, "Job", 60.0f, 86.0f, 5);
+  Picture(Text(row, "Happiness", 190.0f, 86.0f, 5).GetGameObject(), "Img", kLobby, "", -40.0f, 0.0f, 40.0f, 40.0f, 6);
+  Abilities(row, 120.0f, 40.0f, 4, true);
+  Slots(row, -200.0f, -80.0f, 4, false, nullptr);
+  Hidden(Picture(row, "selected", kLobby, "lobby_content_selected", 0.0f, 0.0f, kCellWidth, kCellHeight, 8).GetGameObject());
+  Hidden(Picture(row, "LockState", kLobby, "lobby_icon_lock", -420.0f, 90.0f, 40.0f, 40.0f, 8).GetGameObject());
+  GameObject& show = Hidden(Node(row, "ShowState", 330.0f, -60.0f));
+  ButtonAt(show, "RemoveBtn", kLobby, "lobby_btn_kick", 60.0f, 0.0f, 90.0f, 70.0f, 10,
+           Call(cell, &LobbyScene_CitizenListContent::RemoveCharacter));
+  ButtonAt(show, "RpCureBtn", kLobby, "lobby_btn_rpcure", -60.0f, 0.0f, 90.0f, 70.0f, 10,
+           Call(cell, &LobbyScene_CitizenListContent::RpCureBtn));
+  Text(show, "StateLabel", 0.0f, 60.0f, 9);
+  Picture(show, "StateSprite", kLobby, "lobby_icon_facilities_walk", -100.0f, 60.0f, 40.0f, 40.0f, 9);
+  GameObject& wait = Hidden(Node(row, "WaitState", 330.0f, -60.0f));
+  ButtonAt(wait, "InComeBtn", kLobby, "lobby_btn_green", -60.0f, 0.0f, 110.0f, 70.0f, 10,
+           Call(cell, &LobbyScene_CitizenListContent::InComeRoom));
+  ButtonAt(wait, "RemoveBtn", kLobby, "lobby_btn_red", 60.0f, 0.0f, 110.0f, 70.0f, 10,
+           Call(cell, &LobbyScene_CitizenListContent::RemoveWaitCharacter));
+  Hidden(Node(row, "SlotState", 330.0f, -60.0f));
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Prefab> CitizenListCellTemplate() {
+  static const auto kTemplate = std::make_shared<const engine::Prefab>("CitizenListContent", &BuildCell);
+  return kTemplate;
+}
+
+// --- the citizen list panel ------------------------------------------------------------------
+
+LobbyScene_CitizenListPanel& BuildCitizenListPanel(GameObject& root) {
+  root.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth);
+  auto& panel = root.AddComponent<LobbyScene_CitizenListPanel>();
+  using P = LobbyScene_CitizenListPanel;
+  Picture(root, "BackGround1", kLobby, "lobby_popup_bg_1", 0.0f, 0.0f, 1000.0f, 1500.0f, 0);
+  Picture(root, "BackGround2", kLobby, "lobby_popup_bg_2", 0.0f, 0.0f, 1000.0f, 1500.0f, 0);
+  Text(root, "Title", 0.0f, 680.0f, 2);
+  Text(root, "Count", 380.0f, 600.0f, 2);
+  Text(root, "SelectMap", -200.0f, 600.0f, 2);
+  Text(root, "Empty", 0.0f, 300.0f, 2);
+  Hidden(ButtonAt(root, "SendPvP", kLobby, "lobby_btn_green", 0.0f, -680.0f, 260.0f, 90.0f, 3, nullptr));
+  GameObject& sortBtn = ButtonAt(root, "SortListBtn", kLobby, "lobby_btn_sort", 280.0f, 448.0f, 220.0f, 70.0f, 3,
+                                 Call(panel, &P::SortTypeBtn));
+  Text(sortBtn, "Label", 0.0f, 0.0f, 4);
+  GameObject& sortList = Node(root, "SortTypeListPanel");
+  // The pop-up list lies over the rows, whose scroll view is a panel of its own.
+  sortList.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth + 10);
+  panel.m_pSortTypeList = &sortList;
+  const struct {
+    const char* name;
+    P::SortType type;
+  } entries[] = {{"Level", P::SortType::Level},   {"Name", P::SortType::Name},           {"Job", P::SortType::Job},
+                 {"State", P::SortType::State}, {"Happiness", P::SortType::Happiness}, {"Ability", P::SortType::Ability}};
+  float y = 380.0f;
+  for (const auto& entry : entries) {
+    GameObject& item = ButtonAt(sortList, entry.name, kLobby, "lobby_btn_sortlist", 280.0f, y, 220.0f, 60.0f, 20, nullptr);
+    auto& content = item.AddComponent<LobbyScene_CitizenListSortContent>();
+    content.m_eSortType = entry.type;
+    item.GetComponent<engine::ui::Button>()->AddOnClick(Call(content, &LobbyScene_CitizenListSortContent::OnClick));
+    Text(item, "Label", 0.0f, 0.0f, 21, entry.name);
+    y -= 62.0f;
+  }
+  sortList.SetActive(false);
+  GameObject& rankBtn = ButtonAt(root, "SortRankBtn", kLobby, "invasion_button_up", 430.0f, 448.0f, 100.0f, 70.0f, 3,
+                                 Call(panel, &P::UpdateSortRankBtn));
+  Text(rankBtn, "Label", 0.0f, 0.0f, 4);
+  ButtonAt(root, "AllRemoveBtn", kLobby, "lobby_btn_red", 380.0f, 448.0f, 140.0f, 70.0f, 3, Call(panel, &P::AllRemoveBtn));
+  ButtonAt(root, "CloseBtn", kLobby, "lobby_btn_close", 440.0f, 680.0f, 80.0f, 80.0f, 3,
+           Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));
+
+  GameObject& list = Node(root, "List", 0.0f, -130.0f);
+  auto& view = list.AddComponent<engine::ui::Panel>();
+  view.SetDepth(kPanelDepth + 1);
+  view.SetClipping({0.0f, 0.0f}, {kCellWidth, 1100.0f});
+  list.AddComponent<engine::ui::ScrollView>();
+  GameObject& gridObject = Node(list, "Grid", 0.0f, 550.0f - kCellHeight / 2.0f);
+  auto& grid = gridObject.AddComponent<engine::ui::ReuseGrid>();
+  grid.SetTemplate(*CitizenListCellTemplate());
+  grid.SetCellSize(kCellWidth, kCellHeight);
+  // Rows are named by the record they show, so a script can name "Row0".
+  grid.SetFillCallback([](GameObject& row, int index) { row.SetName("Row" + std::to_string(index)); });
+  panel.m_pReuseGrid = &grid;
+  root.SetActive(false);
+  return panel;
+}
+
+// --- the citizen info panel ------------------------------------------------------------------
+
+namespace {
+
+void BuildCard(GameObject& root, LobbyScene_CitizenInfoPanel& panel) {
+  using P = LobbyScene_CitizenInfoPanel;
+  GameObject& card = Picture(root, "BackGround", kLobby, "lobby_popup_bg_info", 0.0f, 110.0f, 1000.0f, 900.0f, 0).GetGameObject();
+  panel.m_pBackGroundBack = &card;
+  ButtonAt(card, "LockBtn", kLobby, "lobby_btn_unlock", -420.0f, 380.0f, 80.0f, 80.0f, 3, Call(panel, &P::LockBtn));
+  ButtonAt(card, "GuideBtn", kLobby, "lobby_btn_guide", 330.0f, 380.0f, 80.0f, 80.0f, 3, Call(panel, &P::GuideBtn));
+  ButtonAt(card, "CloseBtn", kLobby, "lobby_btn_close", 430.0f, 380.0f, 80.0f, 80.0f, 3,
+           Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));
+  Text(card, "Name", 0.0f, 380.0f, 2);
+  GameObject& info = Node(card, "CharacterInfo", 0.0f, -30.0f);
+  Portrait(info, -200.0f, 95.0f, 2);
+  Gauge(info, "Hp", -200.0f, -40.0f, 2);
+  Gauge(info, "Rp", -200.0f, -5.0f, 2);
+  Gauge(info, "Exp", 25.0f, 145.0f, 2, false);
+  Text(info, "Level", -95.0f, 145.0f, 2);
+  Text(info, "Job", 0.0f, 190.0f, 2);
+  GameObject& happiness = Node(info, "Happiness", 200.0f, 190.0f);
+  Text(happiness, "Label", 30.0f, 0.0f, 2);
+  Picture(happiness, "Img", kLobby, "", 0.0f, 0.0f, 40.0f, 40.0f, 2);
+  Abilities(info, 25.0f, 60.0f, 2, false);
+  Text(Node(card, "Ap", -300.0f, -250.0f), "Ap", 0.0f, 0.0f, 2);
+  Text(Node(card, "Dp", -100.0f, -250.0f), "Dp", 0.0f, 0.0f, 2);
+  Text(card, "StateLabel", 250.0f, -180.0f, 2);
+  Picture(card, "StateSprite", kLobby, "", 150.0f, -180.0f, 50.0f, 50.0f, 2);
+  Slots(card, 100.0f, -300.0f, 2, true, &panel);
+  ButtonAt(card, "RpCureBtn", kLobby, "lobby_btn_rpcure", -30.0f, -5.0f, 80.0f, 80.0f, 4, nullptr);
+  Text(card, "CureMessage", 0.0f, -250.0f, 2);
+  ButtonAt(card, "NameChangeBtn", kLobby, "lobby_btn_rename", 200.0f, 380.0f, 80.0f, 80.0f, 3, nullptr);
+  ButtonAt(card, "KickBtn", kLobby, "lobby_btn_kick", 350.0f, -380.0f, 120.0f, 80.0f, 3, nullptr);
+  ButtonAt(card, "LevelUpBtn", kLobby, "lobby_btn_levelup", 100.0f, 145.0f, 100.0f, 60.0f, 3, nullptr);
+}
+
+GameObject& Block(GameObject& root, const char* name, float height, int depth) {
+  return Hidden(Picture(root, name, kLobby, "lobby_popup_bg_block", 0.0f, -280.0f, 1000.0f, height, depth).GetGameObject());
+}
+
+}  // namespace
+
+LobbyScene_CitizenInfoPanel& BuildCitizenInfoPanel(GameObject& root) {
+  using P = LobbyScene_CitizenInfoPanel;
+  root.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth);
+  auto& panel = root.AddComponent<LobbyScene_CitizenInfoPanel>();
+  BuildCard(root, panel);
+
+  GameObject& desire = Block(root, "DesireBack", 180.0f, 1);
+  Text(desire, "Title", 0.0f, 50.0f, 2);
+  Text(desire, "Body", 0.0f, 0.0f, 2);
+  Text(ButtonAt(desire, "DesireClearBtn", kLobby, "lobby_btn_ruby", 350.0f, -40.0f, 140.0f, 70.0f, 3, nullptr), "Label", 0.0f,
+       0.0f, 4);
+  panel.m_pDesireBack = &desire;
+
+  GameObject& skill = Block(root, "SkillBack", 160.0f, 1);
+  Text(skill, "Name", 0.0f, 40.0f, 2);
+  Text(skill, "Explain", 0.0f, 0.0f, 2);
+  Picture(Node(skill, "SkillImg", -400.0f, 0.0f), "Sprite", "ingame", "", 0.0f, 0.0f, 80.0f, 80.0f, 2);
+  panel.m_pSkillBack = &skill;
+
+  GameObject& explore = Block(root, "ExploreBack", 420.0f, 1);
+  GameObject& chips = Node(explore, "Grid", -360.0f, 40.0f);
+  panel.m_pPrepareBuffGrid = &chips.AddComponent<engine::ui::Grid>(engine::ui::Grid::Arrangement::Horizontal, 150.0f, 150.0f, 6);
+  GameObject& explain = Node(explore, "PrepareBuffExplain", 0.0f, -60.0f);
+  Picture(explain, "Point", kLobby, "lobby_icon_point", 0.0f, 93.0f, 30.0f, 30.0f, 3);
+  Text(explain, "Name", 0.0f, 0.0f, 2);
+  Text(explain, "Explain", 0.0f, -40.0f, 2);
+  ButtonAt(explore, "StartBtn", kLobby, "lobby_btn_start", 0.0f, -170.0f, 300.0f, 100.0f, 3, Call(panel, &P::GameStartBtn));
+  panel.m_pExploreBack = &explore;
+  panel.m_pPrepareBuffContent = std::make_shared<const engine::Prefab>("PrepareBuffContent", [](GameObject& chip) {
+    engine::ui::Sprite& sprite = chip.AddComponent<engine::ui::Sprite>("lobby", "");
+    sprite.SetSize(120.0f, 120.0f);
+    sprite.SetDepth(3);
+    auto& content = chip.AddComponent<LobbyScene_PrepareBuffContent>();
+    chip.AddComponent<engine::ui::Button>().AddOnClick(Call(content, &LobbyScene_PrepareBuffContent::Select));
+    Text(chip, "Count", 0.0f, -50.0f, 5);
+    Picture(chip, "Select", kLobby, "lobby_icon_select", 0.0f, 0.0f, 120.0f, 120.0f, 4);
+    Picture(chip, "Lock", kLobby, "lobby_icon_lock", 0.0f, 0.0f, 80.0f, 80.0f, 6);
+    Hidden(Text(chip, "Minus", 0.0f, 0.0f, 7, "-1").GetGameObject());
+  });
+
+  GameObject& cure = Block(root, "CureCompleteBack", 200.0f, 1);
+  ButtonAt(cure, "OkBtn", kLobby, "lobby_btn_green", 0.0f, 0.0f, 260.0f, 90.0f, 3, Call(panel, &P::CitizenCureCompleteBtn));
+  panel.m_pCureCompleteBack = &cure;
+
+  GameObject& autoBack = Block(root, "AutoExploreBack", 300.0f, 1);
+  Text(autoBack, "Fuel", -200.0f, 80.0f, 2);
+  Text(autoBack, "Gold", 200.0f, 80.0f, 2);
+  Text(autoBack, "ExplainLabel", 0.0f, 0.0f, 2);
+  ButtonAt(autoBack, "StartBtn", kLobby, "lobby_btn_start", 0.0f, -100.0f, 300.0f, 100.0f, 3, Call(panel, &P::AutoExploreStart));
+  panel.m_pAutoExploreBack = &autoBack;
+
+  panel.m_pHappinessInfoBack = &Block(root, "HappinessInfoBack", 600.0f, 30);
+  panel.m_pChangeNameBack = &Block(root, "ChangeNameBack", 400.0f, 30);
+  panel.m_pLevelUpBack = &Block(root, "LevelUpBack", 500.0f, 30);
+
+  GameObject& condition = Hidden(Picture(root, "ChallengeItemConditionBack", kLobby, "lobby_popup_bg_small", 0.0f, 0.0f,
+                                         900.0f, 800.0f, 40)
+                                     .GetGameObject());
+  ButtonAt(condition, "CloseBtn", kLobby, "lobby_btn_close", 400.0f, 350.0f, 80.0f, 80.0f, 45,
+           Call(panel, &P::CloseChallengeItemCondition));
+  panel.m_pChallengeMaskItem = &BuildItemListContent(Node(condition, "MaskItem", 0.0f, 200.0f), 41);
+  panel.m_pChallengeSuitItem = &BuildItemListContent(Node(condition, "SuitItem", 0.0f, 0.0f), 41);
+  panel.m_pChallengeBotItem = &BuildItemListContent(Node(condition, "BotItem", 0.0f, -200.0f), 41);
+  panel.m_pChallengeItemConditionBack = &condition;
+  root.SetActive(false);
+  return panel;
+}

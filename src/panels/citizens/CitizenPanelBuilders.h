@@ -1,0 +1,33 @@
+#pragma once
+// The layouts of the citizen panels, built in code: each builder adds the panel's component
+// and its named children to the root object the lobby's scene builder made for the panel.
+//
+// Citizen list cell (one row, 900 x 230):
+//   BackGround, Name, CitizenImg (Body, Hair, Face, Suit, Mask, Job), Rp (Slider, Label),
+//   Hp (Slider, Label), Exp (Slider), Level, Job, Happiness (Img), AbilityGrid (Con, Dex,
+//   Str, Luck, each Slider, Label, AbilityLabel), Suit, Mask, Bot (each Img), selected,
+//   LockState, ShowState (RemoveBtn, RpCureBtn, StateLabel, StateSprite), WaitState
+//   (InComeBtn, RemoveBtn), SlotState; the whole row is a button (OnClick).
+// Citizen list panel: Title, Count, SelectMap, Empty, SendPvP, BackGround1, BackGround2,
+//   SortListBtn (Label), SortTypeListPanel (one entry per sort key: Level, Name, Job,
+//   State, Happiness, Ability), SortRankBtn (Label), AllRemoveBtn, CloseBtn, and the grid
+//   under List/Grid.
+// Citizen info panel: BackGround (the card, with LockBtn, GuideBtn, CloseBtn and every
+//   child its drawing names), DesireBack, SkillBack, ExploreBack (Grid,
+//   PrepareBuffExplain/Point, Name, Explain, StartBtn), CureCompleteBack (OkBtn),
+//   AutoExploreBack (Fuel, Gold, ExplainLabel, StartBtn), HappinessInfoBack, ChangeNameBack,
+//   LevelUpBack, ChallengeItemConditionBack (MaskItem, SuitItem, BotItem, CloseBtn).
+
+#include <memory>
+
+namespace engine {
+class GameObject;
+class Prefab;
+}  // namespace engine
+class LobbyScene_CitizenListPanel;
+class LobbyScene_CitizenInfoPanel;
+
+/// The template of one citizen list row.
+std::shared_ptr<const engine::Prefab> CitizenListCellTemplate();
+LobbyScene_CitizenListPanel& BuildCitizenListPanel(engine::GameObject& root);
+LobbyScene_CitizenInfoPanel& BuildCitizenInfoPanel(engine::GameObject& root);

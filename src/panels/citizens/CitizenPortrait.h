@@ -1,0 +1,35 @@
+#pragma once
+// The citizen or mutant thumbnail every citizen row and card draws into its "CitizenImg"
+// (children "Body", "Hair", "Face", "Suit", "Mask"), and the small drawing rules the
+// citizen panels share: the rarity frame, the gauges and the ability bars.
+
+#include <string>
+#include <string_view>
+
+#include "model/CharacterManager.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace citizenportrait {
+
+/// "lobby_content_profilebox", or its "_rare" / "_uniq" form for rare type 2 / 3.
+std::string ProfileFrame(int rareType);
+/// The face's mood: "_angry" with a desire, else "_happy" above "SAD_HAPPINESS", else "_sad".
+std::string Mood(const CharacterManager::CharacterOwn& citizen);
+/// Draws the portrait of `citizen` into `citizenImg`: the frame, body, hair, face, suit and
+/// mask as the thumbnail rules give them.
+void Draw(engine::GameObject& citizenImg, const CharacterManager::CharacterOwn& citizen);
+
+/// Experience bar fraction: (now exp - previous level's next exp) / (this level's next exp
+/// - previous), with 0 below the first level row.
+float ExpFraction(const CharacterManager::CharacterOwn& citizen);
+/// "MAX" on the maximum level, else "Lv." and the level of the stored experience.
+std::string LevelText(const CharacterManager::CharacterOwn& citizen);
+/// The global value of `key` read as a decimal number.
+float ConstFloat(std::string_view key);
+/// Fills "<ability>/Slider" and "<ability>/Label" under `grid` for Con, Dex, Str and Luck.
+void DrawAbilities(engine::GameObject& grid, const CharacterManager::CharacterOwn& citizen);
+
+}  // namespace citizenportrait

@@ -1,0 +1,107 @@
+#pragma once
+// A lobby scene for the panel tests: the sample tables of content/tables loaded, a shelter
+// of the sample floors, citizens made in the test, and the real lobby builder. The UI is
+// driven through the UI driver (taps through the hit test), frames are 1/64 s.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/CsvManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UiDriver.h"
+#include "frame/SceneTransManager.h"
+#include "game/LobbySceneBuilder.h"
+#include "lobby/LobbyScene_Controller.h"
+#include "lobby/LobbyScene_WebRequest.h"
+#include "model/CharacterManager.h"
+#include "model/RoomManager.h"
+#include "net/PlayerManager.h"
+#include "platform/archive/TextArchive.h"
+#include "support/SceneFrameFixture.h"
+#include "support/TestPaths.h"
+
+namespace paneltest {
+
+/// The lobby's server actions, recording what the panels ask for instead of posting.
+class RecordingWebRequest : public LobbyScene_WebRequest {
+ public:
+  void ExploreStart(int playType) override { m_lCalls.push_back("ExploreStart " + std::to_string(playType)); }
+  void AutoExploreStart(int srl, int themaId, int type) override {
+    m_lCalls.push_back("AutoExploreStart " + std::to_string(srl) + " " + std::to_string(themaId) + " " +
+                       std::to_string(type));
+  }
+  void UnlockMap(int id) override { m_lCalls.push_back("UnlockMap " + std::to_string(id)); }
+  void RoomSlotEntry(bool isSelectSlot) override { m_lCalls.push_back(std::string("RoomSlotEntry ") + (isSelectSlot ? "1" : "0")); }
+  std::vector<std::string> m_lCalls;
+};
+
+class PanelFixture : public testsupport::SceneFrameTest {
+ protected:
+  void SetUp() override {
+    SceneFrameTest::SetUp();
+    CsvManager& csv = CsvManager::GetInst();
+    const std::filesystem::path tables = std::filesystem::path(SHELTER_CONTENT_DIR) / "tables";
+    for (const std::string_view name : CsvManager::LoadOrder()) {
+      const std::filesystem::path file = tables / (std::string(name) + ".txt");
+      if (std::filesystem::exists(file)) {
+        csv.m_pCsvs.push_back(std::make_shared<platform::ArchiveAsset>(
+            platform::ArchiveAsset{std::string(name), true, testsupport::ReadFile(file)}));
+      }
+    }
+    csv.CsvFileRead();
+    PlayerManager::GetInst().m_isClearTutorial = true;
+    // Floors 1 and 2 open, as a new shelter has them.
+    for (const auto& floor : *RoomManager::GetInst().m_lRoomFloorData) {
+      if (floor->m_iNowFloor <= 2) floor->m_isLock = false;
+    }
+  }
+
+  /// A citizen of grade 2 with full HP and RP, added to the shelter list.
+  CharacterManager::CharacterOwnPtr AddCitizen(int srl, const std::string& name, int exp = 0, int job = 1) {
+    auto c = std::make_shared<CharacterManager::CharacterOwn>();
+    c->m_iId = srl;
+    c->m_pData->m_strName = name;
+    c->m_pData->m_iGrade = 2;
+    c->m_pData->m_iRareType = 1;
+    c->m_pData->m_iSexType = 1;
+    c->m_pData->m_iSkinColorId = 1;
+    c->m_pData->m_iHairId = 1;
+    c->m_pData->m_iFaceId = 1;
+    c->m_pData->m_iJobId = job;
+    c->m_pData->m_iCon = c->m_pData->m_iDex = c->m_pData->m_iStr = c->m_pData->m_iLuck = 3;
+    c->SetExp(exp);
+    c->m_iHp = CharacterManager::GetInst().GetMaxHp(*c);
+    c->m_iRp = CharacterManager::GetInst().GetMaxRp(*c);
+    PlayerManager::GetInst().m_lCharacterList->push_back(c);
+    return c;
+  }
+
+  /// Builds the lobby (with the recording server actions) and runs its first frame.
+  LobbyScene_Controller& StartLobby() {
+    SceneTransManager::GetInst().m_lRoomFloorData = RoomManager::GetInst().m_lRoomFloorData;
+    SceneTransManager::GetInst().m_lCharacterList = PlayerManager::GetInst().m_lCharacterList;
+    BuildLobbyScene();
+    LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
+    engine::GameObject& holder = lobby->GetGameObject();
+    m_pRequests = &holder.AddComponent<RecordingWebRequest>();
+    lobby->m_pLobbyWebRequest = m_pRequests;
+    Tick();
+    return *lobby;
+  }
+
+  void Tap(const std::string& path) {
+    const engine::ui::UiDriver::Result result = m_kDriver.Tap(path);
+    ASSERT_TRUE(result.ok) << path << ": " << result.error;
+  }
+  std::string Label(const std::string& path) const { return m_kDriver.ReadLabel(path).value_or("<none>"); }
+  bool Shown(const std::string& path) const { return m_kDriver.IsShown(path); }
+
+  engine::ui::UiDriver m_kDriver{kDt};
+  RecordingWebRequest* m_pRequests = nullptr;
+};
+
+}  // namespace paneltest
