@@ -11,9 +11,8 @@
 
 namespace {
 void ShowStage(const PlayScene_Controller::StagePtr& stage, bool show) {
-  if (stage) {
-    if (engine::GameObject* map = stage->m_pMap.Get()) map->SetActive(show);
-  }
+  if (!stage) return;
+  if (engine::GameObject* map = stage->m_pMap.Get()) map->SetActive(show);
 }
 }  // namespace
 

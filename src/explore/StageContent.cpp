@@ -57,6 +57,7 @@ PiecePtr FirstOf(engine::tilemap::MapPieceTheme& theme, const char* role) {
 void SetUpMap(engine::GameObject& root, const ThemePieces& p) {
   auto& group = root.AddComponent<engine::tilemap::TileMapGroup>();
   p.theme->AddLayersTo(group);
+  if (group.GetLayerCount() > 0) AddWallColliders(group.GetLayer(0).GetGameObject());
   auto& gen = root.AddComponent<PlayScene_MapGenerator>();
   gen.m_pMap = group;
   gen.m_iLayerCount = static_cast<int>(group.GetLayerCount());

@@ -1,11 +1,45 @@
-// The authored parts of the stage's tiles: the solid tiles' colliders, the door's collider
-// and skeleton, the see-through tile's sprite.
+// The authored parts of the stage's tiles and units: the walls' grid collider, the tile
+// objects' triggers and the door's box, the see-through tile's sprite, the bodies of the
+// citizen and of the monsters.
+#include <vector>
+
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsAll.h"
+#include "engine/tilemap/TileMap.h"
 #include "engine/ui/Widget.h"
 #include "explore/StageTileObjects.h"
 #include "explore/StageTiles.h"
 
-void SetDoorColliderSolid(EndTileObj&, bool) {}
+namespace {
+
+/// Hands the solid cells of a tile layer to the grid collider beside it.
+class StageWallCells : public engine::Component, public engine::tilemap::ISolidCellReceiver {
+ public:
+  void SetSolidCells(const std::vector<engine::tilemap::CellPos>& cells, engine::Vector2 cellSize) override {
+    auto* grid = GetComponent<engine::physics::TileGridCollider2D>();
+    if (grid == nullptr) return;
+    m_lCells.clear();
+    m_lCells.reserve(cells.size());
+    for (const auto& c : cells) m_lCells.push_back({c.x, c.y});
+    grid->SetSolidCells(cellSize, {0.0f, 0.0f}, m_lCells);
+  }
+
+ private:
+  std::vector<engine::physics::TileCell> m_lCells;
+};
+
+constexpr float kCell = 0.32f;
+
+}  // namespace
+
+void AddWallColliders(engine::GameObject& blockLayer) {
+  blockLayer.AddComponent<engine::physics::TileGridCollider2D>();
+  blockLayer.AddComponent<StageWallCells>();
+}
+
+void SetDoorColliderSolid(EndTileObj& door, bool solid) {
+  if (auto* box = door.GetComponent<engine::physics::BoxCollider2D>()) box->SetIsTrigger(!solid);
+}
 
 float DoorAnimationLength(const EndTileObj&, std::string_view) { return 0.0f; }
 
@@ -15,5 +49,32 @@ void SetPassAlpha(PassTileObj& tile, float alpha) {
   if (auto* widget = obj.GetChild(0).GetComponent<engine::ui::Widget>()) widget->SetAlpha(alpha);
 }
 
-void AddTileObjectBody(engine::GameObject&, std::string_view) {}
-void AddCharacterBody(engine::GameObject&) {}
+void AddTileObjectBody(engine::GameObject& tileObject, std::string_view name) {
+  auto& box = tileObject.AddComponent<engine::physics::BoxCollider2D>();
+  if (name == "PassTile") {
+    box.SetSize({kCell, kCell});
+    box.SetIsTrigger(true);
+    return;
+  }
+  // The entry tile and the door cover the two cells of the gap and half a cell around.
+  box.SetSize({2.0f * kCell, 2.0f * kCell});
+  box.SetIsTrigger(name == "StartTile");
+}
+
+void AddCharacterBody(engine::GameObject& character) {
+  auto& body = character.AddComponent<engine::physics::Rigidbody2D>();
+  body.SetBodyType(engine::physics::BodyType::Dynamic);
+  auto& capsule = character.AddComponent<engine::physics::CapsuleCollider2D>();
+  capsule.SetSize({0.2f, 0.3f});
+  if (engine::GameObject* target = character.FindChild("TargetCollider")) {
+    auto& hit = target->AddComponent<engine::physics::CapsuleCollider2D>();
+    hit.SetSize({0.25f, 0.4f});
+    hit.SetIsTrigger(true);
+  }
+}
+
+void AddMonsterBody(engine::GameObject& monster) {
+  auto& body = monster.AddComponent<engine::physics::Rigidbody2D>();
+  body.SetBodyType(engine::physics::BodyType::Dynamic);
+  monster.AddComponent<engine::physics::CircleCollider2D>().SetRadius(0.12f);
+}

@@ -19,3 +19,6 @@ std::shared_ptr<const engine::Prefab> CharacterTemplate();
 // The authored physical parts, added by the templates.
 void AddTileObjectBody(engine::GameObject& tileObject, std::string_view name);
 void AddCharacterBody(engine::GameObject& character);
+void AddMonsterBody(engine::GameObject& monster);
+/// The grid collider of a map's block layer, fed with the layer's solid cells.
+void AddWallColliders(engine::GameObject& blockLayer);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "explore/PlayScene_Controller.h"
 
 engine::Vector2 SafeNormalized(engine::Vector2 v) {
@@ -25,6 +26,7 @@ void UnitBase::Start() {
   if (engine::GameObject* grid = GetGameObject().FindChild("DebuffGird")) {
     m_pDebuffGrid = grid;
   }
+  m_pUnitRigidbody = GetComponent<engine::physics::Rigidbody2D>();
   m_fPlusZPos = 0.0f;
   m_vUnitPos = {0.0f, 0.0f, 0.0f};
   m_eUnitState = UnitState::Normal;
@@ -94,7 +96,10 @@ void UnitBase::SetZPos() {
   GetTransform().SetPosition(m_vUnitPos);
 }
 
-void UnitBase::SetBodyVelocity(engine::Vector2 velocity) { m_vBodyVelocity = velocity; }
+void UnitBase::SetBodyVelocity(engine::Vector2 velocity) {
+  m_vBodyVelocity = velocity;
+  if (engine::physics::Rigidbody2D* body = m_pUnitRigidbody.Get()) body->SetVelocity(velocity);
+}
 
 void UnitBase::UpdateBuff() {
   const float dt = engine::Time::DeltaTime();

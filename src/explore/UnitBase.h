@@ -28,6 +28,9 @@ class PlayScene_Controller;
 namespace engine {
 class GameObject;
 }
+namespace engine::physics {
+class Rigidbody2D;
+}
 
 /// Normalises a 2-D vector; a zero (or not finite) vector gives (0, 0).
 engine::Vector2 SafeNormalized(engine::Vector2 v);
@@ -118,6 +121,7 @@ class UnitBase : public engine::Component {
   float m_fMaxHp = 0.0f;
   float m_fHp = 0.0f;
   /// The icon row of the child "DebuffGird", and the shield picture (set on the object).
+  engine::Ref<engine::physics::Rigidbody2D> m_pUnitRigidbody;
   engine::Ref<engine::GameObject> m_pDebuffGrid;
   engine::Ref<engine::GameObject> m_pShieldObj;
   std::vector<BuffPtr> m_lBuffList;

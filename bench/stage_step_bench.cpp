@@ -1,0 +1,151 @@
+// One fixed step of a stage: the exploring citizen and 100 monsters moving on a generated
+// map of the sample tables (the first stage of the first map). Reports the time of a frame
+// that runs exactly one fixed step, and the heap allocations per frame; a frame in which
+// nothing moves must allocate nothing. Also the generator's time for the largest sample
+// stage.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "data/BuiltInLanguage.h"
+#include "data/CsvManager.h"
+#include "data/MapManager.h"
+#include "data/StageManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "explore/JoyStick.h"
+#include "explore/PlayScene_Controller.h"
+#include "explore/StageContent.h"
+#include "explore/StageTileObjects.h"
+#include "frame/ResourcesManager.h"
+#include "frame/SceneControllers.h"
+#include "game/App.h"
+#include "game/SceneRegistry.h"
+#include "model/CharacterManager.h"
+#include "net/PlayerManager.h"
+#include "platform/archive/TextArchive.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void LoadTables() {
+  const std::filesystem::path tables = BuiltInLanguage::DefaultContentDir() / "tables";
+  CsvManager& csv = CsvManager::GetInst();
+  for (const std::string_view name : CsvManager::LoadOrder()) {
+    const auto file = tables / (std::string(name) + ".txt");
+    if (!std::filesystem::exists(file)) continue;
+    csv.m_pCsvs.push_back(std::make_shared<platform::ArchiveAsset>(platform::ArchiveAsset{std::string(name), true, ReadAll(file)}));
+  }
+  csv.CsvFileRead();
+}
+
+void FreshWorld() {
+  App::ResetAll();
+  BuiltInLanguage::FixLanguageInit();
+  BuiltInLanguage::WebErrorLanguageInit();
+  LoadTables();
+  engine::Time::SetFixedDeltaTime(kStep);
+}
+
+/// The stage of map 100 with the citizen and `count` monsters; `moving` sets them walking.
+PlayScene_Controller& StartStage(int count, bool moving) {
+  FreshWorld();
+  SceneRegistry::Install();
+  MapManager::GetInst().SetNowSelectMap(100);
+  auto record = std::make_shared<CharacterManager::CharacterOwn>();
+  record->m_iHp = CharacterManager::GetInst().GetMaxHp(*record);
+  record->m_iRp = CharacterManager::GetInst().GetMaxRp(*record);
+  PlayerManager::GetInst().m_pSelectCharacter = record;
+  engine::SceneManager::LoadScene("PlayScene");
+  for (int i = 0; i < 4; ++i) engine::Engine::Tick(kStep);
+  PlayScene_Controller& scene =
+      *engine::GameObject::Find(SceneControllers::kObjectName)->GetComponent<PlayScene_Controller>();
+  PlayScene_Controller::Stage& stage = *scene.GetNowStage();
+  const PlayScene_MapGenerator& gen = *stage.m_pMapGenerator;
+  const float cell = 0.32f;
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject& obj = engine::GameObject::Create("Monster");
+    obj.SetTag("Monster");
+    Monster& m = obj.AddComponent<Monster>();
+    AddMonsterBody(obj);
+    m.SetPlayScene(&scene);
+    const float x = cell * static_cast<float>(engine::Random::Range(6, gen.m_iMapWidthSellSzie - 6));
+    const float y = cell * static_cast<float>(engine::Random::Range(6, gen.m_iMapHeightSellSize - 6));
+    obj.GetTransform().SetPosition({x, y, 0.1f * y});
+    m.SetMoveSpeed(50);
+    m.SetNowSpeed(moving ? 50.0f : 0.0f);
+    const float a = engine::Random::Range(0.0f, 6.2831853f);
+    m.SetMoveDir(moving ? engine::Vector2{std::cos(a), std::sin(a)} : engine::Vector2{});
+    stage.m_pMonsters.emplace_back(m);
+  }
+  scene.SetStart(true);
+  if (moving && scene.m_pJoyStick) scene.m_pJoyStick->Dir = {1.0f, 0.0f};
+  for (int i = 0; i < 8; ++i) engine::Engine::Tick(kStep);  // warm-up: starts, pools
+  return scene;
+}
+
+void BM_StageFixedStep(benchmark::State& state) {
+  StartStage(100, true);
+  const long long before = benchsupport::AllocationCount();
+  for (auto _ : state) {
+    engine::Engine::Tick(kStep);
+  }
+  benchsupport::ReportAllocationsPerFrame(state, before);
+  App::ResetAll();
+}
+BENCHMARK(BM_StageFixedStep)->Unit(benchmark::kMicrosecond);
+
+void BM_StageIdleStep(benchmark::State& state) {
+  StartStage(100, false);
+  const long long before = benchsupport::AllocationCount();
+  for (auto _ : state) {
+    engine::Engine::Tick(kStep);
+  }
+  benchsupport::RequireIdleFramesAllocateNothing(state, before);
+  App::ResetAll();
+}
+BENCHMARK(BM_StageIdleStep)->Unit(benchmark::kMicrosecond);
+
+void BM_GenerateLargestStage(benchmark::State& state) {
+  FreshWorld();
+  RegisterStageContent(BuiltInLanguage::DefaultContentDir() / "mappieces");
+  StageManager::StageDataPtr largest;
+  for (const auto& row : StageManager::GetInst().m_lStageDataList) {
+    if (!largest || row->m_iSizeX * row->m_iSizeY > largest->m_iSizeX * largest->m_iSizeY) largest = row;
+  }
+  // The largest stage is built from the pieces of the last map's theme.
+  MapManager::GetInst().SetNowSelectMap(4);
+  const auto map = MapManager::GetInst().GetNowSelectMap();
+  const auto thema = MapManager::GetInst().GetMapThemaData(map->m_iThemaId);
+  const Resource res = ResourcesManager::GetInst().GetMapResources(thema->m_strName);
+  engine::GameObject& instance = res->Instantiate();
+  PlayScene_MapGenerator& gen = *instance.GetComponent<PlayScene_MapGenerator>();
+  gen.m_ePrevEdgePos = PlayScene_MapGenerator::Direction::Bottom;
+  gen.m_eNextEdgePos = PlayScene_MapGenerator::Direction::Top;
+  for (auto _ : state) {
+    gen.Init(largest, 1, true);
+  }
+  state.counters["blocks"] = static_cast<double>(largest->m_iSizeX * largest->m_iSizeY);
+  App::ResetAll();
+}
+BENCHMARK(BM_GenerateLargestStage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

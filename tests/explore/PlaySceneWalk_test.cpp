@@ -1,0 +1,226 @@
+// The citizen on a stage under the joystick: stepping off the entry tile starts the stage,
+// the walls stop it, the locked exit door refuses it without a key and opens with one, the
+// entry tile of stage 1 walks it out of the expedition, the camera follows, and the stage's
+// pollution drains RP before HP.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "data/MapManager.h"
+#include "data/StageManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/tilemap/TileMap.h"
+#include "engine/ui/UiDriver.h"
+#include "explore/JoyStick.h"
+#include "explore/PlayScene_Controller.h"
+#include "explore/StageFixture.h"
+#include "explore/StageTiles.h"
+#include "frame/LanguageManager.h"
+#include "frame/SceneControllers.h"
+#include "game/SceneRegistry.h"
+#include "net/PlayerManager.h"
+
+namespace {
+
+using Direction = PlayScene_MapGenerator::Direction;
+
+engine::Vector2 Inward(Direction edge) {
+  switch (edge) {
+    case Direction::Top: return {0.0f, -1.0f};
+    case Direction::Bottom: return {0.0f, 1.0f};
+    case Direction::Left: return {1.0f, 0.0f};
+    case Direction::Right: return {-1.0f, 0.0f};
+    case Direction::None: break;
+  }
+  return {};
+}
+
+class PlaySceneWalkTest : public stagetest::StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    SceneRegistry::Install();
+    PlayerManager::GetInst().m_pSelectCharacter = Citizen();
+    for (const int sid : {951, 952}) {
+      auto row = std::make_shared<StageManager::StageData>(*StageManager::GetInst().m_lStageDataList.front());
+      row->m_iId = sid;
+      row->m_iSizeX = 3;
+      row->m_iSizeY = 3;
+      row->m_aMapPieces = {1, 2, 3};
+      StageManager::GetInst().m_lStageDataList.push_back(row);
+    }
+    auto map = std::make_shared<MapManager::MapData>(*MapManager::GetInst().m_lMapDataList->front());
+    map->m_iId = 950;
+    map->m_iThemaId = 1;
+    map->m_aStageData = {951, 952};
+    map->m_iAdBoxRate = 0;
+    map->m_iBossRate = 0;
+    MapManager::GetInst().m_lMapDataList->push_back(map);
+    MapManager::GetInst().SetNowSelectMap(950);
+    engine::SceneManager::LoadScene("PlayScene");
+    Tick(3);
+    scene = engine::GameObject::Find(SceneControllers::kObjectName)->GetComponent<PlayScene_Controller>();
+    // An open room: every cell of each area is floor, so that only the walls and doors
+    // around it stand in the way.
+    for (const auto& [n, stage] : scene->GetStageMap()) {
+      const PlayScene_MapGenerator& gen = *stage->m_pMapGenerator;
+      engine::tilemap::TileMapLayer& blocks = gen.m_pMap->GetLayer(0);
+      for (int y = 0; y < gen.m_iMapHeightSellSize; ++y) {
+        for (int x = 0; x < gen.m_iMapWidthSellSzie; ++x) blocks.Set(x, y, 0);
+      }
+      blocks.Rebuild();
+    }
+    c = scene->m_pChar;
+    ASSERT_NE(c, nullptr);
+    c->SetMoveSpeed(640);  // 10 units per second at a step of 1/64 s
+    ui.TapOrThrow("UI Root/MissionList/StartBtn");
+    ui.Step();
+  }
+
+  /// Holds the joystick at full tilt in `dir` (a press, then a move of 48 pixels).
+  void Steer(engine::Vector2 dir) {
+    Lift();
+    engine::Input::QueuePointerDown(kPress);
+    Tick();
+    engine::Input::QueuePointerMove({kPress.x + dir.x * 48.0f, kPress.y + dir.y * 48.0f});
+    Tick();
+    m_isHeld = true;
+  }
+  void Lift() {
+    if (!m_isHeld) return;
+    engine::Input::QueuePointerUp(kPress);
+    Tick();
+    m_isHeld = false;
+  }
+  engine::Vector2 Pos() const {
+    const engine::Vector3 p = c->GetTransform().GetPosition();
+    return {p.x, p.y};
+  }
+  void TeleportToCentre() {
+    const PlayScene_MapGenerator& gen = *scene->GetNowStage()->m_pMapGenerator;
+    const float x = 0.32f * static_cast<float>(gen.m_iMapWidthSellSzie / 2);
+    const float y = 0.32f * static_cast<float>(gen.m_iMapHeightSellSize / 2);
+    c->GetTransform().SetPosition({x, y, 0.1f * y});
+    Tick();
+  }
+
+  static constexpr engine::Vector2 kPress{540.0f, 300.0f};
+  PlayScene_Controller* scene = nullptr;
+  Character* c = nullptr;
+  bool m_isHeld = false;
+  engine::ui::UiDriver ui{kDt};
+};
+
+TEST_F(PlaySceneWalkTest, WallsStopTheCitizenAndTheLockedDoorOpensOnlyWithAKey) {
+  PlayScene_MapGenerator& gen = *scene->GetNowStage()->m_pMapGenerator;
+  const float w = 0.32f * static_cast<float>(gen.m_iMapWidthSellSzie);
+  const float h = 0.32f * static_cast<float>(gen.m_iMapHeightSellSize);
+  // Off the entry tile: the stage starts, with 2 s of invincibility.
+  EXPECT_FALSE(scene->IsStart());
+  Steer(Inward(gen.m_ePrevEdgePos));
+  Tick(32);
+  ASSERT_TRUE(scene->IsStart());
+  EXPECT_TRUE(c->m_isInvincible);
+  Lift();
+  // A side with neither door: the citizen stops at its wall.
+  Direction side = Direction::Top;
+  for (const Direction d : {Direction::Top, Direction::Bottom, Direction::Left, Direction::Right}) {
+    if (d != gen.m_ePrevEdgePos && d != gen.m_eNextEdgePos) side = d;
+  }
+  TeleportToCentre();
+  const engine::Vector2 out{-Inward(side).x, -Inward(side).y};
+  Steer(out);
+  Tick(128);
+  const engine::Vector2 stopped = Pos();
+  EXPECT_GT(stopped.x, 0.0f);
+  EXPECT_LT(stopped.x, w);
+  EXPECT_GT(stopped.y, 0.0f);
+  EXPECT_LT(stopped.y, h);
+  EXPECT_GT(std::fabs(out.x) * std::fabs(stopped.x - w / 2) + std::fabs(out.y) * std::fabs(stopped.y - h / 2), 2.0f);
+  // The camera has followed.
+  const engine::Vector3 cam = scene->m_pFollowCamera->GetTransform().GetPosition();
+  EXPECT_NEAR(cam.x, stopped.x, 0.05f);
+  EXPECT_NEAR(cam.y, stopped.y, 0.05f);
+  Lift();
+  // The locked exit door: the message on contact, the lock stays.
+  TeleportToCentre();
+  const engine::Vector2 toExit{-Inward(gen.m_eNextEdgePos).x, -Inward(gen.m_eNextEdgePos).y};
+  Steer(toExit);
+  Tick(96);
+  EXPECT_TRUE(gen.m_isLock);
+  EXPECT_EQ(scene->GetLastShowUpText(), LanguageManager::GetInst().GetText("EXPLORE_LOCK_DOOR"));
+  EXPECT_EQ(scene->GetNowStageNum(), 1);
+  Lift();
+  // With a key the door opens and the citizen goes on to stage 2, at its entry.
+  scene->AddMasterKey();
+  TeleportToCentre();
+  Steer(toExit);
+  for (int i = 0; i < 96 && scene->GetNowStageNum() == 1; ++i) Tick(1);
+  Lift();
+  EXPECT_FALSE(gen.m_isLock);
+  EXPECT_EQ(scene->m_iMasterKeyCount, 0);
+  EXPECT_FALSE(gen.m_pEndTile->IsSolid());
+  Tick(8);
+  ASSERT_EQ(scene->GetNowStageNum(), 2);
+  float x = 0.0f;
+  float y = 0.0f;
+  scene->GetNowStage()->GetStartPos(x, y);
+  EXPECT_NEAR(Pos().x, x, 0.4f);
+  EXPECT_NEAR(Pos().y, y, 0.4f);
+  EXPECT_FALSE(scene->GetStageMap().at(1)->m_pMap->IsActiveSelf());
+  EXPECT_TRUE(scene->GetNowStage()->m_pMap->IsActiveSelf());
+}
+
+TEST_F(PlaySceneWalkTest, BackOntoTheEntryTileWalksOutToTheResult) {
+  PlayScene_MapGenerator& gen = *scene->GetNowStage()->m_pMapGenerator;
+  Steer(Inward(gen.m_ePrevEdgePos));
+  Tick(32);
+  ASSERT_TRUE(scene->IsStart());
+  Steer({-Inward(gen.m_ePrevEdgePos).x, -Inward(gen.m_ePrevEdgePos).y});
+  Tick(64);
+  Lift();
+  EXPECT_FALSE(scene->IsStart());
+  EXPECT_TRUE(c->IsMoveLock());
+  Tick(128);
+  EXPECT_TRUE(ui.IsShown("UI Root/ResultPanel"));
+  EXPECT_EQ(c->GetUnitState(), UnitBase::UnitState::Normal);
+}
+
+TEST_F(PlaySceneWalkTest, PollutionDrainsRpThenHpAndTheCitizenDiesAndRevives) {
+  PlayScene_MapGenerator& gen = *scene->GetNowStage()->m_pMapGenerator;
+  Steer(Inward(gen.m_ePrevEdgePos));
+  Tick(32);
+  Lift();
+  ASSERT_TRUE(scene->IsStart());
+  const StageManager::StageData& row = *gen.m_pData;
+  const float rp = c->GetRp();
+  const float hp = c->GetHp();
+  // One drain tick after the stage's interval.
+  const int frames = static_cast<int>(std::ceil(row.m_fSufferDamageTime / kDt)) + 2;
+  Tick(frames);
+  EXPECT_EQ(c->GetRp(), rp - row.m_fSufferDamage);
+  EXPECT_EQ(c->GetHp(), hp);
+  // Without RP the drain takes HP, down to death.
+  c->SetRp(0.0f);
+  c->SetHp(row.m_fSufferDamage);
+  Tick(frames);
+  EXPECT_EQ(c->GetUnitState(), UnitBase::UnitState::Dead);
+  EXPECT_FALSE(scene->IsStart());
+  EXPECT_FALSE(scene->m_pJoyStick->GetGameObject().IsActiveSelf());
+  Tick(96);
+  EXPECT_TRUE(ui.IsShown("UI Root/ResultPanel"));
+  c->StartRevival(30.0f, 5.0f);
+  Tick(2);
+  EXPECT_EQ(c->GetUnitState(), UnitBase::UnitState::Normal);
+  EXPECT_TRUE(scene->IsStart());
+  EXPECT_TRUE(scene->m_pJoyStick->GetGameObject().IsActiveSelf());
+  EXPECT_EQ(c->GetHp(), 30.0f);
+}
+
+}  // namespace
