@@ -9,10 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,9 +20,9 @@
 #include "frame/SubUtill.h"
 #include "game/ApiRoutes.h"
 #include "game/App.h"
-#include "game/LoginSceneBuilder.h"
 #include "net/WebServer.h"
 #include "platform/archive/TextArchive.h"
+#include "support/SampleTables.h"
 #include "platform/crypto/Aes.h"
 #include "platform/http/HttpClient.h"
 #include "support/RecordingSceneController.h"
@@ -72,23 +69,11 @@ class InstantClient final : public platform::IHttpClient {
   std::string m_strBody;
 };
 
-std::vector<std::shared_ptr<const platform::ArchiveAsset>> LoadSampleTables() {
-  std::vector<std::shared_ptr<const platform::ArchiveAsset>> assets;
-  const std::filesystem::path folder = std::filesystem::path(SHELTER_FUZZ_CONTENT_DIR) / "tables";
-  for (const std::string_view name : CsvManager::LoadOrder()) {
-    std::ifstream in(folder / (std::string(name) + ".txt"), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    assets.push_back(std::make_shared<platform::ArchiveAsset>(
-        platform::ArchiveAsset{std::string(name), true, text.str()}));
-  }
-  return assets;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::vector<std::shared_ptr<const platform::ArchiveAsset>> kTables = LoadSampleTables();
+  static const std::vector<std::shared_ptr<const platform::ArchiveAsset>> kTables = fuzzsupport::LoadSampleTables();
   if (size == 0) return 0;
 
   App::ResetAll();
@@ -105,7 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   server.SetServerDomain("http://127.0.0.1:9");
   server.SetHttpClient(std::make_shared<InstantClient>(std::move(body)));
   std::shared_ptr<ApiRoutes> routes = ApiRoutes::Install(server);
-  InstallLoginReplyReader(*routes);
 
   const std::vector<ApiRoutes::Route>& table = routes->GetRoutes();
   const ApiRoutes::Route& route = table[data[0] % table.size()];

@@ -6,10 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,26 +14,10 @@
 #include "data/TableReader.h"
 #include "game/App.h"
 #include "platform/archive/TextArchive.h"
-
-namespace {
-
-std::vector<std::shared_ptr<const platform::ArchiveAsset>> LoadSampleTables() {
-  std::vector<std::shared_ptr<const platform::ArchiveAsset>> assets;
-  const std::filesystem::path folder = std::filesystem::path(SHELTER_FUZZ_CONTENT_DIR) / "tables";
-  for (const std::string_view name : CsvManager::LoadOrder()) {
-    std::ifstream in(folder / (std::string(name) + ".txt"), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    assets.push_back(std::make_shared<platform::ArchiveAsset>(
-        platform::ArchiveAsset{std::string(name), true, text.str()}));
-  }
-  return assets;
-}
-
-}  // namespace
+#include "support/SampleTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::vector<std::shared_ptr<const platform::ArchiveAsset>> kSample = LoadSampleTables();
+  static const std::vector<std::shared_ptr<const platform::ArchiveAsset>> kSample = fuzzsupport::LoadSampleTables();
   if (size == 0) return 0;
   const std::size_t index = data[0] % kSample.size();
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
