@@ -69,6 +69,12 @@ engine::GameObject& ButtonAt(engine::GameObject& parent, std::string_view name, 
                              std::string_view sprite, float x, float y, float width, float height, int depth,
                              std::function<void()> onClick);
 
+/// Deactivates `object` (built parts that start hidden) and hands it back.
+inline engine::GameObject& Hidden(engine::GameObject& object) {
+  object.SetActive(false);
+  return object;
+}
+
 // --- colours ------------------------------------------------------------------------------
 
 inline constexpr engine::ui::Color kOrdinary{0.94f, 0.94f, 0.94f, 1.0f};

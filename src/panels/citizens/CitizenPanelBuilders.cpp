@@ -26,6 +26,7 @@ using engine::GameObject;
 using panelui::Bar;
 using panelui::ButtonAt;
 using panelui::Call;
+using panelui::Hidden;
 using panelui::Node;
 using panelui::Picture;
 using panelui::Text;
@@ -35,10 +36,6 @@ constexpr int kPanelDepth = 100;
 constexpr float kCellWidth = 900.0f;
 constexpr float kCellHeight = 240.0f;
 
-GameObject& Hidden(GameObject& object) {
-  object.SetActive(false);
-  return object;
-}
 
 /// "CitizenImg" with its five layers and the job icon.
 void Portrait(GameObject& parent, float x, float y, int depth) {

@@ -25,6 +25,7 @@ using engine::GameObject;
 using panelui::Bar;
 using panelui::ButtonAt;
 using panelui::Call;
+using panelui::Hidden;
 using panelui::Node;
 using panelui::Picture;
 using panelui::Text;
@@ -33,10 +34,6 @@ constexpr const char* kLobby = "lobby";
 constexpr int kPanelDepth = 100;
 constexpr int kRewardDepth = 500;
 
-GameObject& Hidden(GameObject& object) {
-  object.SetActive(false);
-  return object;
-}
 
 }  // namespace
 
