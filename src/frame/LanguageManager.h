@@ -43,6 +43,8 @@ class LanguageManager {
   /// empty texts) and writes it to the stored setting "localLanguage".
   void SetBaseLanguage(std::string strLang);
   const std::string& GetBaseLanguage() const { return m_strBaseLanguage; }
+  /// True for the languages that have texts of their own ("Korean", "Japanese").
+  static bool HasLanguage(std::string_view language) { return language == "Korean" || language == "Japanese"; }
 
   /// True when the lower-cased text contains any listed word, lower-cased.
   bool ProhibitLanguageCheck(std::string_view str) const;

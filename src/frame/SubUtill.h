@@ -199,6 +199,8 @@ class SubUtill {
     std::string m_strPackageId = "com.example.shelter";
     std::string m_strGameTitle = "Shelter";
     std::string m_strSupportMail = "support@example.com";
+    /// The publisher's social-media page ("cafe_url").
+    std::string m_strCafeUrl = "https://cafe.example.com/shelter";
   };
   /// Takes "store_host", "package_id", "game_title" and "support_mail" from `config`
   /// (keys that are absent keep their defaults).

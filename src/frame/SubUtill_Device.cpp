@@ -61,6 +61,7 @@ void SubUtill::SetBuildSettingsFromConfig(const platform::Config& config) {
   s.m_strPackageId = config.GetOr("package_id", s.m_strPackageId);
   s.m_strGameTitle = config.GetOr("game_title", s.m_strGameTitle);
   s.m_strSupportMail = config.GetOr("support_mail", s.m_strSupportMail);
+  s.m_strCafeUrl = config.GetOr("cafe_url", s.m_strCafeUrl);
 }
 
 SubUtill::BuildSettings& SubUtill::GetBuildSettings() { return Settings(); }

@@ -162,11 +162,14 @@ void UI_OkCancel::Show(std::string_view text, State state, bool isImg, SideData 
 
 void UI_OkCancel::OkBtn() {
   ClosePanel();
-  // Copied: the action may reopen this popup with another state or handler.
+  // Copied: the action may reopen this popup with another state or handler. The side data
+  // is taken out, so what it carried (a transfer password) does not outlive the answer.
   const PopupActions::OkCancelHandler handler =
       PopupActions::Get().okCancelOk.at(static_cast<std::size_t>(m_pState));
+  const SideData side = std::move(m_pJsonData);
+  m_pJsonData = nullptr;
   if (handler) {
-    handler(m_pJsonData);
+    handler(side);
   }
 }
 
@@ -177,8 +180,10 @@ void UI_OkCancel::CancelBtn() {
     hooks.closeOfferWallBanner();
   }
   const PopupActions::OkCancelHandler handler = hooks.okCancelCancel.at(static_cast<std::size_t>(m_pState));
+  const SideData side = std::move(m_pJsonData);
+  m_pJsonData = nullptr;
   if (handler) {
-    handler(m_pJsonData);
+    handler(side);
   }
 }
 

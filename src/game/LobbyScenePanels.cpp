@@ -9,6 +9,7 @@
 #include "lobby/LobbyPanel.h"
 #include "panels/citizens/CitizenPanelBuilders.h"
 #include "panels/economy/EconomyPanelBuilders.h"
+#include "panels/options/OptionPanelBuilders.h"
 
 engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view name) {
   engine::GameObject& root = engine::GameObject::Create(std::string(name), &uiRoot);
@@ -18,6 +19,18 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildCitizenInfoPanel(root);
   } else if (name == LobbyPanelNames::kMapSelectPanel) {
     BuildMapSelectPanel(root);
+  } else if (name == LobbyPanelNames::kSettingPanel) {
+    BuildSettingPanel(root);
+  } else if (name == LobbyPanelNames::kLanguagePanel) {
+    BuildLanguagePanel(root);
+  } else if (name == LobbyPanelNames::kMappingRegistPanel) {
+    BuildMappingRegistPanel(root);
+  } else if (name == LobbyPanelNames::kMappingLoginPanel) {
+    BuildMappingLoginPanel(root);
+  } else if (name == LobbyPanelNames::kGuideListPanel) {
+    BuildGuideListPanel(root);
+  } else if (name == LobbyPanelNames::kGuidePanel) {
+    BuildGuidePanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }

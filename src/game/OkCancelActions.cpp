@@ -29,6 +29,7 @@
 #include "net/WebServer.h"
 #include "panels/citizens/CitizenPanels.h"
 #include "panels/economy/EconomyPanels.h"
+#include "panels/options/OptionPanels.h"
 #include "platform/Device.h"
 #include "services/AdManager.h"
 #include "services/SocialManager.h"

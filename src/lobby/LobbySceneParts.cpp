@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 
 LobbyScene_Alarm::~LobbyScene_Alarm() = default;
-LobbyScene_SettingPanel::~LobbyScene_SettingPanel() = default;
 LobbyScene_PvPControl::~LobbyScene_PvPControl() = default;
 TutorialManager::~TutorialManager() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 // Lobby pieces that the server client, the "global" sync and the common popups call: the
-// alarm bar's guide check, the settings panel, the PvP raid control on "PvPController" and
+// alarm bar's guide check, the PvP raid control on "PvPController" and
 // the first-play tutorial. The lobby fills in their behaviour; every member is virtual so
 // tests can put doubles in their place.
 
@@ -26,17 +26,6 @@ class LobbyScene_Alarm : public engine::Component {
   virtual void ExploreWaitCharacterCheck() {}
 };
 
-/// The settings panel of the lobby.
-class LobbyScene_SettingPanel : public engine::Component {
- public:
-  ~LobbyScene_SettingPanel() override;
-  /// Hides the settings panel and the lobby's black background.
-  virtual void ClosePanel() {}
-  /// Signs the games-service user out, clears the stored "LoginType" and reloads the login
-  /// scene.
-  virtual void GoogleLogout() {}
-};
-
 /// The PvP raid control, a component on the lobby's object "PvPController".
 class LobbyScene_PvPControl : public engine::Component {
  public:
@@ -44,6 +33,8 @@ class LobbyScene_PvPControl : public engine::Component {
   static constexpr const char* kObjectName = "PvPController";
 
   ~LobbyScene_PvPControl() override;
+  /// Opens the raid panel.
+  virtual void OpenPvPPanel() {}
   /// With a match opens the target panel, without one the no-target notice.
   virtual void PvPMatchingComplete() {}
   virtual void PvPMatchingFail(int /*failType*/) {}

@@ -243,17 +243,17 @@ class LobbyScene_WebRequest : public engine::Component {
   // --- account, tutorial and promotion ---------------------------------------------
   virtual void ClearTutorialComplete(bool /*isOnGoing*/) {}
   virtual void ClearTutorialFail(int /*failType*/) {}
-  virtual void DropOutComplete() {}
+  virtual void DropOutComplete();
   virtual void DropOutFail(int /*failType*/) {}
-  virtual void GetUserComplete() {}
+  virtual void GetUserComplete();
   virtual void GetUserFail(int /*failType*/) {}
-  virtual void UpdateChannelComplete() {}
+  virtual void UpdateChannelComplete();
   virtual void UpdateChannelFail(int /*failType*/) {}
-  virtual void MappingRegistComplete(const Request& /*request*/) {}
+  virtual void MappingRegistComplete(const Request& request);
   virtual void MappingRegistFail(int /*failType*/) {}
-  virtual void MappingGetComplete(const Reply& /*data*/, const Request& /*request*/) {}
+  virtual void MappingGetComplete(const Reply& data, const Request& request);
   virtual void MappingGetFail(int /*failType*/) {}
-  virtual void MappingLoginComplete() {}
+  virtual void MappingLoginComplete();
   virtual void MappingLoginFail(int /*failType*/) {}
   virtual void PromoWithTolvyComplete() {}
   virtual void PromoWithTolvyFail(int /*failType*/) {}

@@ -116,6 +116,10 @@ engine::GameObject& Bar(engine::GameObject& parent, std::string_view name, float
   return picture.GetGameObject();
 }
 
+void ClearChildren(engine::GameObject& parent) {
+  while (parent.GetChildCount() > 0) engine::DestroyImmediate(parent.GetChild(0));
+}
+
 engine::GameObject& ButtonAt(engine::GameObject& parent, std::string_view name, std::string_view atlas,
                              std::string_view sprite, float x, float y, float width, float height, int depth,
                              std::function<void()> onClick) {

@@ -69,6 +69,9 @@ engine::GameObject& ButtonAt(engine::GameObject& parent, std::string_view name, 
                              std::string_view sprite, float x, float y, float width, float height, int depth,
                              std::function<void()> onClick);
 
+/// Destroys every child of `parent` at once (rows about to be rebuilt).
+void ClearChildren(engine::GameObject& parent);
+
 /// Deactivates `object` (built parts that start hidden) and hands it back.
 inline engine::GameObject& Hidden(engine::GameObject& object) {
   object.SetActive(false);

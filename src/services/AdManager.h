@@ -57,6 +57,9 @@ class NoahManager {
   void Init() { ++m_iInitCount; }
   int GetInitCount() const { return m_iInitCount; }
 
+  /// Shows the offer wall's standard-size banner (the stand-in counts the showings).
+  void ShowBanner() { ++m_iShowBannerCount; }
+  int GetShowBannerCount() const { return m_iShowBannerCount; }
   /// Closes the offer wall's banner.
   void CloseBanner() { ++m_iCloseBannerCount; }
   int GetCloseBannerCount() const { return m_iCloseBannerCount; }
@@ -75,6 +78,7 @@ class NoahManager {
   std::string m_strUserId;
   std::string m_strDeviceId;
   int m_iCloseBannerCount = 0;
+  int m_iShowBannerCount = 0;
   int m_iInitCount = 0;
   static std::unique_ptr<NoahManager> s_pInstance;
 };

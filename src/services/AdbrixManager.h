@@ -56,7 +56,11 @@ class AdbrixManager : public engine::Component {
   bool IsPopupResourcesLoaded() const { return m_isResourcesLoaded; }
   bool IsLiveOpsStarted() const { return m_isLiveOpsStarted; }
   bool IsPushEnabled() const { return m_isPushEnabled; }
+  /// Turns the live-ops service's push notices on or off (the settings panel's switch).
+  void SetPushEnabled(bool enabled) { m_isPushEnabled = enabled; }
   const std::string& GetUserId() const { return m_strUserId; }
+  /// Shows a live-ops popup space (its content is the service's).
+  void ShowNotice(const std::string& space);
   /// Notice spaces shown, in order.
   const std::vector<std::string>& GetShownNotices() const { return m_lShownNotices; }
 
@@ -65,7 +69,6 @@ class AdbrixManager : public engine::Component {
  private:
   /// Shows the notice space and sends "getClientSync" through the login scene.
   void ShowNoticeAndSync();
-  void ShowNotice(const std::string& space);
 
   bool m_isResourcesFail = false;
   std::string m_strMaintenanceNotice;

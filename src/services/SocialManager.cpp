@@ -39,6 +39,14 @@ void SocialManager::SignOut() {
   }
 }
 
+void SocialManager::SignIn(const Callback& callback) {
+  if (m_kUserSource.signIn) {
+    m_kUserSource.signIn(callback);
+  } else if (callback) {
+    callback(false);
+  }
+}
+
 std::string SocialManager::GetServiceId(const std::string& name) {
   for (const auto& [gameName, serviceId] : kServiceIds) {
     if (gameName == name) {

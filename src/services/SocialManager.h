@@ -27,6 +27,8 @@ class SocialManager {
     std::function<bool()> isSignedIn;
     std::function<std::string()> userId;
     std::function<void()> signOut;
+    /// Asks the service to sign in; reports the outcome through the callback.
+    std::function<void(Callback)> signIn;
   };
 
   static SocialManager& GetInst();
@@ -38,6 +40,8 @@ class SocialManager {
   /// The signed-in user's id ("" when unknown).
   std::string GetUserId() const { return m_kUserSource.userId ? m_kUserSource.userId() : std::string(); }
   void SignOut();
+  /// Asks the service to sign in; without a source that can, reports a failure at once.
+  void SignIn(const Callback& callback);
 
   /// The service's id of "Achievement_1".."Achievement_10", "Leaderboard_1", "Leaderboard_2";
   /// "" for any other name.

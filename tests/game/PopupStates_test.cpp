@@ -25,6 +25,7 @@
 #include "net/WebServerFixture.h"
 #include "panels/citizens/CitizenPanels.h"
 #include "panels/economy/EconomyPanels.h"
+#include "panels/options/OptionPanels.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "services/AdManager.h"

@@ -148,7 +148,7 @@ TEST_F(LoginSceneTest, StartRebuildsExactlyTheTwentyTwoManagersAndKeepsTheOthers
   InvasionManager::GetInst().m_isInvasionGetReward = true;
   GuideManager::GetInst().m_lGuideList.push_back(nullptr);
   AnalyticsManager::GetInst().CustomEvent("Marked", {});
-  SocialManager::GetInst().SetUserSource({nullptr, [] { return std::string("player-1"); }, nullptr});
+  SocialManager::GetInst().SetUserSource({nullptr, [] { return std::string("player-1"); }, nullptr, nullptr});
   const WebServer* server = &WebServer::Instance();
 
   LoadLoginScene();

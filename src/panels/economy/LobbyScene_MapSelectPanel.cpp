@@ -45,10 +45,6 @@ std::string MapName(int id) { return Text("MAP_" + std::to_string(id)); }
 
 bool IsTutorial() { return TutorialManager::Instance().isEnable(); }
 
-void ClearChildren(engine::GameObject& parent) {
-  while (parent.GetChildCount() > 0) engine::DestroyImmediate(parent.GetChild(0));
-}
-
 /// Every (theme row, map button) pair of the table, in order.
 template <class Fn>
 void ForEachButton(engine::GameObject* table, Fn&& fn) {
@@ -144,7 +140,7 @@ void LobbyScene_MapSelectPanel::UpdatePanel() {
       for (const char* name : {"Unlock/UnlockBtn", "Unlock/Label", "Unlock/Grid"}) SetShown(root, name, true);
       if (m_pUnlockConditionGrid != nullptr && m_pUnlockConditionContent) {
         engine::GameObject& grid = m_pUnlockConditionGrid->GetGameObject();
-        ClearChildren(grid);
+        panelui::ClearChildren(grid);
         for (const int id : map->m_aUnlockCondition) {
           engine::GameObject& row = m_pUnlockConditionContent->Instantiate(&grid);
           if (auto* condition = row.GetComponent<LobbyScene_MapUnlockConditionContent>()) condition->Init(id);
@@ -166,7 +162,7 @@ void LobbyScene_MapSelectPanel::UpdatePanel() {
     if (m_pJobGrid != nullptr && m_pJobContent) {
       engine::GameObject& grid = m_pJobGrid->GetGameObject();
       grid.SetActive(true);
-      ClearChildren(grid);
+      panelui::ClearChildren(grid);
       for (const int job : JobIds(*map)) {
         engine::GameObject& row = m_pJobContent->Instantiate(&grid);
         SetSprite(row, "Icon", "lobby_icon_facilities_" + std::to_string(job));
@@ -177,7 +173,7 @@ void LobbyScene_MapSelectPanel::UpdatePanel() {
     if (m_pMaterialGrid != nullptr && m_pMaterialContent) {
       engine::GameObject& grid = m_pMaterialGrid->GetGameObject();
       grid.SetActive(true);
-      ClearChildren(grid);
+      panelui::ClearChildren(grid);
       for (const int id : MaterialIds(*map)) {
         const auto item = ItemManager::GetInst().GetItemData(id);
         engine::GameObject& row = m_pMaterialContent->Instantiate(&grid);
@@ -259,7 +255,7 @@ engine::Coroutine LobbyScene_MapSelectPanel::DelayCenterPos() {
 void LobbyScene_MapSelectPanel::AddStars(engine::ui::Grid& grid, const MapManager::MapData& map, float scale) const {
   if (!m_pChallengeStarContent) return;
   engine::GameObject& parent = grid.GetGameObject();
-  ClearChildren(parent);
+  panelui::ClearChildren(parent);
   const int icons = static_cast<int>(std::ceil((static_cast<float>(map.m_aChallengeRecordData.size()) + 1.0f) * 0.5f));
   const float v = static_cast<float>(map.m_iNowStar) * 0.5f;
   for (int k = 0; k < icons; ++k) {
