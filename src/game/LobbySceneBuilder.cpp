@@ -5,9 +5,11 @@
 #include "game/LobbySceneBuilder.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -17,6 +19,7 @@
 #include "frame/UiButton.h"
 #include "game/PanelRoutes.h"
 #include "lobby/LobbyHooks.h"
+#include "lobby/LobbyAdBox.h"
 #include "lobby/LobbyPanel.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Controller.h"
@@ -174,6 +177,10 @@ void BuildLobbyScene() {
   GameObject& shelter = GameObject::Create("Shelter");
   lobby.m_pRooms = &Node(shelter, "Rooms");
   lobby.m_pBackGround = &Node(shelter, "BackGround");
+  lobby.m_pLobbyRandomAdBox = std::make_shared<const engine::Prefab>("LobbyRandomAdBox", [](GameObject& box) {
+    box.SetTag("AdBox");
+    box.AddComponent<LobbyAdBox>();
+  });
 
   GameObject& uiRoot = GameObject::Create("UI Root");
   BuildHud(uiRoot, lobby);

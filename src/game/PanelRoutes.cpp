@@ -2,7 +2,13 @@
 
 #include "game/PanelRoutes.h"
 
+#include <memory>
 #include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/fx/WorldSprite.h"
+#include "engine/ui/Sprite.h"
 
 #include "frame/LanguageManager.h"
 #include "frame/PopupActions.h"
@@ -62,6 +68,15 @@ void InstallPanelPopups() {
 
 void RegisterPanelTemplates() {
   ResourceRegistry::GetInst().Register("UI/RewardResultBack", RewardResultTemplate());
+  // The first-steps guide's pointers: a sprite on the UI layer and a mark in the shelter.
+  ResourceRegistry::GetInst().Register("UI/NguiTutorialCursor", std::make_shared<const engine::Prefab>(
+      "NguiTutorialCursor", [](engine::GameObject& cursor) {
+        cursor.AddComponent<engine::ui::Sprite>("lobby", "tutorial_cursor").SetSize(80.0f, 80.0f);
+      }));
+  ResourceRegistry::GetInst().Register("UI/SpriteTutorialCursor", std::make_shared<const engine::Prefab>(
+      "SpriteTutorialCursor", [](engine::GameObject& cursor) {
+        cursor.AddComponent<engine::fx::WorldSprite>("tutorial_cursor", "lobby");
+      }));
 }
 
 }  // namespace panelroutes

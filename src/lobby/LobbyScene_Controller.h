@@ -28,6 +28,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
 #include "engine/tween/Tween.h"
 #include "frame/SceneControllerBase.h"
 #include "model/CharacterManager.h"
@@ -285,11 +286,6 @@ class LobbyScene_Controller : public SceneControllerBase {
   virtual void CreateTimeCheck() {}
   virtual void AutoExploreReturnEndCheck() {}
   virtual void DesireTimeCheck() {}
-  virtual void RandomEventCheck() {}
-  virtual void CitizenHpCheck() {}
-  virtual void LobbyRandomAdBoxCheck() {}
-  virtual void GuideFocusOn(engine::GameObject* /*target*/, bool /*isUi*/) {}
-  virtual void GuideFocusOff(engine::GameObject* /*target*/) {}
 
   // --- fields: touch and scrolling ---------------------------------------------------------
   float m_fScrollTopY = 0.0f;
@@ -410,6 +406,46 @@ class LobbyScene_Controller : public SceneControllerBase {
   bool m_isReviewShow = false;
   float m_fNowRoomYPos = 0.0f;
   bool m_isAutoExploreReturnEndCheck = false;
+
+  // --- first-steps guide pointers and the pulse highlight (LobbyScene_ControllerGuide.cpp) ---
+  /// A pointer on a target; a target has at most one.
+  struct GuideFocus {
+    engine::Ref<engine::GameObject> m_pTrans;
+    engine::Ref<engine::GameObject> m_pCursorObj;
+  };
+  /// A pulsing target; a target pulses at most once.
+  struct FocusObj {
+    engine::tween::Sequence m_pSeq;
+    engine::Ref<engine::GameObject> m_pTrans;
+  };
+  /// Puts a pulsing pointer on `target` ("UI/NguiTutorialCursor" on a widget when `isUi`,
+  /// "UI/SpriteTutorialCursor" in the shelter's world otherwise) unless it has one.
+  virtual void GuideFocusOn(engine::GameObject* target, bool isUi);
+  /// Removes the pointer of `target`; nothing without one.
+  virtual void GuideFocusOff(engine::GameObject* target);
+  /// Pulses `target` endlessly towards the uniform scale `endValue` unless it pulses.
+  void TransFormFocusOn(engine::GameObject* target, float endValue);
+  /// Stops the pulse of `target` and sets its scale to `value`.
+  void TransFormFocusOff(engine::GameObject* target, float value);
+  /// Guide step 3: a world pointer on the first living room with a free slot while a
+  /// citizen is hurt.
+  virtual void CitizenHpCheck();
+  /// The stored guide step is `step` (1..5), its flag is 0 and the tutorial does not run.
+  static bool IsGuideStepActive(int step);
+  std::vector<GuideFocus> m_lGuideTransList;
+  std::vector<FocusObj> m_lFocusTransList;
+
+  // --- random ad box and random event (LobbyScene_ControllerRandom.cpp) ----------------------
+  /// After an expedition: whether a gift box is due (time since the last one, then a roll).
+  virtual void LobbyRandomAdBoxCheck();
+  /// Drops the box onto the gate floor, then resumes the post-entry chain.
+  virtual void MakeLobbyRandomAdBox();
+  /// Rolls the random event marks of the production workers.
+  virtual void RandomEventCheck();
+  /// Template of the box (a LobbyAdBox with its skeleton).
+  std::shared_ptr<const engine::Prefab> m_pLobbyRandomAdBox;
+  /// The box on the gate floor, or none.
+  engine::Ref<engine::GameObject> m_pLobbyRandomAdBoxObj;
 
   // --- fields: components (scene) -------------------------------------------------------------
   /// The scene's server actions (a component on this object).

@@ -19,6 +19,7 @@
 #include "lobby/LobbyHooks.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_CharacterUnit.h"
+#include "lobby/LobbyAdBox.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_Room.h"
 #include "lobby/LobbyScene_WebRequest.h"
@@ -266,6 +267,14 @@ engine::Vector2 LobbyScene_Controller::ScreenToWorld(engine::Vector2 pixel) cons
 
 void LobbyScene_Controller::TapAt(engine::Vector2 pixel) {
   const engine::Vector2 world = ScreenToWorld(pixel);
+  // The gift box lies in front of everything on the gate floor.
+  if (engine::GameObject* box = m_pLobbyRandomAdBoxObj.Get(); box != nullptr && box->IsActiveInHierarchy()) {
+    const engine::Vector3 pos = box->GetTransform().GetPosition();
+    if (std::fabs(world.x - pos.x) <= LobbyAdBox::kHalfWidth && std::fabs(world.y - pos.y) <= LobbyAdBox::kHalfHeight) {
+      SelectAdBox();
+      return;
+    }
+  }
   // The point query: a citizen in front of its room wins over the room.
   for (LobbyScene_CharacterUnit* unit : m_lCharacterUnitList) {
     if (!unit->IsTouchAble() || !unit->GetGameObject().IsActiveInHierarchy()) continue;

@@ -38,6 +38,7 @@ struct LobbySkeleton {
     if (name == "open" || name == "close") return 0.25f;
     if (name == "lv_up") return 1.0f;
     if (name == "jump") return 0.5f;
+    if (name == "drop") return 0.5f;
     return 0.0f;
   }
 };
