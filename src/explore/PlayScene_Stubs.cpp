@@ -49,6 +49,8 @@ static void ChangeStage(PlayScene_Controller& scene, int number, bool atEntry) {
   if (Character* c = scene.m_pChar) {
     c->GetTransform().SetPosition({x, y, 0.1f * y});
     c->SetMoveLock(false);
+    // A key-opened door switched the body off while the citizen passed it.
+    SetBodyCollidersEnabled(*c, true);
   }
   if (FollowCam* cam = scene.m_pFollowCamera.Get(); cam != nullptr && scene.m_pChar != nullptr) {
     cam->SetTarget(scene.m_pChar->GetGameObject());

@@ -175,6 +175,23 @@ TEST_F(PlaySceneWalkTest, WallsStopTheCitizenAndTheLockedDoorOpensOnlyWithAKey) 
   EXPECT_NEAR(Pos().y, y, 0.4f);
   EXPECT_FALSE(scene->GetStageMap().at(1)->m_pMap->IsActiveSelf());
   EXPECT_TRUE(scene->GetNowStage()->m_pMap->IsActiveSelf());
+  // Stage 2's walls stop the citizen as stage 1's did.
+  PlayScene_MapGenerator& gen2 = *scene->GetNowStage()->m_pMapGenerator;
+  const float w2 = 0.32f * static_cast<float>(gen2.m_iMapWidthSellSzie);
+  const float h2 = 0.32f * static_cast<float>(gen2.m_iMapHeightSellSize);
+  Direction side2 = Direction::Top;
+  for (const Direction d : {Direction::Top, Direction::Bottom, Direction::Left, Direction::Right}) {
+    if (d != gen2.m_ePrevEdgePos && d != gen2.m_eNextEdgePos) side2 = d;
+  }
+  TeleportToCentre();
+  Steer({-Inward(side2).x, -Inward(side2).y});
+  Tick(128);
+  Lift();
+  const engine::Vector2 stopped2 = Pos();
+  EXPECT_GT(stopped2.x, 0.0f);
+  EXPECT_LT(stopped2.x, w2);
+  EXPECT_GT(stopped2.y, 0.0f);
+  EXPECT_LT(stopped2.y, h2);
 }
 
 TEST_F(PlaySceneWalkTest, BackOntoTheEntryTileWalksOutToTheResult) {
