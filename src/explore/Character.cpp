@@ -15,6 +15,7 @@
 #include "engine/tween/ObjectTweens.h"
 #include "explore/JoyStick.h"
 #include "explore/PlayScene_Controller.h"
+#include "explore/SaturatingCount.h"
 #include "explore/StageObjects.h"
 #include "explore/StageTiles.h"
 #include "frame/LanguageManager.h"
@@ -349,7 +350,8 @@ void Character::EndLoopTweenAlpha() {
 void Character::GetItem(int itemId, int count) {
   PlayShot("dh_getitem");
   if (m_pPlayScene == nullptr) return;
-  m_pPlayScene->GetItemList()[itemId] += count;
+  int& held = m_pPlayScene->GetItemList()[itemId];
+  held = SaturatingAdd(held, count);
   m_pPlayScene->UpdateItemCount();
   m_pPlayScene->AddInfoMessage("+ " + LanguageManager::GetInst().GetText("ITEM_" + std::to_string(itemId)), 0, itemId);
 }

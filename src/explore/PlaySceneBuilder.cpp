@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "explore/JoyStick.h"
 #include "explore/PlayScene_Controller.h"
+#include "explore/PlayScene_ResultUi.h"
 #include "explore/PlayScene_WebRequest.h"
 #include "explore/StageContent.h"
 #include "explore/StageTileObjects.h"
@@ -85,10 +86,7 @@ void BuildUi(GameObject& uiRoot, PlayScene_Controller& scene) {
   });
   scene.m_pMissionList = missions;
 
-  GameObject& result = Node(uiRoot, "ResultPanel");
-  result.AddComponent<engine::ui::Widget>(1080.0f, 1920.0f).SetDepth(30);
-  result.SetActive(false);
-  scene.m_pResultPanel = result;
+  BuildStageResultScreens(uiRoot, hud, scene);
   GameObject& tutorial = Node(uiRoot, "TutorialPanel");
   tutorial.SetActive(false);
   scene.m_pTutorialPanel = tutorial;
@@ -103,6 +101,7 @@ void BuildExploreScene() {
   PlayScene_Controller& scene = holder.AddComponent<PlayScene_Controller>();
   PlayScene_WebRequest& request = holder.AddComponent<PlayScene_WebRequest>();
   scene.m_pPlayWebRequest = &request;
+  request.m_pPlayScene = &scene;
   scene.m_pCharRes = CharacterTemplate();
 
   GameObject& camera = GameObject::Create("Main Camera");

@@ -20,6 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "explore/JoyStick.h"
 #include "explore/ObjPoolManager.h"
+#include "explore/SaturatingCount.h"
 #include "explore/StageTiles.h"
 #include "frame/LanguageManager.h"
 #include "frame/ResourcesManager.h"
@@ -363,14 +364,14 @@ void PlayScene_Controller::MasterKeyCountUpdate() {
 }
 
 void PlayScene_Controller::GetGold(int gold) {
-  m_iGetGold += gold;
+  m_iGetGold = SaturatingAdd(m_iGetGold, gold);
   UpdateGoldLabel();
   MissionManager::GetInst().IncreaseActiveMissionData(MissionManager::MissionType::ExploreGetGold, 0, gold,
                                                       PlayerManager::GetInst().m_iLastQuestId);
 }
 
 void PlayScene_Controller::GetRuby(int ruby) {
-  m_iGetRuby += ruby;
+  m_iGetRuby = SaturatingAdd(m_iGetRuby, ruby);
   UpdateRubyLabel();
 }
 

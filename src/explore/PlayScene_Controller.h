@@ -114,21 +114,64 @@ class PlayScene_Controller : public SceneControllerBase {
   StageMap& GetStageMap() { return m_dStageMap; }
   void AllMissileDestory(Stage& stage);
 
-  // --- stage transitions, clear, revival and result (their layer fills these in) ------------
-  virtual void OpenMarketPanel() {}
-  /// Sends the expedition exit ("explore/exit"); the scene change follows its reply.
-  virtual void GoToLobbyScene() {}
+  // --- stage transitions, clear, revival and result (PlayScene_Flow.cpp, PlayScene_Result.cpp) ---
+  /// The stage's market popup: a copy of "MarketListBack" under m_pMarketBackPanel.
+  virtual void OpenMarketPanel();
+  virtual void CloseMarketPanel();
+  /// A copy of "RewardResultBack" under m_pRewardBackPanel, opened in a panel state and
+  /// with a box type of LobbyScene_RewardResultPanel (a market purchase).
+  virtual void OpenRewardResultPanel(int panelType, int boxType);
+  virtual void CloseRewardResultPanel();
+  /// Shows m_pUIBlackBack; an inactive panel slides from local y -750 to -50 in 0.2 s.
+  void OpenPanelAnimation(engine::GameObject& panel);
+  /// Ends the run: stores the first-exploration flag and sends "explore/exit"; the scene
+  /// change follows its reply.
+  virtual void GoToLobbyScene();
   /// After `delay` seconds revives the dead explorer through a revival buff, or opens the
-  /// result screen. So far: the result screen is shown.
+  /// result screen (RevivalCheck).
   virtual void GameOver(float delay);
-  /// Back to the previous stage through its exit door.
+  engine::Coroutine RevivalCheck(float delay);
+  /// Back to the previous stage, at its exit door.
   virtual void PrevMap();
-  /// On to the next stage through its entry door.
+  /// On to the next stage, at its entry door.
   virtual void NextMap();
   /// After the door's unlock animation the citizen walks through the open door.
   virtual void DelayNextMapStart(float delay, EndTileObj& door);
+  engine::Coroutine DelayNextMap(float delay, engine::Ref<EndTileObj> door);
+  /// m_vStartPos := the entry-door position of the current stage.
+  void SetDirectionCompass();
+  /// Sight radius to 6 in a cleared stage, else 3, in 1.5 s.
+  void UpdateBlackBack();
+  /// The exit-door camera sequence after the last monster of a stage with an exit door.
+  virtual void MoveCameraEndTile();
+  /// The stage-clear label, its animation and the wide sight.
+  virtual void StageClearEffect();
   /// The end of a revival: play resumes with 1 s of invincibility and the joystick shows.
   virtual void RevivalStart();
+  /// Releases the stick and lets the character move on in its direction.
+  void ResumeGame();
+  /// Builds and shows the result screen.
+  virtual void ShowResultUI();
+  void ResultOk();
+  void ResultCancel();
+  /// The challenge result with its stars.
+  void ShowChallengeResult();
+  void ChallengeResultOkBtn();
+  /// Guide cursors: a pulsing copy of "NguiTutorialCursor" (UI) or "SpriteTutorialCursor".
+  void GuideFocusOn(engine::GameObject& target, bool isUi, int depth);
+  void GuideFocusOff(engine::GameObject& target);
+  /// The rubies a revival costs on the current stage.
+  int RevivalRubyCost() const;
+  /// Hides the result screen and revives with the unit's max HP and the character's max RP
+  /// (the ruby and the advertisement revivals).
+  void ReviveFull();
+  /// The advertisement service's report that the revival advertisement was watched.
+  void AdRevivalWatched();
+  /// The result screen's "NowGoods" labels from the player's money.
+  void RefreshResultGoods();
+  /// The number of full and half stars the last challenge result showed.
+  int GetChallengeFullStars() const { return m_iChallengeFullStars; }
+  int GetChallengeHalfStars() const { return m_iChallengeHalfStars; }
 
   // --- population (placement of the stage's objects) --------------------------------------------
   /// Places the character (and its bot) at stage 1's entry door and sets m_vStartPos and
@@ -225,11 +268,28 @@ class PlayScene_Controller : public SceneControllerBase {
   /// The challenge timer's text as last shown.
   std::string m_strChallengeTimer;
 
+  // --- stage transitions, clear, revival and result -------------------------------------------
+  engine::Ref<engine::GameObject> m_pStageClearLabel;
+  engine::Ref<engine::GameObject> m_pStageClearEffect;
+  engine::Ref<engine::GameObject> m_pChallengePanel;
+  /// The star template of the challenge grid (a child "Sprite").
+  std::shared_ptr<const engine::Prefab> m_pChallengeStarContent;
+  engine::Ref<engine::GameObject> m_pMarketBackPanel;
+  engine::Ref<engine::GameObject> m_pRewardBackPanel;
+  engine::Ref<engine::GameObject> m_pUIBlackBack;
+  /// (object, its guide cursor) pairs.
+  std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Ref<engine::GameObject>>> m_lGuideTransList;
+  /// The colour of the result's gold label without a gold event.
+  engine::Vector3 result_goldColor{1.0f, 1.0f, 1.0f};
+  /// The exit-door camera sequence.
+  engine::tween::TweenHandle m_pCameraSeq;
+
  private:
-  engine::Coroutine HoldAndCall(float delay, int what);
   void RefuseRun(const std::string& why);
   bool m_isPause = false;
   bool m_isRefused = false;
   std::string m_strLastShowUp;
   int m_iShowUpCount = 0;
+  int m_iChallengeFullStars = 0;
+  int m_iChallengeHalfStars = 0;
 };

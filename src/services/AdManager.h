@@ -95,9 +95,13 @@ class InAppManager {
   /// Starts the store purchase of a store-bought sale.
   void BuyProductID(const std::string& productId) { m_lStartedPurchases.push_back(productId); }
   const std::vector<std::string>& GetStartedPurchases() const { return m_lStartedPurchases; }
+  /// Confirms the pending store transaction of a product once the game server accepted it.
+  void ConfirmPendingPurchase(const std::string& productId) { m_lConfirmedPurchases.push_back(productId); }
+  const std::vector<std::string>& GetConfirmedPurchases() const { return m_lConfirmedPurchases; }
 
  private:
   std::vector<std::string> m_lStartedPurchases;
+  std::vector<std::string> m_lConfirmedPurchases;
   int m_iInitCount = 0;
   static std::unique_ptr<InAppManager> s_pInstance;
 };

@@ -5,117 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
-#include <vector>
 
-#include "data/MapManager.h"
-#include "data/StageManager.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Transform.h"
-#include "engine/tilemap/TileMap.h"
-#include "engine/ui/UiDriver.h"
-#include "explore/JoyStick.h"
-#include "explore/PlayScene_Controller.h"
-#include "explore/StageFixture.h"
-#include "explore/StageTiles.h"
+#include "explore/StageWalkFixture.h"
 #include "frame/LanguageManager.h"
-#include "frame/SceneControllers.h"
-#include "game/SceneRegistry.h"
-#include "net/PlayerManager.h"
 
 namespace {
 
 using Direction = PlayScene_MapGenerator::Direction;
+using stagetest::Inward;
 
-engine::Vector2 Inward(Direction edge) {
-  switch (edge) {
-    case Direction::Top: return {0.0f, -1.0f};
-    case Direction::Bottom: return {0.0f, 1.0f};
-    case Direction::Left: return {1.0f, 0.0f};
-    case Direction::Right: return {-1.0f, 0.0f};
-    case Direction::None: break;
-  }
-  return {};
-}
-
-class PlaySceneWalkTest : public stagetest::StageTest {
- protected:
-  void SetUp() override {
-    StageTest::SetUp();
-    SceneRegistry::Install();
-    PlayerManager::GetInst().m_pSelectCharacter = Citizen();
-    for (const int sid : {951, 952}) {
-      auto row = std::make_shared<StageManager::StageData>(*StageManager::GetInst().m_lStageDataList.front());
-      row->m_iId = sid;
-      row->m_iSizeX = 3;
-      row->m_iSizeY = 3;
-      row->m_aMapPieces = {1, 2, 3};
-      StageManager::GetInst().m_lStageDataList.push_back(row);
-    }
-    auto map = std::make_shared<MapManager::MapData>(*MapManager::GetInst().m_lMapDataList->front());
-    map->m_iId = 950;
-    map->m_iThemaId = 1;
-    map->m_aStageData = {951, 952};
-    map->m_iAdBoxRate = 0;
-    map->m_iBossRate = 0;
-    MapManager::GetInst().m_lMapDataList->push_back(map);
-    MapManager::GetInst().SetNowSelectMap(950);
-    engine::SceneManager::LoadScene("PlayScene");
-    Tick(3);
-    scene = engine::GameObject::Find(SceneControllers::kObjectName)->GetComponent<PlayScene_Controller>();
-    // An open room: every cell of each area is floor, so that only the walls and doors
-    // around it stand in the way.
-    for (const auto& [n, stage] : scene->GetStageMap()) {
-      const PlayScene_MapGenerator& gen = *stage->m_pMapGenerator;
-      engine::tilemap::TileMapLayer& blocks = gen.m_pMap->GetLayer(0);
-      for (int y = 0; y < gen.m_iMapHeightSellSize; ++y) {
-        for (int x = 0; x < gen.m_iMapWidthSellSzie; ++x) blocks.Set(x, y, 0);
-      }
-      blocks.Rebuild();
-    }
-    c = scene->m_pChar;
-    ASSERT_NE(c, nullptr);
-    c->SetMoveSpeed(640);  // 10 units per second at a step of 1/64 s
-    ui.TapOrThrow("UI Root/MissionList/StartBtn");
-    ui.Step();
-  }
-
-  /// Holds the joystick at full tilt in `dir` (a press, then a move of 48 pixels).
-  void Steer(engine::Vector2 dir) {
-    Lift();
-    engine::Input::QueuePointerDown(kPress);
-    Tick();
-    engine::Input::QueuePointerMove({kPress.x + dir.x * 48.0f, kPress.y + dir.y * 48.0f});
-    Tick();
-    m_isHeld = true;
-  }
-  void Lift() {
-    if (!m_isHeld) return;
-    engine::Input::QueuePointerUp(kPress);
-    Tick();
-    m_isHeld = false;
-  }
-  engine::Vector2 Pos() const {
-    const engine::Vector3 p = c->GetTransform().GetPosition();
-    return {p.x, p.y};
-  }
-  void TeleportToCentre() {
-    const PlayScene_MapGenerator& gen = *scene->GetNowStage()->m_pMapGenerator;
-    const float x = 0.32f * static_cast<float>(gen.m_iMapWidthSellSzie / 2);
-    const float y = 0.32f * static_cast<float>(gen.m_iMapHeightSellSize / 2);
-    c->GetTransform().SetPosition({x, y, 0.1f * y});
-    Tick();
-  }
-
-  static constexpr engine::Vector2 kPress{540.0f, 300.0f};
-  PlayScene_Controller* scene = nullptr;
-  Character* c = nullptr;
-  bool m_isHeld = false;
-  engine::ui::UiDriver ui{kDt};
-};
+class PlaySceneWalkTest : public stagetest::StageWalkTest {};
 
 TEST_F(PlaySceneWalkTest, WallsStopTheCitizenAndTheLockedDoorOpensOnlyWithAKey) {
   PlayScene_MapGenerator& gen = *scene->GetNowStage()->m_pMapGenerator;
