@@ -1,10 +1,13 @@
-// The sandbox's expedition start: who may leave, the prepare-buff stock and the reply.
+// The sandbox's expedition: who may leave, the prepare-buff stock, the way home within
+// bounds, the ruby revival and the stage market's ruby sales.
 
 #include "standin-server/SandboxExplore.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "json/JsonText.h"
 #include "json/PlainValue.h"
@@ -99,6 +102,123 @@ TEST_F(SandboxExploreTest, RefusalsAsATable) {
   }
   // The last case spent buff 2 once (one id, one unit, however often it is listed).
   EXPECT_EQ(m_kExplore.PrepareBuffStock(m_kPlayer.srl).at(2), 0);
+}
+
+}  // namespace
+
+namespace {
+
+standin::ReceivedRequest Post(const std::string& api, const std::string& sessId, const std::string& json) {
+  standin::ReceivedRequest r = Start(sessId, json);
+  r.api = api;
+  return r;
+}
+
+class SandboxExploreExitTest : public SandboxExploreTest {
+ protected:
+  void SetUp() override {
+    SandboxExploreTest::SetUp();
+    m_iCitizen = m_kPlayer.srl * 10 + 1;
+    ASSERT_EQ(FailType(m_kExplore.ExploreStart(Start(m_kPlayer.sessId, Body(m_iCitizen, 100, "[]")))), -1);
+  }
+  std::string Exit(const std::string& rest) {
+    return R"({"characterSrl":)" + std::to_string(m_iCitizen) + rest + "}";
+  }
+  long long m_iCitizen = 0;
+};
+
+TEST_F(SandboxExploreExitTest, TheRunComesHomeIntoTheWalletAndTheCitizen) {
+  const PlainMap envelope = Envelope(m_kExplore.ExploreExit(Post(
+      "explore/exit", m_kPlayer.sessId,
+      Exit(R"(,"hp":40,"rp":20,"exp":35,"isWatchableAd":false,"challengeTime":75,"pickupRuby":3,"pickupGold":120,"isClear":true,)"
+           R"("pickupCharacters":[{"name":"Mina","grade":2,"rareType":1,"sexType":2,"skinColorId":3,"hairId":4,"faceId":5,)"
+           R"("jobId":6,"pollutionLevel":0,"itemSuitId":201}],"pickupItems":[{"itemId":101,"cnt":2},{"itemId":102,"cnt":1}],)"
+           R"("killMonsterIds":[3])"))));
+  const PlainMap& ret = *envelope.Find("ret")->GetMap();
+  const PlainMap& character = *ret.Find("character")->GetMap();
+  EXPECT_EQ(*character.Find("hp")->GetInteger(), 40);
+  EXPECT_EQ(*character.Find("rp")->GetInteger(), 20);
+  EXPECT_EQ(*character.Find("exp")->GetInteger(), 35);
+  const TolvyJson::PlainList& rescued = *ret.Find("onPickupCharacters")->GetList();
+  ASSERT_EQ(rescued.Size(), 1u);
+  EXPECT_EQ(*rescued[0].GetMap()->Find("name")->GetString(), "Mina");
+  EXPECT_EQ(*rescued[0].GetMap()->Find("ownerSrl")->GetInteger(), m_iCitizen);
+  EXPECT_EQ(*rescued[0].GetMap()->Find("itemSuitId")->GetInteger(), 201);
+  EXPECT_EQ(*ret.Find("challenge")->GetMap()->Find("time")->GetInteger(), 75);
+  EXPECT_TRUE(ret.Find("clearRewards")->IsList());
+  const PlainMap& onUser = *envelope.Find("global")->GetMap()->Find("onUser")->GetMap();
+  EXPECT_EQ(*onUser.Find("gold")->GetInteger(), 1120);
+  EXPECT_EQ(*onUser.Find("ruby")->GetInteger(), 13);
+  const standin::SandboxReturn back = m_kExplore.ReturnOf(m_iCitizen);
+  EXPECT_EQ(back.items, (std::map<int, int>{{101, 2}, {102, 1}}));
+  EXPECT_EQ(back.survivors, std::vector<std::string>{"Mina"});
+  // Home again: the citizen may leave on the next expedition; a second exit is refused.
+  EXPECT_TRUE(m_kExplore.CitizensOut(m_kPlayer.srl).empty());
+  EXPECT_EQ(FailType(m_kExplore.ExploreExit(Post("explore/exit", m_kPlayer.sessId,
+                                                  Exit(R"(,"hp":40,"rp":20,"exp":0,"isWatchableAd":false)")))),
+            1);
+}
+
+TEST_F(SandboxExploreExitTest, ReportedValuesStayWithinBoundsAndRefusalsAsATable) {
+  const struct {
+    const char* what;
+    std::string sessId;
+    std::string body;
+    int failType;
+    long long gold;
+    long long ruby;
+    int hp;
+    std::size_t items;
+  } cases[] = {
+      {"unknown session", "nope", Exit(R"(,"hp":1,"rp":1,"exp":0,"isWatchableAd":false)"), 94, 1000, 10, 100, 0},
+      {"missing member", m_kPlayer.sessId, Exit(R"(,"hp":1,"rp":1,"exp":0)"), 98, 1000, 10, 100, 0},
+      {"wrong kind", m_kPlayer.sessId, Exit(R"(,"hp":1,"rp":1,"exp":0,"isWatchableAd":false,"pickupGold":"9")"), 98, 1000, 10, 100, 0},
+      {"dead: gold counts, items do not", m_kPlayer.sessId,
+       Exit(R"(,"hp":0,"rp":0,"exp":5,"isWatchableAd":false,"pickupGold":-50,"pickupRuby":99999,)"
+            R"("pickupItems":[{"itemId":101,"cnt":2}])"),
+       -1, 1000, 1010, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FailType(m_kExplore.ExploreExit(Post("explore/exit", c.sessId, c.body))), c.failType);
+    EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).gold, c.gold);
+    EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).ruby, c.ruby);
+    EXPECT_EQ(m_kExplore.ReturnOf(m_iCitizen).hp, c.hp);
+    EXPECT_EQ(m_kExplore.ReturnOf(m_iCitizen).items.size(), c.items);
+  }
+  // A second run with more than a run may bring.
+  ASSERT_EQ(FailType(m_kExplore.ExploreStart(Start(m_kPlayer.sessId, Body(m_iCitizen, 100, "[]")))), -1);
+  EXPECT_EQ(FailType(m_kExplore.ExploreExit(Post(
+                "explore/exit", m_kPlayer.sessId,
+                Exit(R"(,"hp":900,"rp":900,"exp":99999999,"isWatchableAd":true,"pickupGold":2147483647,)"
+                     R"("pickupItems":[{"itemId":101,"cnt":5000},{"itemId":-3,"cnt":1}])")))),
+            -1);
+  EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).gold, 1000 + standin::kMaxRunGold);
+  const standin::SandboxReturn back = m_kExplore.ReturnOf(m_iCitizen);
+  EXPECT_EQ(back.hp, 100);
+  EXPECT_EQ(back.rp, 50);
+  EXPECT_EQ(back.exp, 5 + standin::kMaxRunExp);
+  EXPECT_EQ(back.items, (std::map<int, int>{{101, 999}}));
+}
+
+TEST_F(SandboxExploreExitTest, RevivalSpendsRubiesAndTheStageMarketSellsThem) {
+  const std::string revive = R"({"characterSrl":)" + std::to_string(m_iCitizen) + R"(,"stageId":1001})";
+  const PlainMap envelope = Envelope(m_kExplore.ExploreResurrection(Post("explore/resurrection", m_kPlayer.sessId, revive)));
+  EXPECT_EQ(*envelope.Find("global")->GetMap()->Find("onUser")->GetMap()->Find("ruby")->GetInteger(), 5);
+  EXPECT_EQ(FailType(m_kExplore.ExploreResurrection(Post("explore/resurrection", m_kPlayer.sessId, revive))), -1);
+  EXPECT_EQ(FailType(m_kExplore.ExploreResurrection(Post("explore/resurrection", m_kPlayer.sessId, revive))), 2);
+
+  const struct {
+    const char* body;
+    int failType;
+  } buys[] = {{R"({"id":4})", 1}, {R"({"id":1})", 3}, {R"({"id":1,"inAppPaidObj":"receipt","platformType":1})", -1}};
+  for (const auto& b : buys) {
+    SCOPED_TRACE(b.body);
+    EXPECT_EQ(FailType(m_kExplore.BuyMarketSale(Post("lobby/buyMarketSale", m_kPlayer.sessId, b.body))), b.failType);
+  }
+  EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).payRuby, 100);
+  EXPECT_EQ(FailType(m_kExplore.ExploreResurrection(Post("explore/resurrection", m_kPlayer.sessId, revive))), -1);
+  EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).payRuby, 95);
 }
 
 }  // namespace

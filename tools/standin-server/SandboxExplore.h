@@ -1,6 +1,7 @@
 #pragma once
-// The sandbox's expedition start: "explore/start" for the players of a Sandbox, with the
-// prepare-buff stock each player spends.
+// The sandbox's expedition: "explore/start", "explore/exit", "explore/resurrection" and the
+// stage's market purchases for the players of a Sandbox, with the prepare-buff stock each
+// player spends and each player's wallet and returning citizens.
 //
 // Answers "explore/start" {"characterSrl", "mapId", "prepareBuffIds", "playType"}:
 //   - an unknown session: failure type 94; a payload that lacks a member: 98;
@@ -10,9 +11,32 @@
 //   - otherwise the citizen leaves: {"ret": {"character": {"hp", "exp", "isExplore": true,
 //     "lastExploreMapId"}}, "global": {"onUser": {"prepareBuffCntPerId": the stock after
 //     the chosen buffs were spent, one each}}}.
+// Answers "explore/exit" {"characterSrl", "hp", "rp", "exp", "isWatchableAd", and the
+// optional "challengeTime", "pickupRuby", "pickupGold", "isClear", "pickupCharacters",
+// "pickupItems", "killMonsterIds"}:
+//   - an unknown session: 94; a payload that lacks a member or has one of the wrong kind: 98;
+//   - a citizen that is not out on an expedition: 1;
+//   - otherwise the citizen comes back. Every reported value is held within sane bounds
+//     (HP 0..100, RP 0..50, experience 0..kMaxRunExp, gold 0..kMaxRunGold, rubies
+//     0..kMaxRunRuby per run; at most kMaxRunItems item entries with counts 1..999, at most
+//     kMaxRunSurvivors survivors); a dead citizen (HP 0) brings no items or survivors. The
+//     gold and rubies join the player's wallet (never beyond the 32-bit range), the
+//     experience and items the citizen's. Reply: {"ret": {"character": {"hp", "rp", "exp"},
+//     "onPickupCharacters": [server citizen objects with "ownerSrl"], "challenge": {"time",
+//     "star": 1} for a challenge time, "clearRewards": [] when "isClear" is true},
+//     "global": {"onUser": {"gold", "ruby", "pay_ruby"}}}.
+// Answers "explore/resurrection" {"characterSrl", "stageId"}: 94, 98 and 1 as above; fewer
+// rubies than kRevivalRuby: 2; otherwise the rubies are spent (free ones first) and the
+// reply is {"ret": {}, "global": {"onUser": {"ruby", "pay_ruby"}}}.
+// Answers "lobby/buyMarketSale" {"id", "inAppPaidObj", "platformType"} for the ruby sales of
+// the stage's market (kRubySales): 94 and 98 as above; a sale that is not one of them: 1;
+// without the store receipt: 3; otherwise the rubies join the paid ones and the reply is
+// {"ret": {"rewards": [{"type": 13, "refId": 0, "ref": amount}]}} (the client's reward popup
+// adds them to its wallet).
 // The stock starts at kStartPrepareBuffs (the login reply sends the same) and lives as long
 // as this object; the handlers run on the server's threads behind one mutex.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -28,14 +52,51 @@ namespace standin {
 /// A new player's prepare-buff stock: buff id -> count.
 inline const std::vector<std::pair<int, int>> kStartPrepareBuffs{{1, 2}, {2, 1}};
 
+/// What one run may bring home at most.
+inline constexpr int kMaxRunExp = 100000;
+inline constexpr int kMaxRunGold = 1000000;
+inline constexpr int kMaxRunRuby = 1000;
+inline constexpr std::size_t kMaxRunItems = 64;
+inline constexpr std::size_t kMaxRunSurvivors = 20;
+/// The rubies a revival costs in the sandbox.
+inline constexpr int kRevivalRuby = 5;
+/// The ruby sales of the stage's market: sale id -> rubies (the sample market's store sales).
+inline const std::vector<std::pair<int, int>> kRubySales{{1, 100}, {2, 550}};
+
+/// A player's money as the sandbox keeps it (the login reply's start values).
+struct SandboxWallet {
+  std::int64_t gold = 1000;
+  std::int64_t ruby = 10;
+  std::int64_t payRuby = 0;
+};
+
+/// A citizen back from its expeditions.
+struct SandboxReturn {
+  int hp = 100;
+  int rp = 50;
+  std::int64_t exp = 0;
+  /// Items carried home: item id -> count.
+  std::map<int, int> items;
+  /// Names of the survivors it brought home, in order.
+  std::vector<std::string> survivors;
+};
+
 class SandboxExplore {
  public:
   /// `sandbox` knows the players and their sessions; it must outlive this object.
   explicit SandboxExplore(const Sandbox& sandbox) : m_rSandbox(sandbox) {}
 
-  /// Registers "explore/start" on `server`.
+  /// Registers "explore/start", "explore/exit", "explore/resurrection" and
+  /// "lobby/buyMarketSale" on `server`.
   void Install(StandinServer& server);
   ScriptedReply ExploreStart(const ReceivedRequest& request);
+  ScriptedReply ExploreExit(const ReceivedRequest& request);
+  ScriptedReply ExploreResurrection(const ReceivedRequest& request);
+  ScriptedReply BuyMarketSale(const ReceivedRequest& request);
+
+  SandboxWallet WalletOf(std::int64_t playerSrl) const;
+  /// What a citizen has brought home so far (defaults before its first return).
+  SandboxReturn ReturnOf(std::int64_t citizenSrl) const;
 
   /// The stock of a player (the start stock until the player spends some).
   std::map<int, int> PrepareBuffStock(std::int64_t playerSrl) const;
@@ -52,6 +113,9 @@ class SandboxExplore {
   std::map<std::int64_t, std::map<int, int>> m_dStock;
   std::map<std::int64_t, std::set<std::int64_t>> m_dOut;
   std::map<std::int64_t, int> m_dMapOf;
+  std::map<std::int64_t, SandboxWallet> m_dWallet;
+  std::map<std::int64_t, SandboxReturn> m_dReturn;
+  std::int64_t m_iNextSurvivorSrl = 1;
 };
 
 }  // namespace standin
