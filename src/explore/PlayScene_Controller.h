@@ -160,6 +160,9 @@ class PlayScene_Controller : public SceneControllerBase {
   /// Guide cursors: a pulsing copy of "NguiTutorialCursor" (UI) or "SpriteTutorialCursor".
   void GuideFocusOn(engine::GameObject& target, bool isUi, int depth);
   void GuideFocusOff(engine::GameObject& target);
+  /// Skips the tutorial at once when the player cleared it before, else after the server
+  /// accepted the skip ("user/updateTutorialProcType").
+  void TutorialSkip();
   /// The rubies a revival costs on the current stage.
   int RevivalRubyCost() const;
   /// Hides the result screen and revives with the unit's max HP and the character's max RP

@@ -306,6 +306,14 @@ void PlayScene_Controller::GoToLobbyScene() {
   if (m_pPlayWebRequest != nullptr) m_pPlayWebRequest->ExploreExit();
 }
 
+void PlayScene_Controller::TutorialSkip() {
+  if (PlayerManager::GetInst().m_isClearTutorial) {
+    TutorialGate::SkipTutorial();
+  } else if (m_pPlayWebRequest != nullptr) {
+    m_pPlayWebRequest->ClearTutorial(true);
+  }
+}
+
 // --- market and reward popups ------------------------------------------------------------------------------------
 
 namespace {

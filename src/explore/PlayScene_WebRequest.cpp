@@ -17,6 +17,7 @@
 #include "frame/LanguageManager.h"
 #include "frame/SoundManager.h"
 #include "frame/SubUtill.h"
+#include "frame/TutorialGate.h"
 #include "model/BonusEventManager.h"
 #include "model/ItemManager.h"
 #include "net/PlayerManager.h"
@@ -218,6 +219,8 @@ void PlayScene_WebRequest::ExploreResurrectionComplete() {
   PlayScene_Controller* scene = m_pPlayScene != nullptr ? m_pPlayScene : GetComponent<PlayScene_Controller>();
   if (scene != nullptr) scene->ReviveFull();
 }
+
+void PlayScene_WebRequest::ClearTutorialComplete() { TutorialGate::SkipTutorial(); }
 
 namespace {
 

@@ -42,7 +42,8 @@ class PlayScene_WebRequest : public engine::Component {
   virtual void ExploreExitComplete(bool isDropout);
   virtual void ExploreResurrectionComplete();
   virtual void MarketBuyComplete(int marketId, bool isInApp);
-  virtual void ClearTutorialComplete() {}
+  /// The tutorial is skipped.
+  virtual void ClearTutorialComplete();
 
   // --- failures ------------------------------------------------------------------------------
   virtual void ExploreExitFail(int failType);

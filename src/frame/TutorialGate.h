@@ -14,6 +14,8 @@ class TutorialGate {
     std::function<int()> getNowStep;
     /// Advances the tutorial one step.
     std::function<void()> nextStep;
+    /// Ends the tutorial and restores the player's own state.
+    std::function<void()> skipTutorial;
   };
 
   static Hooks& Get() { return s_kHooks; }
@@ -25,6 +27,11 @@ class TutorialGate {
   static void NextStep() {
     if (s_kHooks.nextStep) {
       s_kHooks.nextStep();
+    }
+  }
+  static void SkipTutorial() {
+    if (s_kHooks.skipTutorial) {
+      s_kHooks.skipTutorial();
     }
   }
 

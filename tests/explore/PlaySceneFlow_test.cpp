@@ -16,6 +16,7 @@
 #include "frame/AutoFade.h"
 #include "frame/LanguageManager.h"
 #include "frame/SubUtill.h"
+#include "frame/TutorialGate.h"
 #include "game/PanelRoutes.h"
 #include "json/JsonText.h"
 #include "model/BonusEventManager.h"
@@ -223,8 +224,21 @@ TEST_F(PlaySceneFlowTest, TheOtherRequestBodiesAndTheFailurePopups) {
   EXPECT_EQ(LastSent().second, R"({"id":7})");
   requests->MarketBuy(7, "receipt");
   EXPECT_EQ(LastSent().second, R"({"id":7,"inAppPaidObj":"receipt","platformType":1})");
-  requests->ClearTutorial(true);
-  EXPECT_EQ(LastSent(), std::make_pair(std::string("user/updateTutorialProcType"), std::string(R"({"tutorialProcType":1})")));
+  requests->ClearTutorial(false);
+  EXPECT_EQ(LastSent(), std::make_pair(std::string("user/updateTutorialProcType"), std::string(R"({"tutorialProcType":2})")));
+  // The skip asks the server unless the player cleared the tutorial before; its reply skips.
+  int skips = 0;
+  TutorialGate::Get().skipTutorial = [&skips] { ++skips; };
+  scene->TutorialSkip();
+  EXPECT_EQ(LastSent().second, R"({"tutorialProcType":1})");
+  EXPECT_EQ(skips, 0);
+  requests->ClearTutorialComplete();
+  EXPECT_EQ(skips, 1);
+  PlayerManager::GetInst().m_isClearTutorial = true;
+  const std::size_t sent = requests->m_lSent.size();
+  scene->TutorialSkip();
+  EXPECT_EQ(skips, 2);
+  EXPECT_EQ(requests->m_lSent.size(), sent);
 
   const struct {
     std::function<void()> fail;
