@@ -11,25 +11,6 @@
 
 namespace citizenportrait {
 
-namespace {
-
-std::string SkinName(int skinColorId) {
-  switch (skinColorId) {
-    case 1: return "caucasian";
-    case 2: return "asian";
-    case 3: return "african";
-    default: return {};
-  }
-}
-
-}  // namespace
-
-std::string ProfileFrame(int rareType) {
-  if (rareType == 2) return "lobby_content_profilebox_rare";
-  if (rareType == 3) return "lobby_content_profilebox_uniq";
-  return "lobby_content_profilebox";
-}
-
 std::string Mood(const CharacterManager::CharacterOwn& citizen) {
   if (citizen.m_iDesireId != 0) return "_angry";
   const int rate = CharacterManager::GetInst().GetNowHappinessRate(citizen);
@@ -37,42 +18,9 @@ std::string Mood(const CharacterManager::CharacterOwn& citizen) {
 }
 
 void Draw(engine::GameObject& citizenImg, const CharacterManager::CharacterOwn& citizen) {
-  const CharacterManager& characters = CharacterManager::GetInst();
-  const CharacterManager::CharacterBaseData& base = *citizen.m_pData;
-  const std::string sex = base.m_iSexType == 2 ? "_w" : "";
-  const bool isMutant = base.m_iGrade == 1;
-  const std::string skin = SkinName(base.m_iSkinColorId);
-
-  panelui::SetSprite(citizenImg, "", ProfileFrame(base.m_iRareType));
-  if (!skin.empty()) {
-    panelui::SetSprite(citizenImg, "Body", (isMutant ? "thumbnail_mu_" : "thumbnail_") + skin + sex);
-  }
-  const auto hair = base.m_iHairId != 0 ? characters.GetHairData(base.m_iHairId) : nullptr;
-  panelui::SetShown(citizenImg, "Hair", hair != nullptr);
-  if (hair) {
-    panelui::SetSprite(citizenImg, "Hair", isMutant ? "thumbnail_mu_hair_" + hair->m_strMutationResName
-                                                    : "thumbnail_hair_" + hair->m_strCitizenResName);
-  }
-  if (const auto face = characters.GetFaceData(base.m_iFaceId)) {
-    panelui::SetSprite(citizenImg, "Face", isMutant ? "thumbnail_mu_" + face->m_strMutationResName + "_happy"
-                                                    : "thumbnail_" + face->m_strCitizenResName + Mood(citizen));
-  }
-  panelui::SetShown(citizenImg, "Suit", false);
-  panelui::SetShown(citizenImg, "Mask", false);
-  for (const ItemManager::Item& equip : citizen.m_lEquipItem) {
-    const auto item = ItemManager::GetInst().GetItemData(equip.m_iId);
-    if (!item) continue;
-    if (item->m_iType == 2) {
-      const auto suit = ItemManager::GetInst().GetSuitItemDataByItemId(item->m_iId);
-      const bool isShared = suit && suit->m_isSexSharing;
-      panelui::SetShown(citizenImg, "Suit", true);
-      panelui::SetSprite(citizenImg, "Suit", "thumbnail_" + item->m_strResName + (isShared ? "" : sex));
-    } else if (item->m_iType == 3) {
-      panelui::SetShown(citizenImg, "Mask", true);
-      panelui::SetSprite(citizenImg, "Mask",
-                         (isMutant ? "thumbnail_mu_mask_" : "thumbnail_mask_") + item->m_strResName);
-    }
-  }
+  const bool isMutant = citizen.m_pData->m_iGrade == 1;
+  Draw(citizenImg, *citizen.m_pData, citizen.m_lEquipItem, isMutant ? Style::Mutant : Style::Citizen,
+       isMutant ? std::string("_happy") : Mood(citizen));
 }
 
 float ExpFraction(const CharacterManager::CharacterOwn& citizen) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "explore/CitizenPortrait.h"
 #include "model/CharacterManager.h"
 
 namespace engine {
@@ -14,12 +15,10 @@ class GameObject;
 
 namespace citizenportrait {
 
-/// "lobby_content_profilebox", or its "_rare" / "_uniq" form for rare type 2 / 3.
-std::string ProfileFrame(int rareType);
 /// The face's mood: "_angry" with a desire, else "_happy" above "SAD_HAPPINESS", else "_sad".
 std::string Mood(const CharacterManager::CharacterOwn& citizen);
-/// Draws the portrait of `citizen` into `citizenImg`: the frame, body, hair, face, suit and
-/// mask as the thumbnail rules give them.
+/// Draws the portrait of `citizen` into `citizenImg` in the style of its grade (mutant for
+/// grade 1), the citizen face with its mood.
 void Draw(engine::GameObject& citizenImg, const CharacterManager::CharacterOwn& citizen);
 
 /// Experience bar fraction: (now exp - previous level's next exp) / (this level's next exp

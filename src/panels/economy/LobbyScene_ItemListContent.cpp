@@ -2,12 +2,10 @@
 
 #include "panels/economy/LobbyScene_ItemListContent.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "data/MissileManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Label.h"
 #include "frame/LanguageManager.h"
@@ -17,6 +15,7 @@
 #include "lobby/LobbyScene_Controller.h"
 #include "model/BonusEventManager.h"
 #include "model/InventoryManager.h"
+#include "model/ItemTexts.h"
 #include "panels/PanelUi.h"
 #include "panels/citizens/CitizenPanels.h"
 #include "panels/economy/EconomyPanels.h"
@@ -48,12 +47,6 @@ std::string TwoDecimals(float value) {
 }
 
 }  // namespace
-
-std::string LobbyScene_ItemListContent::FloatText(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
 
 ItemManager::ItemDataPtr LobbyScene_ItemListContent::ItemRow() const {
   return ItemManager::GetInst().GetItemData(m_pItemOwn.m_iId);
@@ -94,85 +87,21 @@ void LobbyScene_ItemListContent::BaseSet() {
   SetShown(row, "Pillage", item && !item->m_isPillage);
   SetShown(row, "ItemImg", true);
   if (item) {
-    const std::string& res = item->m_strResName;
-    switch (item->m_iType) {
-      case 1:
-      case 5: SetSprite(row, "ItemImg/Img", "item_" + res, "item"); break;
-      case 2: SetSprite(row, "ItemImg/Img", "inven_" + res, "inven"); break;
-      case 3: SetSprite(row, "ItemImg/Img", "inven_mask_" + res, "inven"); break;
-      case 4: SetSprite(row, "ItemImg/Img", "inven_pet_" + res, "inven"); break;
-      case 6: SetSprite(row, "ItemImg/Img", "lobby_icon_randombox", "lobby"); break;
-      default: break;
-    }
+    const auto [sprite, atlas] = itemtexts::RowIcon(*item);
+    if (!sprite.empty()) SetSprite(row, "ItemImg/Img", sprite, atlas);
   }
   AbilitySet();
-}
-
-std::vector<std::pair<std::string, std::string>> LobbyScene_ItemListContent::AbilityLines(
-    const ItemManager::ItemData& item) {
-  std::vector<std::pair<std::string, std::string>> lines;
-  const ItemManager& items = ItemManager::GetInst();
-  auto addInt = [&lines](std::string name, int value) {
-    if (value != 0) lines.emplace_back(std::move(name), std::to_string(value));
-  };
-  if (item.m_iType == 4) {
-    const auto bot = items.GetBotItemDataByItemId(item.m_iId);
-    if (!bot) return lines;
-    addInt(Text("ATTACK_DAMAGE"), bot->m_iAttackDamage);
-    if (bot->m_fAttackDelay != 0.0f) lines.emplace_back(Text("ATTACK_DELAY"), FloatText(bot->m_fAttackDelay));
-    if (bot->m_fDetectRagne != 0.0f) lines.emplace_back(Text("DETECT_RANGE"), FloatText(bot->m_fDetectRagne));
-    std::string features;
-    if (const auto missile = MissileManager::GetInst().GetMissileData(bot->m_iMissileId)) {
-      auto add = [&features](std::string_view key) {
-        if (!features.empty()) features += "/";
-        features += Text(key);
-      };
-      if (missile->m_iMoveType == 3) add("MISSILE_GUIDED");
-      if (missile->m_iMoveType == 2) add("MISSILE_PASS");
-      if (missile->m_fExplosionRange > 0.0f) add("MISSILE_EXPLOSION");
-      if (missile->m_fKnockbackPower > 0.0f) add("MISSILE_KNOCKBACK");
-    }
-    if (!features.empty()) lines.emplace_back(Text("MISSILE_FEATURE_FEATURE"), features);
-  } else if (item.m_iType == 2 || item.m_iType == 3) {
-    int rp = 0, con = 0, dex = 0, str = 0, luck = 0, speed = 0;
-    if (item.m_iType == 2) {
-      if (const auto suit = items.GetSuitItemDataByItemId(item.m_iId)) {
-        rp = suit->m_iPlusRp, con = suit->m_iCon, dex = suit->m_iDex, str = suit->m_iStr, luck = suit->m_iLuck,
-        speed = suit->m_iPlusSpeed;
-      }
-    } else if (const auto mask = items.GetMaskItemDataByItemId(item.m_iId)) {
-      rp = mask->m_iPlusRp, con = mask->m_iCon, dex = mask->m_iDex, str = mask->m_iStr, luck = mask->m_iLuck,
-      speed = mask->m_iPlusSpeed;
-    }
-    addInt("Rp", rp);
-    addInt("Con", con);
-    addInt("Dex", dex);
-    addInt("Str", str);
-    addInt("Luck", luck);
-    addInt("Speed", speed);
-  }
-  return lines;
 }
 
 void LobbyScene_ItemListContent::AbilitySet() {
   engine::GameObject& row = GetGameObject();
   const auto item = ItemRow();
-  const auto lines = item ? AbilityLines(*item) : std::vector<std::pair<std::string, std::string>>{};
-  std::string names[2];
-  std::string values[2];
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::size_t column = i < 3 ? 0 : 1;
-    if (i != 0 && i != 3) {
-      names[column] += "\n";
-      values[column] += "\n";
-    }
-    names[column] += lines[i].first;
-    values[column] += ": " + lines[i].second;
-  }
-  SetText(row, "AbilityName1", names[0]);
-  SetText(row, "AbilityValue1", values[0]);
-  SetText(row, "AbilityName2", names[1]);
-  SetText(row, "AbilityValue2", values[1]);
+  const itemtexts::AbilityColumns columns =
+      itemtexts::Columns(item ? itemtexts::AbilityLines(*item) : std::vector<std::pair<std::string, std::string>>{});
+  SetText(row, "AbilityName1", columns.names[0]);
+  SetText(row, "AbilityValue1", columns.values[0]);
+  SetText(row, "AbilityName2", columns.names[1]);
+  SetText(row, "AbilityValue2", columns.values[1]);
 }
 
 void LobbyScene_ItemListContent::EquipSet() {

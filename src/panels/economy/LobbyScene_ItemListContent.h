@@ -52,11 +52,6 @@ class LobbyScene_ItemListContent : public engine::Component {
   void OnClick();
   void DecomposeItem();
 
-  /// The (name, value) stat lines of an item, in display order (empty for other kinds).
-  static std::vector<std::pair<std::string, std::string>> AbilityLines(const ItemManager::ItemData& item);
-  /// A float in its shortest decimal form ("0.5", "2").
-  static std::string FloatText(float value);
-
   ItemManager::Item m_pItemOwn;
   /// The bonus-event badge (scene).
   engine::GameObject* m_EventObject = nullptr;

@@ -20,6 +20,7 @@
 #include "lobby/LobbyScene_Controller.h"
 #include "model/BuffManager.h"
 #include "net/PlayerManager.h"
+#include "model/ItemTexts.h"
 #include "panels/PanelUi.h"
 #include "panels/citizens/CitizenPortrait.h"
 #include "panels/economy/LobbyScene_ItemListContent.h"
@@ -288,7 +289,7 @@ void LobbyScene_RewardResultPanel::FillItem() {
   }
   if (item->m_iType >= 2 && item->m_iType <= 4) {
     // The card lists the stat bonuses only; a bot's missile features belong to the item row.
-    auto lines = LobbyScene_ItemListContent::AbilityLines(*item);
+    auto lines = itemtexts::AbilityLines(*item);
     if (item->m_iType == 2 || item->m_iType == 3) {
       // Card order: Con, Dex, Str, Luck, Speed, then Rp.
       std::stable_partition(lines.begin(), lines.end(), [](const auto& line) { return line.first != "Rp"; });
