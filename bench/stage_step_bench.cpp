@@ -136,11 +136,18 @@ void BM_GenerateLargestStage(benchmark::State& state) {
   const auto map = MapManager::GetInst().GetNowSelectMap();
   const auto thema = MapManager::GetInst().GetMapThemaData(map->m_iThemaId);
   const Resource res = ResourcesManager::GetInst().GetMapResources(thema->m_strName);
-  engine::GameObject& instance = res->Instantiate();
-  PlayScene_MapGenerator& gen = *instance.GetComponent<PlayScene_MapGenerator>();
-  gen.m_ePrevEdgePos = PlayScene_MapGenerator::Direction::Bottom;
-  gen.m_eNextEdgePos = PlayScene_MapGenerator::Direction::Top;
+  engine::GameObject* instance = nullptr;
   for (auto _ : state) {
+    // Each stage's map is generated once, on a fresh instance of the theme's map: making it
+    // and removing the one before (with its colliders) are not timed.
+    state.PauseTiming();
+    if (instance != nullptr) engine::DestroyImmediate(*instance);
+    engine::Engine::Tick(kStep);
+    instance = &res->Instantiate();
+    PlayScene_MapGenerator& gen = *instance->GetComponent<PlayScene_MapGenerator>();
+    gen.m_ePrevEdgePos = PlayScene_MapGenerator::Direction::Bottom;
+    gen.m_eNextEdgePos = PlayScene_MapGenerator::Direction::Top;
+    state.ResumeTiming();
     gen.Init(largest, 1, true);
   }
   state.counters["blocks"] = static_cast<double>(largest->m_iSizeX * largest->m_iSizeY);

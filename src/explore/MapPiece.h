@@ -6,6 +6,8 @@
 // The generator runs on these flat arrays before play, so that a whole stage is built by
 // plain index arithmetic; the finished layers are then written into the stage's tile map.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -36,6 +38,25 @@ class TileGrid {
     m_aCells[static_cast<std::size_t>(ly) * static_cast<std::size_t>(m_iWidth) + static_cast<std::size_t>(lx)] = value;
   }
   bool Has(int x, int y) const { return Get(x, y) != kEmpty; }
+  /// Sets every cell of [x, x + w) x [y, y + h) to `value`, row by row; cells outside are
+  /// dropped.
+  void Fill(int x, int y, int w, int h, std::uint32_t value) {
+    const Span s = Clip(x, y, w, h);
+    for (int ly = s.y0; ly < s.y1; ++ly) {
+      const auto row = m_aCells.begin() + static_cast<std::ptrdiff_t>(ly) * m_iWidth;
+      std::fill(row + s.x0, row + s.x1, value);
+    }
+  }
+  /// Copies every cell of `src` (its own cells, from its lower-left) to (x, y) onwards, row by
+  /// row, as Set would cell by cell.
+  void Paste(const TileGrid& src, int x, int y) {
+    const Span s = Clip(x, y, src.m_iWidth, src.m_iHeight);
+    for (int ly = s.y0; ly < s.y1; ++ly) {
+      const auto from = src.m_aCells.begin() +
+                        static_cast<std::ptrdiff_t>(ly + m_iMinY - y) * src.m_iWidth + (s.x0 + m_iMinX - x);
+      std::copy(from, from + (s.x1 - s.x0), m_aCells.begin() + static_cast<std::ptrdiff_t>(ly) * m_iWidth + s.x0);
+    }
+  }
   /// Every cell back to empty.
   void Clear() { m_aCells.assign(m_aCells.size(), kEmpty); }
 
@@ -45,6 +66,19 @@ class TileGrid {
   int GetHeight() const { return m_iHeight; }
 
  private:
+  /// The local cells of a rectangle that lie inside the grid (empty when none do).
+  struct Span {
+    int x0, y0, x1, y1;
+  };
+  Span Clip(int x, int y, int w, int h) const {
+    const long long x0 = std::max<long long>(0, static_cast<long long>(x) - m_iMinX);
+    const long long y0 = std::max<long long>(0, static_cast<long long>(y) - m_iMinY);
+    const long long x1 = std::min<long long>(m_iWidth, static_cast<long long>(x) - m_iMinX + std::max(0, w));
+    const long long y1 = std::min<long long>(m_iHeight, static_cast<long long>(y) - m_iMinY + std::max(0, h));
+    if (x0 >= x1 || y0 >= y1) return {0, 0, 0, 0};
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
+  }
+
   int m_iMinX = 0;
   int m_iMinY = 0;
   int m_iWidth = 0;

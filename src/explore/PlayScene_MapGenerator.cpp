@@ -73,11 +73,12 @@ void PlayScene_MapGenerator::ClearMap() {
       m_lLayers[0].GetHeight() != m_iMapHeightSellSize + 2 * kMargin) {
     m_lLayers.assign(static_cast<std::size_t>(layers),
                      TileGrid(-kMargin, -kMargin, m_iMapWidthSellSzie + 2 * kMargin, m_iMapHeightSellSize + 2 * kMargin));
-    return;
+  } else {
+    for (TileGrid& layer : m_lLayers) {
+      layer.Clear();
+    }
   }
-  for (TileGrid& layer : m_lLayers) {
-    layer.Clear();
-  }
+  ResetMeasures();
 }
 
 bool PlayScene_MapGenerator::IsFilledBlock(int i, int j) const {
@@ -87,29 +88,30 @@ bool PlayScene_MapGenerator::IsFilledBlock(int i, int j) const {
 void PlayScene_MapGenerator::SetMapPiece(const MapPiece& piece, int x, int y) {
   const auto& layers = piece.GetLayers();
   const std::size_t count = std::min(layers.size(), m_lLayers.size());
-  for (std::size_t k = 0; k < count; ++k) {
-    const TileGrid& src = layers[k];
-    TileGrid& dst = m_lLayers[k];
-    for (int cy = 0; cy < src.GetHeight(); ++cy) {
-      for (int cx = 0; cx < src.GetWidth(); ++cx) {
-        dst.Set(x + cx, y + cy, src.Get(cx, cy));
-      }
-    }
-  }
+  for (std::size_t k = 0; k < count; ++k) m_lLayers[k].Paste(layers[k], x, y);
+  if (count > 0) SyncMeasures(x, y, layers[0].GetWidth(), layers[0].GetHeight());
 }
 
 void PlayScene_MapGenerator::DeleteMapPiece(const MapPiece& piece, int x, int y) {
   const auto& layers = piece.GetLayers();
   const std::size_t count = std::min(layers.size(), m_lLayers.size());
   for (std::size_t k = 0; k < count; ++k) {
-    const TileGrid& src = layers[k];
-    TileGrid& dst = m_lLayers[k];
-    for (int cy = 0; cy < src.GetHeight(); ++cy) {
-      for (int cx = 0; cx < src.GetWidth(); ++cx) {
-        dst.Set(x + cx, y + cy, EMPTY_BLOCK);
-      }
-    }
+    m_lLayers[k].Fill(x, y, layers[k].GetWidth(), layers[k].GetHeight(), EMPTY_BLOCK);
   }
+  if (count > 0) SyncMeasures(x, y, layers[0].GetWidth(), layers[0].GetHeight());
+}
+
+float PlayScene_MapGenerator::TryMapPiece(const MapPiece& piece, int x, int y) {
+  // The score reads layer 0 only, and the trial ends with the piece's rectangle cleared on
+  // every layer, so the other layers need not be copied first.
+  const auto& layers = piece.GetLayers();
+  if (!layers.empty() && !m_lLayers.empty()) {
+    m_lLayers[0].Paste(layers[0], x, y);
+    SyncMeasures(x, y, layers[0].GetWidth(), layers[0].GetHeight());
+  }
+  const float score = GetScore(piece);
+  DeleteMapPiece(piece, x, y);
+  return score;
 }
 
 // --- the placement loop ----------------------------------------------------------------------
@@ -134,11 +136,28 @@ bool PlayScene_MapGenerator::CruchCheck(const MapPiece& piece) {
   return false;
 }
 
+int PlayScene_MapGenerator::DropRow(const MapPiece& piece, int i) const {
+  // Falling from the area's top row, the piece stops one row above the highest row at which
+  // one of its blocks meets a filled block (the highest filled block of that column, which
+  // the measures keep) or goes below the floor: the row CruchCheck stops at, stepping down.
+  int hit = -1;
+  for (const MapPiece::Block& b : piece.GetFilledBlocks()) {
+    hit = std::max(hit, -b.pj - 1);
+    const int top = m_aColumnTop[static_cast<std::size_t>(i + b.pi)];
+    if (top >= 0) hit = std::max(hit, top - b.pj);
+  }
+  return hit + 1;
+}
+
 void PlayScene_MapGenerator::PlacePieces() {
   const std::vector<std::int32_t>& ids = m_pData->m_aMapPieces;
   if (ids.empty()) {
     engine::LogHub::LogError("table error: stage " + std::to_string(m_pData->m_iId) + " lists no map pieces");
     return;
+  }
+  if (m_aColumnTop.size() != static_cast<std::size_t>(std::max(0, m_iMapWidthSize)) ||
+      m_aRowFilled.size() != static_cast<std::size_t>(std::max(0, m_iMapHeightSize))) {
+    ResetMeasures();
   }
   endCheck = false;
   m_lEndCheckMapPieceList.clear();
@@ -157,14 +176,9 @@ void PlayScene_MapGenerator::PlacePieces() {
       for (int i = 0; i < m_iMapWidthSize; ++i) {
         m_iNowXIndex = m_iOneBlockSize * i;
         if (!SideCheck(*piece)) continue;
-        m_iNowYIndex = m_iMapHeightSellSize;
-        while (!CruchCheck(*piece)) {
-          m_iNowYIndex -= m_iOneBlockSize;
-        }
+        m_iNowYIndex = DropRow(*piece, i) * m_iOneBlockSize;
         if (m_iNowYIndex + piece->GetHeightCells() - 1 > m_iMapHeightSellSize) continue;
-        SetMapPiece(*piece, m_iNowXIndex, m_iNowYIndex);
-        const float score = GetScore(*piece);
-        DeleteMapPiece(*piece, m_iNowXIndex, m_iNowYIndex);
+        const float score = TryMapPiece(*piece, m_iNowXIndex, m_iNowYIndex);
         m_lScoreInfo.push_back({score, m_iNowXIndex, m_iNowYIndex});
       }
     }
@@ -210,56 +224,104 @@ void PlayScene_MapGenerator::MakeMap() {
 
 // --- the score -------------------------------------------------------------------------------
 
-int PlayScene_MapGenerator::Top(int i) const {
-  for (int j = m_iMapHeightSize; j >= 0; --j) {
-    if (IsFilledBlock(i, j)) return j;
+namespace {
+/// Smallest k with k * b >= v (b > 0).
+int CeilDiv(int v, int b) { return v >= 0 ? (v + b - 1) / b : -((-v) / b); }
+/// Largest k with k * b <= v (b > 0).
+int FloorDiv(int v, int b) { return v >= 0 ? v / b : -((-v + b - 1) / b); }
+}  // namespace
+
+void PlayScene_MapGenerator::ResetMeasures() {
+  const int w = std::max(0, m_iMapWidthSize);
+  const int h = std::max(0, m_iMapHeightSize);
+  const auto cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h + 1);
+  m_aBlocks.assign(cells, 0);
+  m_aColumnTop.assign(static_cast<std::size_t>(w), -1);
+  m_aColumnHoles.assign(static_cast<std::size_t>(w), 0);
+  m_aColumnOver.assign(static_cast<std::size_t>(w), 0);
+  m_aRowFilled.assign(static_cast<std::size_t>(h), 0);
+  m_iSumHeight = 0;
+  m_iSumHoles = 0;
+  m_iSumOver = 0;
+  // A row of an area without columns counts as complete.
+  m_iFullRows = w == 0 ? h : 0;
+  for (int i = 0; i < w; ++i) {
+    bool any = false;
+    for (int j = 0; j <= h; ++j) {
+      if (!IsFilledBlock(i, j)) continue;
+      any = true;
+      m_aBlocks[static_cast<std::size_t>(i) * static_cast<std::size_t>(h + 1) + static_cast<std::size_t>(j)] = 1;
+      if (j < h && ++m_aRowFilled[static_cast<std::size_t>(j)] == w) ++m_iFullRows;
+    }
+    if (any) CountColumn(i);
   }
-  return -1;
 }
 
-int PlayScene_MapGenerator::GetTotalHeight() const {
-  int sum = 0;
-  for (int i = 0; i < m_iMapWidthSize; ++i) sum += Top(i) + 1;
-  return sum;
-}
-
-int PlayScene_MapGenerator::GetTotalEmptySpace() const {
-  int sum = 0;
-  for (int i = 0; i < m_iMapWidthSize; ++i) {
-    const int top = Top(i);
-    for (int j = 0; j <= top; ++j) {
-      if (!IsFilledBlock(i, j)) ++sum;
+void PlayScene_MapGenerator::CountColumn(int i) {
+  const int h = m_iMapHeightSize;
+  const unsigned char* column = m_aBlocks.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(h + 1);
+  int top = h;
+  while (top >= 0 && column[top] == 0) --top;
+  int holes = 0;
+  for (int j = 0; j < top; ++j) holes += column[j] == 0 ? 1 : 0;
+  int over = 0;
+  if (holes > 0) {
+    int j = top;
+    while (column[j] != 0) {
+      ++over;
+      --j;
     }
   }
-  return sum;
+  const auto at = static_cast<std::size_t>(i);
+  m_iSumHeight += (top + 1) - (m_aColumnTop[at] + 1);
+  m_iSumHoles += holes - m_aColumnHoles[at];
+  m_iSumOver += over - m_aColumnOver[at];
+  m_aColumnTop[at] = top;
+  m_aColumnHoles[at] = holes;
+  m_aColumnOver[at] = over;
 }
 
-int PlayScene_MapGenerator::GetTotalEmptyBlock() const {
-  int sum = 0;
-  for (int i = 0; i < m_iMapWidthSize; ++i) {
-    int run = 0;
-    bool gap = false;
-    for (int j = Top(i); j >= 0; --j) {
-      if (!IsFilledBlock(i, j)) {
-        gap = true;
-        break;
+void PlayScene_MapGenerator::SyncMeasures(int x, int y, int w, int h) {
+  const int width = std::max(0, m_iMapWidthSize);
+  const int height = std::max(0, m_iMapHeightSize);
+  if (m_aColumnTop.size() != static_cast<std::size_t>(width) ||
+      m_aRowFilled.size() != static_cast<std::size_t>(height)) {
+    ResetMeasures();
+    return;
+  }
+  if (w <= 0 || h <= 0 || m_iOneBlockSize <= 0) return;
+  const int b = m_iOneBlockSize;
+  const int i0 = std::max(0, CeilDiv(x, b));
+  const int i1 = std::min(width - 1, FloorDiv(x + w - 1, b));
+  const int j0 = std::max(0, CeilDiv(y, b));
+  const int j1 = std::min(height, FloorDiv(y + h - 1, b));
+  for (int i = i0; i <= i1; ++i) {
+    unsigned char* column = m_aBlocks.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(height + 1);
+    bool changed = false;
+    for (int j = j0; j <= j1; ++j) {
+      const unsigned char now = IsFilledBlock(i, j) ? 1 : 0;
+      if (column[j] == now) continue;
+      column[j] = now;
+      changed = true;
+      if (j == height) continue;
+      int& row = m_aRowFilled[static_cast<std::size_t>(j)];
+      if (now != 0) {
+        if (++row == width) ++m_iFullRows;
+      } else if (row-- == width) {
+        --m_iFullRows;
       }
-      ++run;
     }
-    if (gap) sum += run;
+    if (changed) CountColumn(i);
   }
-  return sum;
 }
 
-int PlayScene_MapGenerator::GetCompleteLine() const {
-  int lines = 0;
-  for (int j = 0; j < m_iMapHeightSize; ++j) {
-    bool full = true;
-    for (int i = 0; i < m_iMapWidthSize && full; ++i) full = IsFilledBlock(i, j);
-    if (full) ++lines;
-  }
-  return lines;
-}
+int PlayScene_MapGenerator::GetTotalHeight() const { return m_iSumHeight; }
+
+int PlayScene_MapGenerator::GetTotalEmptySpace() const { return m_iSumHoles; }
+
+int PlayScene_MapGenerator::GetTotalEmptyBlock() const { return m_iSumOver; }
+
+int PlayScene_MapGenerator::GetCompleteLine() const { return m_iFullRows; }
 
 int PlayScene_MapGenerator::GetOtherBlockContect(const MapPiece& piece) const {
   static constexpr int kNeighbours[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};

@@ -124,6 +124,9 @@ class PlayScene_MapGenerator : public engine::Component {
   bool CruchCheck(const MapPiece& piece);
   void SetMapPiece(const MapPiece& piece, int x, int y);
   void DeleteMapPiece(const MapPiece& piece, int x, int y);
+  /// The score of the piece at (x, y), as copying it there, scoring and clearing it would
+  /// give; the piece's rectangle is left empty on every layer.
+  float TryMapPiece(const MapPiece& piece, int x, int y);
   float GetScore(const MapPiece& piece) const;
   int GetTotalHeight() const;
   int GetTotalEmptySpace() const;
@@ -141,11 +144,33 @@ class PlayScene_MapGenerator : public engine::Component {
 
  private:
   int Draw(int a, int b) const;
+  /// The block row where the piece comes to rest in block column i, dropped from the area's
+  /// top row as the CruchCheck loop drops it (SideCheck passed there).
+  int DropRow(const MapPiece& piece, int i) const;
   PiecePtr LookUp(int id) const;
-  /// Highest filled row of column i in H .. 0, or -1.
-  int Top(int i) const;
   void CopyWall(const std::vector<PiecePtr>& variants, int x, int y);
   void CopyPiece(const PiecePtr& piece, int x, int y);
+  /// Empties the block measures for the area's size.
+  void ResetMeasures();
+  /// Brings the block measures up to date after layer 0 changed inside the cell rectangle
+  /// [x, x + w) x [y, y + h): only the blocks whose lower-left cell lies in it are read,
+  /// and only the columns and rows among them are counted again.
+  void SyncMeasures(int x, int y, int w, int h);
+  /// Counts column i again (its top, holes and the run above its highest hole).
+  void CountColumn(int i);
 
   std::vector<TileGrid> m_lLayers;
+
+  // The block measures of the score, kept as pieces are copied and cleared so that a
+  // candidate costs only its own rectangle: blocks i in [0, width), j in [0, height] (the
+  // top measure also looks at the row above the area), column by column.
+  std::vector<unsigned char> m_aBlocks;
+  std::vector<int> m_aColumnTop;    // highest filled row, or -1
+  std::vector<int> m_aColumnHoles;  // empty blocks below the top
+  std::vector<int> m_aColumnOver;   // filled run from the top down to a hole, 0 without a hole
+  std::vector<int> m_aRowFilled;    // filled blocks of each row below the area's top
+  int m_iSumHeight = 0;
+  int m_iSumHoles = 0;
+  int m_iSumOver = 0;
+  int m_iFullRows = 0;
 };

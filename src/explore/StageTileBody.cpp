@@ -12,29 +12,13 @@
 
 namespace {
 
-/// Hands the solid cells of a tile layer to the grid collider beside it.
-class StageWallCells : public engine::Component, public engine::tilemap::ISolidCellReceiver {
- public:
-  void SetSolidCells(const std::vector<engine::tilemap::CellPos>& cells, engine::Vector2 cellSize) override {
-    auto* grid = GetComponent<engine::physics::TileGridCollider2D>();
-    if (grid == nullptr) return;
-    m_lCells.clear();
-    m_lCells.reserve(cells.size());
-    for (const auto& c : cells) m_lCells.push_back({c.x, c.y});
-    grid->SetSolidCells(cellSize, {0.0f, 0.0f}, m_lCells);
-  }
-
- private:
-  std::vector<engine::physics::TileCell> m_lCells;
-};
-
 constexpr float kCell = 0.32f;
 
 }  // namespace
 
 void AddWallColliders(engine::GameObject& blockLayer) {
+  // The layer hands its solid cells to the grid collider beside it at each rebuild.
   blockLayer.AddComponent<engine::physics::TileGridCollider2D>();
-  blockLayer.AddComponent<StageWallCells>();
 }
 
 void SetDoorColliderSolid(EndTileObj& door, bool solid) {

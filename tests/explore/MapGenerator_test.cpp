@@ -239,6 +239,33 @@ TEST_F(MapGeneratorTest, ScoreMeasuresFollowTheirRules) {
   EXPECT_EQ(gen->GetScore(*one), score);
 }
 
+TEST_F(MapGeneratorTest, ScoreMeasuresFollowClearedPieces) {
+  Run(3, 3, {}, Direction::None, Direction::None);
+  gen->ClearMap();
+  const PiecePtr one = pieces[1];
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {6, 0}, {12, 0}, {0, 6}, {0, 12}}) {
+    gen->SetMapPiece(*one, x, y);
+  }
+  EXPECT_EQ(gen->GetTotalHeight(), 3 + 1 + 1);
+  EXPECT_EQ(gen->GetCompleteLine(), 1);
+  // Clearing the middle of column 0 leaves a hole under one block.
+  gen->DeleteMapPiece(*one, 0, 6);
+  EXPECT_EQ(gen->GetTotalHeight(), 5);
+  EXPECT_EQ(gen->GetTotalEmptySpace(), 1);
+  EXPECT_EQ(gen->GetTotalEmptyBlock(), 1);
+  // Clearing a block of the full row breaks the line and empties column 1.
+  gen->DeleteMapPiece(*one, 6, 0);
+  EXPECT_EQ(gen->GetCompleteLine(), 0);
+  EXPECT_EQ(gen->GetTotalHeight(), 3 + 0 + 1);
+  // The hook's rectangle is cleared whole, its empty block included: column 0 keeps row 2.
+  gen->DeleteMapPiece(*pieces[3], 0, 0);
+  EXPECT_EQ(gen->GetTotalHeight(), 3 + 0 + 1);
+  EXPECT_EQ(gen->GetTotalEmptySpace(), 2);
+  EXPECT_EQ(gen->GetTotalEmptyBlock(), 1);
+  EXPECT_FALSE(gen->IsFilledBlock(0, 0));
+  EXPECT_TRUE(gen->IsFilledBlock(0, 2));
+}
+
 TEST_F(MapGeneratorTest, OneBlockWideAreaCountsAWallContactOnce) {
   Run(1, 1, {}, Direction::None, Direction::None);
   gen->ClearMap();
