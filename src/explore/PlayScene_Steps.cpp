@@ -63,8 +63,11 @@ void PlayScene_Controller::Update() {
       if (m_pChar != nullptr && m_pChar->GetTileState() != Character::TileState::Safe) {
         float d = m_pNowStage->m_isClear ? 0.0f : row->m_fSufferDamage;
         const float base = d;
-        if (const auto stimulants = m_pChar->GetBuffList(BuffManager::Type::PollutionStimulant, 0, false)) {
-          for (const BuffPtr& buff : *stimulants) d -= base * buff->m_fValue / 100.0f;
+        // The running stimulants, as GetBuffList(PollutionStimulant, 0, false) lists them, read
+        // in place: this tick runs every few seconds of an idle stage and must not allocate.
+        for (const BuffPtr& buff : m_pChar->m_lBuffList) {
+          if (buff->m_isEnd || buff->GetBuffType() != BuffManager::Type::PollutionStimulant || buff->m_isLock) continue;
+          d -= base * buff->m_fValue / 100.0f;
         }
         if (d < 0.0f) d = 0.0f;
         m_pChar->SufferRp(d);
