@@ -28,6 +28,7 @@
 #include "model/BonusEventManager.h"
 #include "model/CharacterManager.h"
 #include "net/PlayerManager.h"
+#include "explore/PlayScene_ResultRows.h"
 #include "panels/PanelUi.h"
 #include "panels/economy/LobbyScene_RewardResultPanel.h"
 #include "platform/Settings.h"
@@ -68,6 +69,8 @@ std::string Multiplier(float value) {
 
 /// The market's state when it opens in the stage (the lobby market's PlayScene state).
 constexpr int kMarketStatePlayScene = 1;
+/// Draw order of the result table's rows (above the result screen's own widgets).
+constexpr int kRowDepth = 32;
 
 std::string Replace(std::string text, std::string_view what, const std::string& with) {
   const std::size_t at = text.find(what);
@@ -169,11 +172,11 @@ void PlayScene_Controller::ShowResultUI() {
   int rows = 0;
   for (const auto& rescued : m_lGetCharacterList) {
     if (!rescued) continue;
-    AddResultRow(table, "Character_" + std::to_string(rows), rescued->m_pData->m_strName);
+    BuildResultCharacterRow(engine::GameObject::Create("Character_" + std::to_string(rows), &table), kRowDepth).Init(*rescued);
     ++rows;
   }
   for (const auto& [id, count] : m_dGetItemList) {
-    AddResultRow(table, "Item_" + std::to_string(id), Text("ITEM_" + std::to_string(id)) + " x" + std::to_string(count));
+    BuildResultItemRow(engine::GameObject::Create("Item_" + std::to_string(id), &table), kRowDepth).InitContent(id, count);
     ++rows;
   }
   panelui::SetShown(*result, "Empty", rows == 0);

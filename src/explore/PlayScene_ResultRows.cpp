@@ -95,13 +95,13 @@ void PlayScene_ItemContent::InitContent(int id, int count) {
 
 // --- survivor row -------------------------------------------------------------------------
 
-void PlayScene_CharacterContent::Init(const CharacterManager::TempCharacterOwn& character) {
+void PlayScene_CharacterContent::Init(const CharacterManager::CharacterBaseData& base,
+                                      const std::vector<ItemManager::Item>& equipped) {
   engine::GameObject& row = GetGameObject();
-  const CharacterManager::CharacterBaseData& base = *character.m_pData;
   Frames(row, "CitizenImg", base.m_iRareType);
   if (engine::GameObject* portrait = ChildAt(row, "CitizenImg")) {
     // Survivors are drawn in the mutant style, whatever their grade, and happy.
-    citizenportrait::Draw(*portrait, base, character.m_lEquipItem, citizenportrait::Style::Mutant, "_happy");
+    citizenportrait::Draw(*portrait, base, equipped, citizenportrait::Style::Mutant, "_happy");
   }
   SetText(row, "Name", Text("NAME") + " : " + base.m_strName);
   SetText(row, "Job", Text("JOB") + " : " + Text("JOB_" + std::to_string(base.m_iJobId)));

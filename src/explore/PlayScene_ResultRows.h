@@ -13,7 +13,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
+#include <vector>
+
 #include "model/CharacterManager.h"
+#include "model/ItemManager.h"
 
 namespace engine {
 class GameObject;
@@ -28,7 +31,9 @@ class PlayScene_ItemContent : public engine::Component {
 class PlayScene_CharacterContent : public engine::Component {
  public:
   /// Fills the row for a survivor rescued on the run.
-  void Init(const CharacterManager::TempCharacterOwn& character);
+  void Init(const CharacterManager::TempCharacterOwn& character) { Init(*character.m_pData, character.m_lEquipItem); }
+  void Init(const CharacterManager::CharacterOwn& character) { Init(*character.m_pData, character.m_lEquipItem); }
+  void Init(const CharacterManager::CharacterBaseData& base, const std::vector<ItemManager::Item>& equipped);
 
   /// The grid of pollution pips and the pip template.
   engine::GameObject* m_pPollutionLevelGrid = nullptr;

@@ -38,11 +38,11 @@ void BuildResult(GameObject& uiRoot, PlayScene_Controller& scene) {
   Text(goods, "GoldLabel", -200.0f, 0.0f, kResultDepth + 2);
   Text(goods, "RubyLabel", 200.0f, 0.0f, kResultDepth + 2);
   GameObject& scroll = Node(result, "Scroll View", 0.0f, -200.0f);
-  scroll.AddComponent<engine::ui::Panel>().SetClipping({0.0f, 0.0f}, {800.0f, 300.0f});
+  scroll.AddComponent<engine::ui::Panel>().SetClipping({0.0f, 0.0f}, {900.0f, 400.0f});
   scroll.AddComponent<engine::ui::ScrollView>();
-  GameObject& table = Node(scroll, "Table", -380.0f, 140.0f);
+  GameObject& table = Node(scroll, "Table", 0.0f, 110.0f);
   auto& layout = table.AddComponent<engine::ui::Table>();
-  layout.SetColumns(4);
+  layout.SetColumns(1);
   layout.SetHideInactive(true);
   Text(result, "Empty", 0.0f, -200.0f, kResultDepth + 2);
 
@@ -106,11 +106,3 @@ void BuildStageResultScreens(GameObject& uiRoot, GameObject& hud, PlayScene_Cont
   scene.m_pRewardBackPanel = BackPanel(uiRoot, "RewardBackPanel", kResultDepth + 40);
 }
 
-// --- rows ------------------------------------------------------------------------------------------------
-
-GameObject& AddResultRow(GameObject& table, const std::string& name, const std::string& text) {
-  GameObject& row = Node(table, name);
-  row.AddComponent<engine::ui::Widget>(190.0f, 140.0f).SetDepth(kResultDepth + 2);
-  Text(row, "Label", 0.0f, -50.0f, kResultDepth + 3, text);
-  return row;
-}

@@ -16,6 +16,3 @@ class PlayScene_Controller;
 
 /// Builds the screens under `uiRoot` and hands them to `scene`.
 void BuildStageResultScreens(engine::GameObject& uiRoot, engine::GameObject& hud, PlayScene_Controller& scene);
-
-/// A row of the result table: a rescued citizen or an item with its count.
-engine::GameObject& AddResultRow(engine::GameObject& table, const std::string& name, const std::string& text);
