@@ -157,7 +157,8 @@ PlayScene_WebRequest::Request PlayScene_WebRequest::BuildExploreExitBody(const P
 
 void PlayScene_WebRequest::ExploreExit() {
   PlayScene_Controller* scene = m_pPlayScene != nullptr ? m_pPlayScene : GetComponent<PlayScene_Controller>();
-  if (scene == nullptr) return;
+  // The tutorial's run never reaches the server: the tutorial applies it on the device.
+  if (scene == nullptr || TutorialGate::IsEnable()) return;
   const Character* c = scene->m_pChar;
   const bool alive = c != nullptr && c->m_pCharacterOwn && c->m_pCharacterOwn->m_iHp != 0;
   AnalyticsManager& analytics = AnalyticsManager::GetInst();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "data/MapManager.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/tilemap/TileMap.h"
@@ -61,6 +63,7 @@ class StageWalkTest : public StageTest {
     map->m_iBossRate = 0;
     MapManager::GetInst().m_lMapDataList->push_back(map);
     MapManager::GetInst().SetNowSelectMap(950);
+    engine::Random::InitState(kSeed);
     engine::SceneManager::LoadScene("PlayScene");
     Tick(3);
     scene = engine::GameObject::Find(SceneControllers::kObjectName)->GetComponent<PlayScene_Controller>();
@@ -109,6 +112,8 @@ class StageWalkTest : public StageTest {
   }
 
   static constexpr engine::Vector2 kPress{540.0f, 300.0f};
+  /// The engine's random source starts from this seed before the scene loads.
+  static constexpr std::uint32_t kSeed = 20261227;
   PlayScene_Controller* scene = nullptr;
   Character* c = nullptr;
   bool m_isHeld = false;

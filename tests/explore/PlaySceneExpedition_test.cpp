@@ -1,0 +1,147 @@
+// A whole expedition played headless: a scripted joystick steers the citizen through every
+// stage of the run, each stage clears, its exit door opens, the next stage loads, the last
+// exit walks the citizen home, the result screen's OK sends "explore/exit" whose body matches
+// the run's loot; the same run twice from the same seed leaves the same trace.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "explore/PlayScene_WebRequest.h"
+#include "explore/StageWalkFixture.h"
+#include "frame/LanguageManager.h"
+#include "json/JsonText.h"
+#include "panels/PanelUi.h"
+#include "services/AdManager.h"
+
+namespace {
+
+/// Records what the stage would post instead of posting it.
+class RecordingExplore : public PlayScene_WebRequest {
+ public:
+  void SendRequest(std::string api, Request data) override {
+    m_lSent.emplace_back(std::move(api), TolvyJson::WritePlainJson(TolvyJson::PlainValue(std::move(data))));
+  }
+  std::vector<std::pair<std::string, std::string>> m_lSent;
+};
+
+constexpr const char* kResult = "UI Root/ResultPanel";
+constexpr int kFrameLimit = 64 * 120;
+
+struct Outcome {
+  std::vector<std::string> trace;
+  std::vector<std::pair<std::string, std::string>> sent;
+  std::string expectedBody;
+  int stagesCleared = 0;
+  int doorsOpened = 0;
+  bool resultShown = false;
+};
+
+class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
+ protected:
+  /// Steers toward a point with the stick held at full tilt (pressed once, then moved).
+  void SteerTo(engine::Vector2 target) {
+    const engine::Vector2 d = SafeNormalized(target - Pos());
+    if (!m_isHeld) {
+      engine::Input::QueuePointerDown(kPress);
+      m_isHeld = true;
+      return;
+    }
+    engine::Input::QueuePointerMove({kPress.x + d.x * 48.0f, kPress.y + d.y * 48.0f});
+  }
+
+  /// What the stage does after its last monster died, for a stage left without monsters.
+  void ClearEmptyStage() {
+    PlayScene_Controller::Stage& stage = *scene->GetNowStage();
+    bool anyAlive = false;
+    for (const auto& ref : stage.m_pMonsters) {
+      if (const Monster* m = ref.Get(); m != nullptr && m->GetUnitState() != UnitBase::UnitState::Dead) anyAlive = true;
+    }
+    if (anyAlive || stage.m_isClear) return;
+    stage.m_isClear = true;
+    scene->SetUpdate(false);
+    scene->MoveCameraEndTile();
+  }
+
+  /// Plays the run from the start button to the result screen and its OK.
+  Outcome Play() {
+    Outcome out;
+    auto& requests = scene->GetGameObject().AddComponent<RecordingExplore>();
+    requests.m_pPlayScene = scene;
+    scene->m_pPlayWebRequest = &requests;
+    int stage = scene->GetNowStageNum();
+    bool entered = false;
+    for (int frame = 0; frame < kFrameLimit && !ui.IsShown(kResult); ++frame) {
+      PlayScene_Controller::Stage& now = *scene->GetNowStage();
+      const PlayScene_MapGenerator& gen = *now.m_pMapGenerator;
+      if (scene->GetNowStageNum() != stage) {
+        stage = scene->GetNowStageNum();
+        entered = false;
+      }
+      if (scene->IsStart()) entered = true;
+      float x = 0.0f;
+      float y = 0.0f;
+      if (!entered) {
+        // Off the entry door into the room.
+        now.GetStartPos(x, y);
+        const engine::Vector2 in = stagetest::Inward(gen.m_ePrevEdgePos);
+        SteerTo({x + in.x * 2.0f, y + in.y * 2.0f});
+      } else if (!now.m_isClear || !scene->GetUpdate()) {
+        ClearEmptyStage();
+        if (m_isHeld) {
+          engine::Input::QueuePointerUp(kPress);
+          m_isHeld = false;
+        }
+      } else {
+        now.GetEndPos(x, y);
+        SteerTo({x, y});
+      }
+      Tick();
+      if (!gen.m_isLock && out.doorsOpened < stage) out.doorsOpened = stage;
+      const engine::Vector2 p = Pos();
+      out.trace.push_back(std::to_string(frame) + " s" + std::to_string(scene->GetNowStageNum()) + " " +
+                          std::to_string(std::bit_cast<std::uint32_t>(p.x)) + " " +
+                          std::to_string(std::bit_cast<std::uint32_t>(p.y)) + (scene->IsStart() ? " run" : " stop") +
+                          " g" + std::to_string(scene->m_iGetGold) + " i" + std::to_string(scene->m_dGetItemList.size()));
+    }
+    if (m_isHeld) {
+      engine::Input::QueuePointerUp(kPress);
+      m_isHeld = false;
+      Tick();
+    }
+    out.resultShown = ui.IsShown(kResult);
+    for (const auto& [n, s] : scene->GetStageMap()) out.stagesCleared += s->m_isClear ? 1 : 0;
+    out.expectedBody =
+        TolvyJson::WritePlainJson(TolvyJson::PlainValue(PlayScene_WebRequest::BuildExploreExitBody(*scene)));
+    if (out.resultShown) ui.TapOrThrow(std::string(kResult) + "/OkBtn");
+    out.sent = requests.m_lSent;
+    return out;
+  }
+};
+
+TEST_F(PlaySceneExpeditionTest, AWholeRunFromTheStartToTheExitReportAndTheSameSeedGivesTheSameTrace) {
+  const Outcome first = Play();
+  ASSERT_TRUE(first.resultShown);
+  EXPECT_EQ(first.stagesCleared, 2);
+  EXPECT_EQ(first.doorsOpened, 2);
+  EXPECT_EQ(scene->GetNowStageNum(), 2);
+  EXPECT_EQ(c->GetUnitState(), UnitBase::UnitState::Normal);
+  EXPECT_EQ(panelui::GetText(*scene->m_pResultPanel, "GameState"), LanguageManager::GetInst().GetText("EXPLORE_END"));
+  ASSERT_EQ(first.sent.size(), 1u);
+  EXPECT_EQ(first.sent[0].first, "explore/exit");
+  EXPECT_EQ(first.sent[0].second, first.expectedBody);
+
+  // The same run again from the same seed.
+  TearDown();
+  SetUp();
+  const Outcome second = Play();
+  EXPECT_EQ(second.trace, first.trace);
+  EXPECT_EQ(second.sent, first.sent);
+}
+
+}  // namespace
