@@ -15,6 +15,7 @@
 #include "engine/tween/ObjectTweens.h"
 #include "explore/JoyStick.h"
 #include "explore/PlayScene_Controller.h"
+#include "explore/PlayScene_ExploreInfoContent.h"
 #include "explore/SaturatingCount.h"
 #include "explore/StageObjects.h"
 #include "explore/StageTiles.h"
@@ -25,7 +26,10 @@
 namespace {
 
 /// Message kinds of the floating texts.
-enum MessageKind : int { kNormal = 0, kAvoid = 1, kBuff = 2 };
+using MessageType = ShowUpMessageType;
+constexpr MessageType kNormal = MessageType::Normal;
+constexpr MessageType kAvoid = MessageType::Avoid;
+constexpr MessageType kBuff = MessageType::Buff;
 
 /// Plain decimal without trailing zeros: 10 as "10", 2.5 as "2.5".
 std::string PlainNumber(float value) {
@@ -83,51 +87,13 @@ void Character::OnDestroy() {
   m_kWalkOut.Kill();
 }
 
-// --- buffs -------------------------------------------------------------------------------------
-
-BuffPtr Character::GetBuff(BuffManager::Type buffType, int conditionValue, bool isLock) {
-  for (const BuffPtr& buff : m_lBuffList) {
-    if (buff->m_isEnd || buff->GetBuffType() != buffType || buff->m_isLock != isLock) continue;
-    if (conditionValue != 0 && buff->m_pBuffData->m_iConditionValue != -1 &&
-        conditionValue > buff->m_pBuffData->m_iConditionValue) {
-      continue;
-    }
-    return buff;
-  }
-  return nullptr;
-}
-
-std::shared_ptr<std::vector<BuffPtr>> Character::GetBuffList(BuffManager::Type buffType, int conditionValue, bool isLock) {
-  auto list = std::make_shared<std::vector<BuffPtr>>();
-  for (const BuffPtr& buff : m_lBuffList) {
-    if (buff->m_isEnd || buff->GetBuffType() != buffType || buff->m_isLock != isLock) continue;
-    if (conditionValue != 0 && buff->m_pBuffData->m_iConditionValue != -1 &&
-        conditionValue > buff->m_pBuffData->m_iConditionValue) {
-      continue;
-    }
-    list->push_back(buff);
-  }
-  return list;
-}
-
-void Character::AddBuff(std::shared_ptr<const BuffManager::buffData> buffData, float changeValue) {
-  if (!buffData) return;
-  auto buff = std::make_shared<Buff>(std::move(buffData), this);
-  if (changeValue != 0.0f) buff->m_fValue = changeValue;
-  m_lBuffList.push_back(std::move(buff));
-}
-
-bool Character::IsExistBuff(BuffManager::Type buffType) {
-  for (const BuffPtr& buff : m_lBuffList) {
-    if (!buff->m_isEnd && buff->m_isActive && buff->GetBuffType() == buffType) return true;
-  }
-  return false;
-}
-
 // --- damage --------------------------------------------------------------------------------------
 
-void Character::ShowText(const std::string& text, int messageType, float, float, float, float, float, float) {
-  if (m_pPlayScene != nullptr) m_pPlayScene->ShowUpStringEffect(*this, text, messageType);
+void Character::ShowText(const std::string& text, ShowUpMessageType messageType, float r, float g,
+                         float b, float orR, float orG, float orB) {
+  if (m_pPlayScene == nullptr) return;
+  m_pPlayScene->ShowUpStringEffect(GetTransform(), {0.0f, 1.2f}, {0.5f, 0.5f, 1.0f}, {text, messageType},
+                                   {r, g, b, 1.0f}, {orR, orG, orB, 1.0f});
 }
 
 void Character::SufferHp(float damage, bool isAction, bool isAvoid) {
@@ -174,8 +140,8 @@ void Character::SetHp(float value) {
   if (m_pCharacterOwn) {
     m_pCharacterOwn->m_iHp = (m_fHp > 0.0f && m_fHp < 1.0f) ? 1 : static_cast<std::int32_t>(m_fHp);
   }
-  if (m_pPlayScene != nullptr) m_pPlayScene->UpdateHpBar();
-  UpdateBuff();
+  if (m_pPlayScene != nullptr) m_pPlayScene->SetHpBar();
+  ConditionBuffCheck(BuffManager::Type::HpLessAddBuff);
   if (m_fHp <= 0.0f && m_eUnitState != UnitState::Dead) {
     StartDeath();
   }
@@ -183,8 +149,8 @@ void Character::SetHp(float value) {
 
 void Character::SetRp(float value) {
   m_fRp = value > 0.0f ? value : 0.0f;
-  if (m_pPlayScene != nullptr) m_pPlayScene->UpdateShieldBar();
-  UpdateBuff();
+  if (m_pPlayScene != nullptr) m_pPlayScene->SetShieldBar();
+  ConditionBuffCheck(BuffManager::Type::RpLessAddBuff);
 }
 
 // --- speed and movement ------------------------------------------------------------------------------
@@ -352,22 +318,23 @@ void Character::GetItem(int itemId, int count) {
   if (m_pPlayScene == nullptr) return;
   int& held = m_pPlayScene->GetItemList()[itemId];
   held = SaturatingAdd(held, count);
-  m_pPlayScene->UpdateItemCount();
-  m_pPlayScene->AddInfoMessage("+ " + LanguageManager::GetInst().GetText("ITEM_" + std::to_string(itemId)), 0, itemId);
+  m_pPlayScene->SetItemCntLabel();
+  m_pPlayScene->UpdateExploreInfo("+ " + LanguageManager::GetInst().GetText("ITEM_" + std::to_string(itemId)),
+                                  PlayScene_ExploreInfoContent::Type::Item, itemId);
 }
 
 void Character::GetGold(int gold) {
   PlayShot("dh_getitem");
   if (m_pPlayScene == nullptr) return;
   m_pPlayScene->GetGold(gold);
-  m_pPlayScene->AddInfoMessage("+ " + std::to_string(gold), 1, 0);
+  m_pPlayScene->UpdateExploreInfo("+ " + std::to_string(gold), PlayScene_ExploreInfoContent::Type::Gold, 0);
 }
 
 void Character::GetRuby(int ruby) {
   PlayShot("dh_getitem");
   if (m_pPlayScene == nullptr) return;
   m_pPlayScene->GetRuby(ruby);
-  m_pPlayScene->AddInfoMessage("+ " + std::to_string(ruby), 2, 0);
+  m_pPlayScene->UpdateExploreInfo("+ " + std::to_string(ruby), PlayScene_ExploreInfoContent::Type::Ruby, 0);
 }
 
 void Character::GetCitizen(std::shared_ptr<CharacterManager::CharacterOwn> character) {

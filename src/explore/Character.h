@@ -13,6 +13,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "explore/ShowUpMessage.h"
 #include "explore/StageObjects.h"
 #include "explore/UnitBase.h"
 #include "model/CharacterManager.h"
@@ -32,8 +33,7 @@ class Character : public UnitBase {
   // --- UnitBase overrides ---------------------------------------------------------------
   BuffPtr GetBuff(BuffManager::Type buffType, int conditionValue, bool isLock) override;
   std::shared_ptr<std::vector<BuffPtr>> GetBuffList(BuffManager::Type buffType, int conditionValue, bool isLock) override;
-  /// Adds a running buff of the row. The merge with a running buff of the same kind, the
-  /// activation effects and the HUD rows belong to the buff layer; here the buff is appended.
+  /// Adds a buff of the row, or merges it into a running buff of its kind (Buff.h).
   void AddBuff(std::shared_ptr<const BuffManager::buffData> buffData, float changeValue) override;
   void UnitUpdate() override;
   void Move(engine::Vector2 dir) override;
@@ -78,7 +78,13 @@ class Character : public UnitBase {
   int GetItemMaxCount() const { return m_iItemMaxCnt; }
   void SetMoveLock(bool isLock) { m_isMoveLock = isLock; }
   bool IsMoveLock() const { return m_isMoveLock; }
+  /// True when a buff of that kind is active and not ended.
   bool IsExistBuff(BuffManager::Type buffType);
+  /// The activation popup of a buff row over the character.
+  void ActiveBuffEffect(const BuffManager::buffData& buffData);
+  /// The conditional grants of `kind` (HpLessAddBuff or RpLessAddBuff) after an HP or RP
+  /// change, then the buff upkeep.
+  void ConditionBuffCheck(BuffManager::Type kind);
 
   /// The mood face last set ("nomal", "angry", "sad").
   const std::string& GetMood() const { return m_strMood; }
@@ -104,18 +110,25 @@ class Character : public UnitBase {
   bool m_isMoveLock = false;
   engine::tween::TweenHandle m_pAlphaDGTween;
   engine::tween::TweenHandle m_pActiveBuffSeq;
+  /// The buff-activation popup (children "TextMesh" and "Img"), set on the object.
+  engine::Ref<engine::GameObject> m_pActiveBuff;
 
  private:
   void SetMood(const std::string& mood);
   void SetCollidersOn(bool on);
   void StartDeath();
   void HeadTilt();
-  void ShowText(const std::string& text, int messageType, float r, float g, float b, float orR, float orG, float orB);
+  void ShowText(const std::string& text, ShowUpMessageType messageType, float r, float g, float b,
+                float orR, float orG, float orB);
+  /// Plays the popup for every unlocked match of a lookup whose row shows one.
+  void PopupFound(const Buff& buff);
   engine::Coroutine StunRoutine(float time);
   engine::Coroutine InvincibleRoutine(float time);
   engine::Coroutine RevivalRoutine(float hp, float rp);
 
   std::string m_strMood = "nomal";
+  /// The row whose activation popup shows now.
+  int m_iActiveBuffPopupId = 0;
   float m_fHeadTilt = 0.0f;
   bool m_isCollidersOn = true;
   engine::tween::TweenHandle m_kWalkOut;

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widget.h"
+#include "explore/ExploreHud.h"
 #include "explore/JoyStick.h"
 #include "explore/PlayScene_Controller.h"
 #include "explore/PlayScene_ResultUi.h"
@@ -90,6 +91,8 @@ void BuildUi(GameObject& uiRoot, PlayScene_Controller& scene) {
   GameObject& tutorial = Node(uiRoot, "TutorialPanel");
   tutorial.SetActive(false);
   scene.m_pTutorialPanel = tutorial;
+
+  BuildExploreHud(uiRoot, hud, missions, scene);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 // (transitions and result, population, HUD), declared here with plain bodies.
 //
 // Its work is split over PlayScene_Controller.cpp (start and chain), PlayScene_Steps.cpp
-// (frame and physics steps, pause) and PlayScene_Stubs.cpp (the later layers' operations).
+// (frame and physics steps, pause), PlayScene_Stubs.cpp (the later layers' operations) and
+// PlayScene_Hud*.cpp (the HUD).
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,11 +20,15 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UiTypes.h"
 #include "explore/Character.h"
+#include "explore/PlayScene_ExploreInfoContent.h"
+#include "explore/ShowUpMessage.h"
 #include "explore/PlayScene_MapGenerator.h"
 #include "explore/StageObjects.h"
 #include "frame/SceneControllerBase.h"
 #include "model/CharacterManager.h"
+#include "model/MissionManager.h"
 
 class PlayScene_WebRequest;
 class JoyStick;
@@ -32,6 +38,7 @@ class EndTileObj;
 namespace engine {
 class GameObject;
 class Prefab;
+class Transform;
 }
 
 class PlayScene_Controller : public SceneControllerBase {
@@ -188,29 +195,114 @@ class PlayScene_Controller : public SceneControllerBase {
   virtual void RandomSituateCharacter(const StageManager::StageData&) {}
   virtual void RandomSituateBossMonster(Stage&, int /*bossId*/) {}
 
-  // --- HUD -------------------------------------------------------------------------------------
+  // --- HUD (PlayScene_Hud*.cpp) ---------------------------------------------------------------
+  using ShowUpMessageType = ::ShowUpMessageType;
+  using ShowUpMessage = ::ShowUpMessage;
+  /// A mission progress view: the mission, its seconds left on screen, whether it is done.
+  class MissionStateView {
+   public:
+    std::shared_ptr<MissionManager::MissionData> m_pMData;
+    float m_fViewTime = 0.0f;
+    bool m_bCompleted = false;
+  };
+  using MissionStateViewPtr = std::shared_ptr<MissionStateView>;
+  /// One remaining-monster arrow and the monster it points to.
+  class RemainMonsterArrow {
+   public:
+    engine::Ref<engine::GameObject> m_pArrow;
+    engine::Ref<Monster> m_pMonster;
+  };
+
+  /// Layout (mirrored by the stored setting "InGameUI") and first fill of every HUD element.
   virtual void InitUI();
-  /// A short text rising above a unit. `messageType` is the HUD's message kind.
+  void SetHpBar();
+  void SetShieldBar();
+  void UpdateCurrentExpBar();
+  void SetGoldLabel();
+  void SetRubyLabel();
+  /// The stage's radiation drain per second after the citizen's pollution buffs.
+  void SetPollutionLabel();
+  void SetMonsterLabel();
+  void SetItemCntLabel();
+  void StageNumUpdate();
+  /// Adds a loot message row; the oldest leaves at row 0.
+  void UpdateExploreInfo(const std::string& strMsg, PlayScene_ExploreInfoContent::Type type, int ItemId);
+  void ClearExploreInfo();
+  /// A text over `trans` at `localPos` that rises 0.5 units in one of four directions (never
+  /// the one the unit used last) and fades. The bag-full and locked-door kinds are dropped
+  /// while one of the same kind shows.
+  void ShowUpStringEffect(engine::Transform& trans, engine::Vector2 localPos, engine::Vector3 localScale,
+                          ShowUpMessage message, engine::ui::Color textColor, engine::ui::Color outlineColor);
+  /// The same over a unit at (0, 1.2), scale 0.5, in white with a dark outline.
   virtual void ShowUpStringEffect(UnitBase& unit, const std::string& text, int messageType);
-  virtual void RemainMonsterCheck() {}
-  virtual void RemainMonsterRaderUpdate() {}
-  virtual void RemainMonsterArrowUpdate() {}
-  virtual void UpdateExpAddEffect() {}
-  virtual void UpdateHpEffect(bool /*isWarning*/) {}
-  virtual void UpdateHpBar() {}
-  virtual void UpdateShieldBar() {}
-  virtual void UpdateItemCount() {}
-  virtual void UpdateGoldLabel() {}
-  virtual void UpdateRubyLabel() {}
-  virtual void AddInfoMessage(const std::string& /*text*/, int /*type*/, int /*id*/) {}
-  virtual void CheckMissionProgress() {}
-  virtual void UpdateMissionStateView() {}
-  virtual void UpdateMissionCompleteLabel() {}
-  virtual void BuffGridReposition() {}
+  bool ShowUpMessageCheck(ShowUpMessageType type) const;
+  /// Queues an experience gain (after the bonus event); nothing at the maximum level.
+  void AddExpBar(int iAddExp);
+  /// Animates the next queued gain unless one animates (every frame).
+  virtual void UpdateExpAddEffect();
+  void LevelUpEffect();
+  void SetMissionList();
+  virtual void CheckMissionProgress();
+  virtual void UpdateMissionStateView();
+  virtual void UpdateMissionCompleteLabel();
+  /// Shows or refreshes a mission view; false when it found neither a view of its kind nor a
+  /// free row (then, with `bReserv`, it waits in m_pMissionStateRVList).
+  bool AddMissionStateView(const MissionStateViewPtr& pState, bool bReserv);
+  void RefreshMissionStatePosition();
+  virtual void RemainMonsterCheck();
+  virtual void RemainMonsterRaderUpdate();
+  virtual void RemainMonsterArrowUpdate();
+  /// Screen glow and heartbeat: red while `isWarning`, else green.
+  virtual void UpdateHpEffect(bool isWarning);
+  /// Re-lays out the HUD's buff grid.
+  virtual void BuffGridReposition();
+  // The former names of the HUD's refreshes.
+  void UpdateHpBar() { SetHpBar(); }
+  void UpdateShieldBar() { SetShieldBar(); }
+  void UpdateItemCount() { SetItemCntLabel(); }
+  void UpdateGoldLabel() { SetGoldLabel(); }
+  void UpdateRubyLabel() { SetRubyLabel(); }
+  void AddInfoMessage(const std::string& text, int type, int id) {
+    UpdateExploreInfo(text, static_cast<PlayScene_ExploreInfoContent::Type>(type), id);
+  }
 
   /// The last text ShowUpStringEffect showed, and how many it showed.
   const std::string& GetLastShowUpText() const { return m_strLastShowUp; }
   int GetShowUpCount() const { return m_iShowUpCount; }
+
+  // --- HUD fields (PlayScene_Hud*.cpp) --------------------------------------------------------------
+  std::vector<MissionStateViewPtr> m_pMissionStateList;
+  std::vector<MissionStateViewPtr> m_pMissionStateRVList;
+  engine::Ref<engine::GameObject> m_pHpBar;
+  engine::Ref<engine::GameObject> m_pShieldBar;
+  engine::Ref<engine::GameObject> m_pExpBar;
+  engine::Ref<engine::GameObject> m_pMessageGrid;
+  engine::Ref<engine::GameObject> m_pMissionStateTable;
+  MissionStateViewPtr m_pDeletingMSView;
+  engine::Ref<engine::GameObject> m_pMissionCompleteLabel;
+  bool m_bMissionCompAning = false;
+  std::deque<std::string> m_pMSCompleteLabelList;
+  engine::Ref<engine::GameObject> m_pHPEffect;
+  std::deque<int> m_pExpAddList;
+  engine::Ref<engine::GameObject> m_pNowGrid;
+  std::vector<std::shared_ptr<ShowUpMessage>> m_lShowUpMessageList;
+  bool m_bExpAning = false;
+  engine::Ref<engine::GameObject> m_pStageNum;
+  std::shared_ptr<const engine::Prefab> m_pTextMesh;
+  std::vector<RemainMonsterArrow> m_lRemainMonsterList;
+  std::shared_ptr<const engine::Prefab> m_pRemainMonsterArrow;
+  engine::Ref<engine::GameObject> m_pRemainMonsterArrowGrid;
+  engine::Ref<engine::GameObject> m_pRemainMonsterRader;
+  engine::Ref<engine::GameObject> m_pRemainMonsterRaderPoint;
+  float m_fRemainMonsterRaderZRotation = 0.0f;
+  engine::Ref<engine::GameObject> m_pUIRoot;
+  /// The HUD's buff list, its row template and the template of the icons over units.
+  engine::Ref<engine::GameObject> m_pBuffGrid;
+  std::shared_ptr<const engine::Prefab> m_pBuffContent;
+  std::shared_ptr<const engine::Prefab> m_pDebuffIcon;
+  /// The experience and level-up tweens in progress.
+  engine::tween::TweenHandle m_pExpSeq;
+  engine::tween::TweenHandle m_pMissionCompleteSeq;
 
   // --- fields in the scene's order ---------------------------------------------------------------
   bool m_isUpdate = true;

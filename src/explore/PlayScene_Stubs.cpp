@@ -1,5 +1,5 @@
 // The operations of the stage's later layers as far as this layer needs them: the
-// placement of the character, the HUD set-up and floating texts.
+// placement of the character.
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
@@ -23,17 +23,4 @@ void PlayScene_Controller::RandomSituateMyCharacter() {
   obj.GetTransform().SetPosition({x, y, 0.1f * y});
   m_vStartPos = {x, y};
   m_kLastMovedPos = {x, y};
-}
-
-void PlayScene_Controller::InitUI() {
-  if (engine::GameObject* list = m_pMissionList.Get()) {
-    list->SetActive(true);
-    if (engine::GameObject* start = list->FindChild("StartBtn")) start->SetActive(true);
-    if (engine::GameObject* resume = list->FindChild("ResumeBtn")) resume->SetActive(false);
-  }
-}
-
-void PlayScene_Controller::ShowUpStringEffect(UnitBase&, const std::string& text, int) {
-  m_strLastShowUp = text;
-  ++m_iShowUpCount;
 }

@@ -45,6 +45,12 @@ class Monster : public UnitBase {
   enum class Action : int { None = 0, TargetFire = 1, TopFire = 6 };
 
   virtual void SetMonsterState(MonsterState state) { m_eMonsterState = state; }
+  // Buff lookups and additions (Buff.cpp): only unlocked buffs are found, no popup plays.
+  BuffPtr GetBuff(BuffManager::Type buffType, int conditionValue, bool isLock) override;
+  std::shared_ptr<std::vector<BuffPtr>> GetBuffList(BuffManager::Type buffType, int conditionValue, bool isLock) override;
+  void AddBuff(std::shared_ptr<const BuffManager::buffData> buffData, float changeValue) override;
+  /// A hit of `damage` HP (a reflected one when `isReflection`).
+  virtual void SufferHp(int damage, bool /*isReflection*/) { SetHp(GetHp() - static_cast<float>(damage)); }
   /// Walks in `dir` at the monster's current speed (velocity = dir x speed x fixed step).
   void Move(engine::Vector2 dir) override;
   MonsterState GetMonsterState() const { return m_eMonsterState; }

@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/fx/WorldSprite.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
+#include "explore/ExploreHud.h"
 #include "explore/Character.h"
 #include "explore/StageTiles.h"
 
@@ -30,9 +33,21 @@ std::shared_ptr<const engine::Prefab> CharacterTemplate() {
   static const auto character = std::make_shared<const engine::Prefab>("Character", [](engine::GameObject& root) {
     root.SetTag("Character");
     engine::GameObject::Create("SkeletonAnim", &root);
-    engine::GameObject::Create("DebuffGird", &root);
+    engine::GameObject::Create("DebuffGird", &root)
+        .AddComponent<engine::ui::Grid>(engine::ui::Grid::Arrangement::Horizontal, 0.3f, 0.3f);
     engine::GameObject::Create("TargetCollider", &root).SetTag("Character_Target");
-    root.AddComponent<Character>();
+    engine::GameObject& shield = engine::GameObject::Create("ShieldObj", &root);
+    shield.AddComponent<engine::fx::WorldSprite>("ingame_buff_df3", "ingame");
+    shield.SetActive(false);
+    engine::GameObject& popup = engine::GameObject::Create("ActiveBuff", &root);
+    popup.GetTransform().SetLocalPosition({0.0f, 1.6f, 0.0f});
+    engine::GameObject& text = ShowUpTextTemplate()->Instantiate(&popup);
+    text.SetName("TextMesh");
+    engine::GameObject::Create("Img", &popup).AddComponent<engine::fx::WorldSprite>("", "ingame");
+    popup.SetActive(false);
+    Character& unit = root.AddComponent<Character>();
+    unit.m_pShieldObj = shield;
+    unit.m_pActiveBuff = popup;
     AddCharacterBody(root);
   });
   return character;

@@ -74,7 +74,7 @@ class FollowCam : public engine::Component {
 };
 
 /// Message kind of the locked-door text, which never shows twice at once.
-inline constexpr int kLockDoorMessage = 5;
+inline constexpr int kLockDoorMessage = 2;
 
 // The tile objects' authored parts (collider, skeleton, sprite), reached through these.
 void SetDoorColliderSolid(EndTileObj& door, bool solid);

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Layout.h"
 #include "explore/PlayScene_Controller.h"
 
 engine::Vector2 SafeNormalized(engine::Vector2 v) {
@@ -102,6 +103,8 @@ void UnitBase::SetBodyVelocity(engine::Vector2 velocity) {
 }
 
 void UnitBase::UpdateBuff() {
+  if (m_isBuffUpkeep) return;
+  m_isBuffUpkeep = true;
   const float dt = engine::Time::DeltaTime();
   std::size_t i = 0;
   while (i < m_lBuffList.size()) {
@@ -117,6 +120,7 @@ void UnitBase::UpdateBuff() {
           auto* icon = child->GetComponent<DebuffIcon>();
           if (icon != nullptr && icon->m_pBuffData && icon->m_pBuffData->m_iId == buff->m_pBuffData->m_iId) {
             engine::DestroyImmediate(*child);
+            if (auto* layout = grid->GetComponent<engine::ui::Grid>()) layout->Reposition();
             break;
           }
         }
@@ -126,8 +130,10 @@ void UnitBase::UpdateBuff() {
       DestroyObj(*row);
       buff->m_pBuffUiObj.Reset();
     }
+    // Buffs added meanwhile (a grant from an activation) were appended: index i still holds it.
     m_lBuffList.erase(m_lBuffList.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  m_isBuffUpkeep = false;
 }
 
 namespace {

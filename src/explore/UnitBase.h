@@ -85,7 +85,8 @@ class UnitBase : public engine::Component {
   /// Depth: z = m_fPlusZPos + 0.1 * y of the current position.
   void SetZPos();
   /// Per-frame buff upkeep: each buff advances once; ended ones lose their icon and HUD row
-  /// and leave the list.
+  /// and leave the list. A call from inside the upkeep (an activation that changes HP, whose
+  /// SetHp runs the upkeep again) does nothing, so each buff still advances once.
   void UpdateBuff();
   /// At the end of this frame destroys `go` and re-lays out the scene's buff grid.
   void DestroyObj(engine::GameObject& go);
@@ -129,6 +130,9 @@ class UnitBase : public engine::Component {
 
  protected:
   SkeletonLook m_kSkeletonLook;
+  /// The list GetBuffList hands out, refilled in place while nobody else holds it.
+  std::shared_ptr<std::vector<BuffPtr>> m_pBuffListCache;
+  bool m_isBuffUpkeep = false;
   engine::Vector2 m_vBodyVelocity{};
 };
 

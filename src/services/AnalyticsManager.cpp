@@ -21,6 +21,10 @@ void AnalyticsManager::CreateGold(int gold) {
   Record("CreateGold", {{"gold", std::to_string(gold)}}, false);
 }
 
+void AnalyticsManager::CharacterLevelUp(int level) {
+  Record("CharacterLevelUp", {{"level", std::to_string(level)}}, false);
+}
+
 void AnalyticsManager::RandomEventReward(int gold) {
   Record("RandomEventReward", {{"gold", std::to_string(gold)}}, false);
 }

@@ -38,6 +38,8 @@ class AnalyticsManager {
   void LobbyAdReward(int gold);
   /// Event "ExploreReturnAdReward" with the gold gained.
   void ExploreRetrunAdReward(int gold);
+  /// Retention event "CharacterLevelUp" with the new level of the exploring citizen.
+  void CharacterLevelUp(int level);
   /// First-time attribution event "AppRunSuccess".
   void FirstAppRunSuccess();
   /// First-time attribution event "LoginSuccess".
