@@ -163,6 +163,10 @@ void Buff::ActiveCharacterBuff() {
       c.m_isDamageShield = true;
       c.SetUnitState(UnitBase::UnitState::Normal);
       break;
+    case Type::PollutionStimulant:
+      // The HUD's drain figure counts the stimulant from its start.
+      if (c.m_pPlayScene != nullptr) c.m_pPlayScene->SetPollutionLabel();
+      break;
     default: break;
   }
 }
