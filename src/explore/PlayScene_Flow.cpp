@@ -94,6 +94,9 @@ void PlayScene_Controller::NextMap() {
   if (engine::GameObject* label = m_pStageClearLabel.Get()) label->SetActive(false);
   UpdateBlackBack();
   RemainMonsterCheck();
+  SetPollutionLabel();
+  SetMonsterLabel();
+  StageNumUpdate();
 }
 
 void PlayScene_Controller::PrevMap() {
@@ -115,6 +118,9 @@ void PlayScene_Controller::PrevMap() {
   m_pClearBlackBackOutSeq.Kill();
   UpdateBlackBack();
   RemainMonsterCheck();
+  SetPollutionLabel();
+  SetMonsterLabel();
+  StageNumUpdate();
 }
 
 // --- the delayed change --------------------------------------------------------------------------------

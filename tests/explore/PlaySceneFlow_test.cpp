@@ -384,6 +384,7 @@ TEST_F(PlaySceneFlowTest, ARevivalBuffRevivesAtOnceWithoutTheResultScreen) {
   Enter();
   auto row = std::make_shared<BuffManager::buffData>();
   row->m_eType = BuffManager::Type::HpRevival;
+  row->m_iConditionValue = -1;  // unconditional, as the table's rows are
   row->m_iConsumeType = 3;
   row->m_iConsumeValue = 1;
   row->m_fValue = 50.0f;
