@@ -20,6 +20,7 @@
 
 #include "platform/Config.h"
 #include "standin-server/Sandbox.h"
+#include "standin-server/SandboxAccount.h"
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxLobby.h"
 #include "standin-server/StandinServer.h"
@@ -144,11 +145,13 @@ int main(int argc, char** argv) {
     standin::Sandbox sandbox(args.versions);
     standin::SandboxLobby sandboxLobby;
     standin::SandboxExplore explore(sandbox);
+    standin::SandboxAccount account(sandbox);
     standin::StandinServer server(options);
     if (args.sandbox) {
       sandbox.Install(server);
       sandboxLobby.Install(server, sandbox);
       explore.Install(server);
+      account.Install(server);
     }
     server.Start();
     std::cout << "shelter-standin listening on " << server.BaseUrl() << " (downloads " << server.DownloadUrl()

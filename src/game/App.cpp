@@ -173,9 +173,27 @@ void App::SetUp(const platform::Config& config) {
   OkCancelActions::Install();
   panelroutes::InstallPanelPopups();
   InstallModelHooks();
+  InstallGamesService(config);
   InstallLobbyHooks([trace](const std::string& line) { trace->Line(line); });
   InstallLoginSceneHooks(serverDomain);
   engine::SceneManager::LoadScene(SceneRegistry::kLoginScene);
+}
+
+void App::InstallGamesService(const platform::Config& config) {
+  // The games-service stand-in answers as configured; the social layer (the settings
+  // panel's account link, achievements) asks it who is signed in.
+  platform::GamesService& service = platform::GamesService::Instance();
+  service.ApplyConfig(config);
+  SocialManager::UserSource source;
+  source.isSignedIn = [] { return platform::GamesService::Instance().IsSignedIn(); };
+  source.userId = [] { return platform::GamesService::Instance().UserId(); };
+  source.signOut = [] { platform::GamesService::Instance().SignOut(); };
+  source.signIn = [](const SocialManager::Callback& done) {
+    platform::GamesService::Instance().SignIn([done](bool success, const std::string&) {
+      if (done) done(success);
+    });
+  };
+  SocialManager::GetInst().SetUserSource(std::move(source));
 }
 
 // ---- the frame loop --------------------------------------------------------------------------

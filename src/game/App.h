@@ -111,6 +111,8 @@ class App {
 
  private:
   void SetUp(const platform::Config& config);
+  /// Connects the social layer to the games-service stand-in, configured by `config`.
+  static void InstallGamesService(const platform::Config& config);
   /// One frame: tick, trace, pace.
   void Frame();
   bool IsQuit() const;

@@ -124,6 +124,19 @@ std::optional<SandboxPlayer> Sandbox::FindPlayer(int channelType, const std::str
   return std::nullopt;
 }
 
+bool Sandbox::EditPlayerOfSession(const std::optional<std::string>& sessId,
+                                  const std::function<void(SandboxPlayer&, std::vector<SandboxPlayer>&)>& edit) {
+  if (!sessId || sessId->empty()) return false;
+  std::lock_guard lock(m_mutex);
+  for (SandboxPlayer& player : m_lPlayers) {
+    if (player.sessId == *sessId) {
+      edit(player, m_lPlayers);
+      return true;
+    }
+  }
+  return false;
+}
+
 SandboxPlayer* Sandbox::FindLocked(int channelType, const std::string& channelId) {
   for (SandboxPlayer& player : m_lPlayers) {
     if (player.channelType == channelType && player.channelId == channelId) {

@@ -27,6 +27,7 @@
 // The handlers run on the stand-in's server threads; the state is behind one mutex.
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -75,6 +76,10 @@ class Sandbox {
   /// Every player, in order of registration.
   std::vector<SandboxPlayer> Players() const;
   std::optional<SandboxPlayer> FindPlayer(int channelType, const std::string& channelId) const;
+  /// Runs `edit` under the lock on the player whose last login gave `sessId` and on the
+  /// whole player list (which `edit` may change); false when no player has that session.
+  bool EditPlayerOfSession(const std::optional<std::string>& sessId,
+                           const std::function<void(SandboxPlayer& player, std::vector<SandboxPlayer>& all)>& edit);
 
   // The handlers, callable without HTTP. Each takes the record of the request as the
   // stand-in received it and gives the reply envelope.

@@ -1,0 +1,113 @@
+#pragma once
+// The end-to-end set-up: the stand-in server over loopback with the whole sandbox (login,
+// lobby, expedition and account answers), the sample tables packed into the archive it
+// serves, and a client configuration pointing at it in a fresh folder. Run() plays a script
+// headless in the real client and hands back its exit code and trace.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/App.h"
+#include "platform/Config.h"
+#include "platform/archive/ZipBuilder.h"
+#include "standin-server/Sandbox.h"
+#include "standin-server/SandboxAccount.h"
+#include "standin-server/SandboxExplore.h"
+#include "standin-server/SandboxLobby.h"
+#include "standin-server/StandinServer.h"
+#include "support/TestPaths.h"
+
+namespace e2etest {
+
+inline const std::filesystem::path kContent = SHELTER_CONTENT_DIR;
+
+struct ScriptRun {
+  int code = -1;
+  std::string trace;
+  bool Has(const std::string& line) const { return trace.find(line) != std::string::npos; }
+};
+
+class SandboxRoadFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_pathRoot = testsupport::MakeTempDir("e2e-road");
+    platform::Config dev;
+    dev.LoadFile(kContent / "config" / "dev.ini");
+    standin::StandinOptions options;
+    options.aesKey = dev.GetRequired("aes_key");
+    options.aesIv = dev.GetRequired("aes_iv");
+    options.filesDir = m_pathRoot / "files";
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(kContent / "tables")) {
+      entries.emplace_back(entry.path().filename().string(), testsupport::ReadFile(entry.path()));
+    }
+    const std::filesystem::path archive =
+        m_pathRoot / "files" / "Android" / "server2" / "AssetBundles" / "csv_106.dravenholt";
+    std::filesystem::create_directories(archive.parent_path());
+    std::ofstream(archive, std::ios::binary) << testsupport::BuildZip(entries);
+    m_pServer = std::make_unique<standin::StandinServer>(options);
+    m_kSandbox.Install(*m_pServer);
+    m_kLobby.Install(*m_pServer, m_kSandbox);
+    m_kExplore.Install(*m_pServer);
+    m_kAccount.Install(*m_pServer);
+    m_pServer->Start();
+    std::filesystem::create_directories(m_pathRoot / "config");
+    m_pathConfig = m_pathRoot / "config" / "client.ini";
+    m_strConfig = "server = " + m_pServer->BaseUrl() + "\n" + "download = " + m_pServer->DownloadUrl() + "\n" +
+                  "geo_service = " + m_pServer->GeoServiceUrl() + "\n" + "aes_key = " + options.aesKey + "\n" +
+                  "aes_iv = " + options.aesIv + "\n" + "data_dir = " + (m_pathRoot / "data").string() + "\n";
+    WriteConfig();
+  }
+
+  void TearDown() override {
+    m_pServer->Stop();
+    // Every end-to-end run: no request was posted twice.
+    for (const standin::SandboxPost& post : m_kLobby.DoubleSends()) {
+      ADD_FAILURE() << "double send of " << post.api << " " << post.json;
+    }
+  }
+
+  /// Adds "key = value" lines to the client configuration of the next runs.
+  void AddConfig(const std::string& lines) {
+    m_strConfig += lines;
+    WriteConfig();
+  }
+
+  /// Plays `script` headless; `beforeTearDown` runs while the last scene still stands.
+  ScriptRun Run(const std::string& script, std::function<void()> beforeTearDown = {}) const {
+    ScriptRun result;
+    AppOptions options;
+    options.m_strConfigPath = m_pathConfig;
+    options.m_isUseEnvironment = false;
+    options.m_isHeadless = true;
+    options.m_strScript = script;
+    options.m_fnBeforeTearDown = std::move(beforeTearDown);
+    std::ostringstream trace;
+    App app(std::move(options), trace);
+    result.code = app.Run();
+    result.trace = trace.str();
+    return result;
+  }
+
+  std::filesystem::path m_pathRoot;
+  std::filesystem::path m_pathConfig;
+  std::string m_strConfig;
+  standin::Sandbox m_kSandbox;
+  standin::SandboxLobby m_kLobby;
+  standin::SandboxExplore m_kExplore{m_kSandbox};
+  standin::SandboxAccount m_kAccount{m_kSandbox};
+  std::unique_ptr<standin::StandinServer> m_pServer;
+
+ private:
+  void WriteConfig() const { std::ofstream(m_pathConfig) << m_strConfig; }
+};
+
+}  // namespace e2etest
