@@ -134,8 +134,10 @@ class UI_OkCancel : public UI_PopupBase {
     RareSell = 42,
     RareFuel = 43,
     AutoExploreGiveup = 44,
+    /// The raid's result was refused: OK sends it again.
+    PvPBattleEndRetry = 45,
   };
-  static constexpr int kStateCount = 45;
+  static constexpr int kStateCount = 46;
 
   State m_pState = State::Revival;
   /// Side data of the last Show (none when that Show had none).

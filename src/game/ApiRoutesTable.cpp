@@ -19,6 +19,7 @@
 #include "game/LoginReply.h"
 #include "json/JsonRead.h"
 #include "lobby/LobbySceneParts.h"
+#include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
 #include "model/CharacterManager.h"
 #include "model/RoomManager.h"
@@ -188,7 +189,9 @@ void ApiRoutes::AddShelterRoutes() {
   r->complete = CompleteWithRequest(&Lobby::UpdateExpComplete);
   r->fail = routes::Fail(&Lobby::UpdateExpFail);
 
-  Add("shelterFloor/repairGateHp").complete = routes::Complete(&Lobby::RepairGateHpComplete);
+  r = &Add("shelterFloor/repairGateHp");
+  r->complete = routes::Complete(&Lobby::RepairGateHpComplete);
+  r->fail = routes::Fail(&Lobby::RepairGateHpFail);
 }
 
 void ApiRoutes::AddCitizenAndItemRoutes() {
@@ -252,7 +255,10 @@ void ApiRoutes::AddCitizenAndItemRoutes() {
   r->fail = routes::Fail(&Lobby::GoldLevelUpFail);
 
   // Sent by the lobby controller and by the citizen record, without the loading panel.
-  Add("character/desireSets", Type::Play, false).parse = [](Request&, const Ret& ret) { Characters().ParseCharacterDesire(RetOrEmpty(ret)); };
+  r = &Add("character/desireSets", Type::Play, false);
+  r->parse = [](Request&, const Ret& ret) { Characters().ParseCharacterDesire(RetOrEmpty(ret)); };
+  // A refusal takes back the desires the request named, so none shows that the server lacks.
+  r->fail = [](Request& request, int) { LobbyScene_Controller::RollbackDesires(request.m_dData); };
   Add("character/desireIncrs", Type::Play, false);
 
   // Items carried by a citizen or items of the inventory, told apart by the presence of
@@ -356,12 +362,14 @@ void ApiRoutes::AddRaidRoutes() {
   r = &Add("pvp/battleStart");
   r->parse = [](Request&, const Ret& ret) { PvPManager::GetInst().ParsePvPAttackData(ret); };
   r->complete = onPvP([](LobbyScene_PvPControl& control) { control.PvPAttackComplete(); });
+  r->fail = routes::Fail(&Lobby::PvPBattleStartFail);
 
   r = &Add("pvp/battleEnd");
   r->parse = [](Request&, const Ret& ret) { PvPManager::GetInst().ParsePvPBattleEnd(ret, true); };
   r->complete = onPvP([](LobbyScene_PvPControl& control) {
     control.PvPBattleEndComplete(PvPManager::GetInst().m_isWin);
   });
+  r->fail = routes::Fail(&Lobby::PvPBattleEndFail);
 
   r = &Add("pvp/getWeeklyRank");
   r->parse = [](Request&, const Ret& ret) { PvPManager::GetInst().ParsePvPRankData(ret); };

@@ -59,6 +59,8 @@ GameObject& ButtonAt(GameObject& parent, const char* name, const char* sprite, V
   return object;
 }
 
+void BuildProductionHud(GameObject& basic, LobbyScene_Controller& lobby);
+
 // ---- the HUD --------------------------------------------------------------------------------
 
 void BuildHud(GameObject& uiRoot, LobbyScene_Controller& lobby) {
@@ -89,6 +91,24 @@ void BuildHud(GameObject& uiRoot, LobbyScene_Controller& lobby) {
   ButtonAt(grid, "InventoryBtn", "lobby_btn_inven", {50.0f, -800.0f, 0.0f}, [&lobby] { lobby.OpenInventoryPanel(); });
   ButtonAt(grid, "MissionBtn", "lobby_btn_mission", {200.0f, -800.0f, 0.0f},
            [&lobby] { lobby.OpenMissionPanelBtn(); });
+  BuildProductionHud(basic, lobby);
+}
+
+// ---- the production button and the gold icon --------------------------------------------------
+
+void BuildProductionHud(GameObject& basic, LobbyScene_Controller& lobby) {
+  if (GameObject* goods = basic.FindChild("Goods")) {
+    GameObject& icon = Node(*goods, "GoldIcon", {-60.0f, 0.0f, 0.0f});
+    icon.AddComponent<ui::Sprite>(kAtlas, "lobby_icon_gold").SetSize(48.0f, 48.0f);
+  }
+  GameObject& create =
+      ButtonAt(basic, "CreateBtn", "lobby_btn_create", {-420.0f, 400.0f, 0.0f}, [&lobby] { lobby.CreateGold(); });
+  GameObject& remain = Node(create, "RemainTime");
+  Text(remain, "Label", {0.0f, -40.0f, 0.0f}, 12);
+  GameObject& due = Node(create, "Create");
+  Text(due, "Gold", {0.0f, -40.0f, 0.0f}, 12);
+  due.SetActive(false);
+  lobby.m_pCreateBtn = &create;
 }
 
 // ---- the panels ------------------------------------------------------------------------------

@@ -375,6 +375,7 @@ void OkCancelActions::Install() {
   Cancel(State::AdBox, Plain(AdBoxCancel));
   Ok(State::RareSell, Plain(BundleOk));
   Ok(State::RareFuel, Plain(BundleOk));
+  Ok(State::PvPBattleEndRetry, OnLobby([](LobbyScene_WebRequest& r, const SideData&) { r.PvPBattleEnd(); }));
   Ok(State::AutoExploreGiveup, OnLobby([](LobbyScene_WebRequest& r, const SideData& side) {
        r.AutoExploreGiveUp(TolvyJson::ReadInt(Side(side), "characterSrl"), TolvyJson::ReadInt(Side(side), "themaId"));
      }));

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Math.h"
 #include "json/PlainValue.h"
 
 class LobbyHooks {
@@ -28,6 +29,35 @@ class LobbyHooks {
   std::function<TolvyJson::PlainMap()> pvpBattleEndBody;
   /// Opens the offer wall for the player.
   std::function<void()> showOfferWall;
+
+  // --- panel calls of the lobby's replies -------------------------------------------------
+  // The panel classes sit above the lobby; the composition root points these at them. An
+  // unset call (a panel not built yet) skips that step of the reply.
+  /// Citizen info panel: the level-up popup's counts (isResult: the level-up succeeded).
+  std::function<void(bool isResult)> updateLevelUpInfoCount;
+  /// Citizen info panel: closes its rename popup.
+  std::function<void()> closeChangeName;
+  /// Citizen list panel: the first row shown for that citizen redraws itself.
+  std::function<void(int srl)> refreshCitizenListRow;
+  /// Citizen info panel: hides without touching the backdrop.
+  std::function<void()> onlyCloseCitizenInfo;
+  /// Occupation citizen panel: its group info and its list.
+  std::function<void()> updateOccupationCitizenPanel;
+  /// Inventory panel: UpdatePanel(isReset).
+  std::function<void(bool isReset)> updateInventoryPanel;
+  /// Automatic-expedition info panel: unlocks its periodic check and redraws the citizen.
+  std::function<void()> refreshAutoExploreInfo;
+  /// Mission panel: the world position of the "Reward" child of the first row of that
+  /// mission, when the row is shown.
+  std::function<bool(int missionId, engine::Vector3& position)> missionRewardPosition;
+  /// Box reward info panel: hides without its after-close steps.
+  std::function<void()> closeOnlyBoxRewardInfo;
+  /// Banish point panel: hides without its after-close steps.
+  std::function<void()> onlyCloseBanishPoint;
+  /// The store: finishes the pending purchase of that product.
+  std::function<void(const std::string& inAppName)> confirmPendingPurchase;
+  /// The raid state: a previous season's result waits.
+  std::function<bool()> hasPrevSeasonRank;
 
   void Trace(const std::string& line) const {
     if (trace) trace(line);

@@ -24,6 +24,7 @@ class LobbyScene_Alarm : public engine::Component {
   virtual void WaitCitizenCheck() {}
   virtual void CompleteCureCheck() {}
   virtual void ExploreWaitCharacterCheck() {}
+  virtual void CompleteCreateCheck() {}
 };
 
 /// The PvP raid control, a component on the lobby's object "PvPController".

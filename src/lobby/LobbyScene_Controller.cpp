@@ -48,7 +48,8 @@ void SetLabel(engine::ui::Label* label, int value) {
 
 // --- lookup and construction ---------------------------------------------------------------
 
-LobbyScene_Controller::LobbyScene_Controller() = default;
+LobbyScene_Controller::LobbyScene_Controller()
+    : m_pGoldIcon(MakeGoldIconPrefab()), m_pGoldCount(MakeGoldCountPrefab()) {}
 LobbyScene_Controller::~LobbyScene_Controller() = default;
 
 LobbyScene_Controller* LobbyScene_Controller::Find() {

@@ -13,12 +13,16 @@
 //   shelter     - the room stack, scrolling, taps, room and citizen selection
 //                 (LobbyScene_ControllerShelter.cpp)
 //   elevator    - the one cabin and its queue (LobbyScene_ControllerElevator.cpp)
-//   later parts - gold production, timers, alarms, guide pointers, the random ad box:
-//                 declared here, stubs until they are built
+//   gold        - the production button, the collection, room visits and coin bursts
+//                 (LobbyScene_ControllerGold.cpp)
+//   timers      - slot accrual, desire passes, automatic-expedition returns
+//                 (LobbyScene_ControllerTimers.cpp)
+//   later parts - guide pointers, the random ad box: declared here, stubs until built
 //
 // Everything runs on the main thread. Object members marked "scene" are set by the scene
 // builder (game/LobbySceneBuilder) and never assigned by code here.
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -31,6 +35,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/tween/Tween.h"
 #include "frame/SceneControllerBase.h"
+#include "json/PlainValue.h"
 #include "model/CharacterManager.h"
 #include "model/ItemManager.h"
 #include "model/RoomManager.h"
@@ -281,11 +286,48 @@ class LobbyScene_Controller : public SceneControllerBase {
   /// The first-return camera show on the gate room.
   void FirstExploreReturnShow(LobbyScene_Room& gate);
 
-  // --- later parts (declared; their behaviour is built with their own parts) ------------------
-  virtual void CharacterSlotCheck() {}
-  virtual void CreateTimeCheck() {}
-  virtual void AutoExploreReturnEndCheck() {}
-  virtual void DesireTimeCheck() {}
+  // --- gold production and coin bursts (LobbyScene_ControllerGold.cpp) ------------------------
+  /// Refreshes the production button: the not-exist text, the time left, or the sum due.
+  virtual void CreateTimeCheck();
+  /// Sends the collection request when the production is due; nothing otherwise.
+  virtual void CreateGold();
+  /// After a collection: visits every unlocked production room, deepest first.
+  virtual void ShelterCreateGoldRoomCheck();
+  /// Visits the next room of m_lCreateRoomList (0.45 s per room); unlocks touch at the end.
+  virtual void ShelterCreateGold();
+  /// Coin burst from the walking citizen of the random event.
+  virtual void RandomCreateGold();
+  /// Coins from a UI point that fly to "GoldIcon"; when the last in-flight coin lands the
+  /// goods bar is refreshed (and, after a first collection, the review question asked).
+  void CreateGoldEffect(int iconCnt, engine::Vector2 destiniPos, int power);
+  /// Coins from a UI world point in a fan of angles and distances; the goods bar is
+  /// refreshed 1.2 s later whatever the coins do.
+  void GettingGoldEffect(engine::Vector3 kStartPos, float fStartAngle, float fEndAngle, float fStartDis,
+                         float fEndDis, int iCreateCount);
+  /// The default templates of the coin and of the "+ gold" text.
+  static engine::Prefab MakeGoldIconPrefab();
+  static engine::Prefab MakeGoldCountPrefab();
+  /// The UI point over a world point of the shelter view (through the screen).
+  engine::Vector2 WorldToUiPoint(engine::Vector3 world) const;
+
+  // --- citizen timers (LobbyScene_ControllerTimers.cpp) ----------------------------------------
+  /// Icons of every walking citizen, then its slot accrual (experience or HP) from the server
+  /// clock.
+  virtual void CharacterSlotCheck();
+  /// Desire passes that are due (at most ten per call), then one "character/desireSets".
+  virtual void DesireTimeCheck();
+  /// Sends "character/desireSets" {"idPerSrl": map}.
+  virtual void WebRequestCreateDesire(TolvyJson::PlainMap pCharacterDesireList);
+  /// Asks the server to end every automatic expedition whose way home is over.
+  virtual void AutoExploreReturnEndCheck();
+  /// A refused "autoExplore/end": the check is armed again kAutoExploreEndRetrySeconds later.
+  void AutoExploreReturnEndRetryLater();
+  /// A refused "character/desireSets": the desires it named are taken back from the records
+  /// that still carry them, and their figures are refreshed.
+  static void RollbackDesires(const TolvyJson::PlainMap& request);
+  /// Seconds of the server clock before a refused "autoExplore/end" is tried again.
+  static constexpr int kAutoExploreEndRetrySeconds = 10;
+
 
   // --- fields: touch and scrolling ---------------------------------------------------------
   float m_fScrollTopY = 0.0f;
@@ -406,6 +448,22 @@ class LobbyScene_Controller : public SceneControllerBase {
   bool m_isReviewShow = false;
   float m_fNowRoomYPos = 0.0f;
   bool m_isAutoExploreReturnEndCheck = false;
+  /// Server second at which a refused "autoExplore/end" re-arms the check; 0 when none waits.
+  std::int64_t m_iAutoExploreEndRetryTime = 0;
+
+  // --- fields: gold production -------------------------------------------------------------
+  /// Floor record ids of the production rooms still to visit, in visiting order.
+  std::vector<int> m_lCreateRoomList;
+  /// Coins of the running bursts still in flight.
+  int m_iCreateGoldIconCnt = 0;
+  /// One coin sprite of the UI layer.
+  engine::Prefab m_pGoldIcon;
+  /// The world-space "+ gold" text over a production room.
+  engine::Prefab m_pGoldCount;
+  /// The running room visit.
+  engine::tween::Sequence m_kCreateGoldSequence;
+  /// The production button shows the no-production-room text.
+  bool m_isCreateBtnNotExistShown = false;
 
   // --- first-steps guide pointers and the pulse highlight (LobbyScene_ControllerGuide.cpp) ---
   /// A pointer on a target; a target has at most one.

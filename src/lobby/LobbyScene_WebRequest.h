@@ -120,6 +120,9 @@ class LobbyScene_WebRequest : public engine::Component {
   /// Hands a request to the server client: Play, with the loading panel. Tests override it
   /// to read the bodies.
   virtual void SendRequest(std::string api, Request data);
+  /// Hands a request to the server client as Play without the loading panel (the lobby's
+  /// background requests).
+  virtual void SendQuietRequest(std::string api, Request data);
 
   /// Api path of the total-rank request.
   static constexpr const char* kTotalRankApi = "pvp/getTotalRank";
@@ -133,67 +136,68 @@ class LobbyScene_WebRequest : public engine::Component {
 
   // --- shelter floors --------------------------------------------------------------
   virtual void UnlockFloorComplete();
-  virtual void UnlockFloorFail(int /*failType*/) {}
+  virtual void UnlockFloorFail(int failType);
   virtual void UpgradeFloorComplete();
-  virtual void UpgradeFloorFail(int /*failType*/) {}
+  virtual void UpgradeFloorFail(int failType);
   virtual void RoomSlotEntryComplete(bool isSelectSlot);
-  virtual void RoomSlotEntryFail(int /*failType*/) {}
+  virtual void RoomSlotEntryFail(int failType);
   virtual void RoomSlotExitComplete(bool isDirect);
-  virtual void RoomSlotExitFail(int /*failType*/) {}
+  virtual void RoomSlotExitFail(int failType);
   virtual void CureMutationComplete(bool isDirect);
-  virtual void CureMutationFail(int /*failType*/) {}
+  virtual void CureMutationFail(int failType);
   virtual void ChangeMutationComplete(bool isDirect);
-  virtual void ChangeMutationFail(int /*failType*/) {}
-  virtual void ProductItemStartComplete() {}
-  virtual void ProductItemStartFail(int /*failType*/) {}
-  virtual void ProductItemComplete(int /*recipeId*/) {}
-  virtual void ProductItemFail(int /*failType*/) {}
-  virtual void CreateGoldComplete() {}
-  virtual void CreateGoldFail(int /*failType*/) {}
-  virtual void UpdateExpComplete(const Request& /*request*/) {}
-  virtual void UpdateExpFail(int /*failType*/) {}
+  virtual void ChangeMutationFail(int failType);
+  virtual void ProductItemStartComplete();
+  virtual void ProductItemStartFail(int failType);
+  virtual void ProductItemComplete(int recipeId);
+  virtual void ProductItemFail(int failType);
+  virtual void CreateGoldComplete();
+  virtual void CreateGoldFail(int failType);
+  virtual void UpdateExpComplete(const Request& request);
+  virtual void UpdateExpFail(int failType);
   virtual void RepairGateHpComplete();
+  virtual void RepairGateHpFail(int failType);
 
   // --- citizens --------------------------------------------------------------------
   virtual void ExploreReturnComplete(const Request& request);
-  virtual void ExploreReturnFail(int /*failType*/) {}
+  virtual void ExploreReturnFail(int failType);
   virtual void RemoveInsideCitizenListComplete(const Request& request);
   virtual void RemoveWaitCitizenListComplete(const Request& /*request*/) {}
   virtual void RemoveWaitMutationListComplete(const Request& /*request*/) {}
   virtual void RemoveRescueMutationComplete() {}
   virtual void RemoveInsideCitizenInfoComplete(const Request& request);
   virtual void RemoveWaitCitizenInfoComplete() {}
-  virtual void RemoveCharacterFail(int /*failType*/) {}
+  virtual void RemoveCharacterFail(int failType);
   virtual void CitizenConvertInsideComplete(const Request& request);
-  virtual void CitizenConvertInsideFail(int /*failType*/) {}
-  virtual void EquipItemComplete() {}
-  virtual void EquipItemFail(int /*failType*/) {}
-  virtual void RpCureComplete(const Request& /*request*/) {}
-  virtual void RpCureFail(int /*failType*/) {}
-  virtual void AllCitizenRpCureComplete(const Request& /*request*/) {}
-  virtual void AllCitizenRpCureFail(int /*failType*/) {}
-  virtual void ChangeCharacterNameComplete() {}
-  virtual void ChangeCharacterNameFail(int /*failType*/) {}
-  virtual void DesireClearComplete() {}
-  virtual void DesireClearFail(int /*failType*/) {}
-  virtual void GoldLevelUpComplete(const Request& /*request*/) {}
-  virtual void GoldLevelUpFail(int /*failType*/) {}
+  virtual void CitizenConvertInsideFail(int failType);
+  virtual void EquipItemComplete();
+  virtual void EquipItemFail(int failType);
+  virtual void RpCureComplete(const Request& request);
+  virtual void RpCureFail(int failType);
+  virtual void AllCitizenRpCureComplete(const Request& request);
+  virtual void AllCitizenRpCureFail(int failType);
+  virtual void ChangeCharacterNameComplete();
+  virtual void ChangeCharacterNameFail(int failType);
+  virtual void DesireClearComplete();
+  virtual void DesireClearFail(int failType);
+  virtual void GoldLevelUpComplete(const Request& request);
+  virtual void GoldLevelUpFail(int failType);
 
   // --- items -----------------------------------------------------------------------
   /// Items carried back by a citizen were sold; `items` is the request's list of
   /// [item id, count].
-  virtual void CharacterSellsItemComplete(const TolvyJson::PlainList& /*items*/) {}
+  virtual void CharacterSellsItemComplete(const TolvyJson::PlainList& items);
   /// Items of the inventory were sold; `items` as above.
-  virtual void InventorySellsItemComplete(const TolvyJson::PlainList& /*items*/) {}
-  virtual void SellItemsFail(int /*failType*/) {}
-  virtual void FuelItemsComplete() {}
-  virtual void FuelItemsFail(int /*failType*/) {}
-  virtual void DecomposeItemComplete() {}
-  virtual void DecomposeItemFail(int /*failType*/) {}
+  virtual void InventorySellsItemComplete(const TolvyJson::PlainList& items);
+  virtual void SellItemsFail(int failType);
+  virtual void FuelItemsComplete();
+  virtual void FuelItemsFail(int failType);
+  virtual void DecomposeItemComplete();
+  virtual void DecomposeItemFail(int failType);
 
   // --- expeditions -----------------------------------------------------------------
   virtual void UnlockMapComplete(const Request& /*request*/) {}
-  virtual void UnlockMapFail(int /*failType*/) {}
+  virtual void UnlockMapFail(int failType);
   /// Leaves the loading panel up while the exploration scene loads.
   virtual void ExploreStartComplete() {}
   /// Closes the loading panel (kept up for this path) before its popup.
@@ -201,78 +205,81 @@ class LobbyScene_WebRequest : public engine::Component {
 
   // --- mailbox ---------------------------------------------------------------------
   virtual void StorageGetComplete() {}
-  virtual void StorageGetFail(int /*failType*/) {}
+  virtual void StorageGetFail(int failType);
   virtual void StorageRewardComplete() {}
-  virtual void StorageRewardFail(int /*failType*/) {}
+  virtual void StorageRewardFail(int failType);
   virtual void StorageDeleteComplete() {}
-  virtual void StorageDeleteFail(int /*failType*/) {}
+  virtual void StorageDeleteFail(int failType);
 
   // --- raids and occupation (lobby side) -------------------------------------------
   virtual void GetPvPRankComplete() {}
-  virtual void GetPvPRankFail(int /*failType*/) {}
+  virtual void GetPvPRankFail(int failType);
   virtual void GetTotalRankComplete(const Request& /*request*/) {}
-  virtual void GetTotalRankFail(int /*failType*/) {}
+  virtual void GetTotalRankFail(int failType);
   virtual void InvasionStartComplete() {}
-  virtual void InvasionStartFail(int /*failType*/) {}
+  virtual void InvasionStartFail(int failType);
+  virtual void PvPBattleStartFail(int failType);
+  /// Offers to send the raid's result again.
+  virtual void PvPBattleEndFail(int failType);
 
   // --- rewards and market ----------------------------------------------------------
   virtual void RewardAdExploreEndComplete(int /*adType*/) {}
-  virtual void RewardAdFail(int /*failType*/) {}
-  virtual void RandomEventComplete() {}
-  virtual void RandomEventFail(int /*failType*/) {}
+  virtual void RewardAdFail(int failType);
+  virtual void RandomEventComplete();
+  virtual void RandomEventFail(int failType);
   virtual void GetGuideMissionRewardComplete(const Request& /*request*/) {}
-  virtual void GetGuideMissionRewardFail(int /*failType*/) {}
+  virtual void GetGuideMissionRewardFail(int failType);
   virtual void BanishPointGachaComplete() {}
-  virtual void BanishPointGachaFail(int /*failType*/) {}
+  virtual void BanishPointGachaFail(int failType);
   virtual void ChallengeRewardGetComplete() {}
-  virtual void ChallengeRewardGetFail(int /*failType*/) {}
+  virtual void ChallengeRewardGetFail(int failType);
   /// `isInApp`: the request carried "inAppPaidObj" (a store purchase to confirm).
   virtual void MarketBuyComplete(int /*marketId*/, bool /*isInApp*/) {}
-  virtual void MarketBuyFail(int /*failType*/) {}
-  virtual void InventoryLevelUpComlete() {}
-  virtual void InventoryLevelUpFail(int /*failType*/) {}
+  virtual void MarketBuyFail(int failType);
+  virtual void InventoryLevelUpComlete();
+  virtual void InventoryLevelUpFail(int failType);
   virtual void LobbyRandomAdReNewComplete() {}
-  virtual void LobbyRandomAdReNewFail(int /*failType*/) {}
+  virtual void LobbyRandomAdReNewFail(int failType);
 
   // --- missions --------------------------------------------------------------------
   virtual void MissionChangeComplete() {}
-  virtual void MissionChangeFail(int /*failType*/) {}
+  virtual void MissionChangeFail(int failType);
   virtual void MissionCompleteComplete(const Request& /*request*/) {}
-  virtual void MissionCompleteFail(int /*failType*/) {}
+  virtual void MissionCompleteFail(int failType);
 
   // --- account, tutorial and promotion ---------------------------------------------
   virtual void ClearTutorialComplete(bool /*isOnGoing*/) {}
-  virtual void ClearTutorialFail(int /*failType*/) {}
+  virtual void ClearTutorialFail(int failType);
   virtual void DropOutComplete();
-  virtual void DropOutFail(int /*failType*/) {}
+  virtual void DropOutFail(int failType);
   virtual void GetUserComplete();
-  virtual void GetUserFail(int /*failType*/) {}
+  virtual void GetUserFail(int failType);
   virtual void UpdateChannelComplete();
-  virtual void UpdateChannelFail(int /*failType*/) {}
+  virtual void UpdateChannelFail(int failType);
   virtual void MappingRegistComplete(const Request& request);
-  virtual void MappingRegistFail(int /*failType*/) {}
+  virtual void MappingRegistFail(int failType);
   virtual void MappingGetComplete(const Reply& data, const Request& request);
-  virtual void MappingGetFail(int /*failType*/) {}
+  virtual void MappingGetFail(int failType);
   virtual void MappingLoginComplete();
-  virtual void MappingLoginFail(int /*failType*/) {}
+  virtual void MappingLoginFail(int failType);
   virtual void PromoWithTolvyComplete() {}
-  virtual void PromoWithTolvyFail(int /*failType*/) {}
+  virtual void PromoWithTolvyFail(int failType);
 
   // --- automatic expeditions -------------------------------------------------------
   virtual void AutoExploreStartComplete(const Request& /*request*/) {}
-  virtual void AutoExploreStartFail(int /*failType*/) {}
+  virtual void AutoExploreStartFail(int failType);
   virtual void AutoExploreUpdateComplete(const Reply& /*data*/, const Request& /*request*/) {}
-  virtual void AutoExploreUpdateFail(int /*failType*/) {}
+  virtual void AutoExploreUpdateFail(int failType);
   virtual void AutoExploreReturnStartComplete() {}
-  virtual void AutoExploreReturnStartFail(int /*failType*/) {}
+  virtual void AutoExploreReturnStartFail(int failType);
   virtual void AutoExploreReExploreComplete() {}
-  virtual void AutoExploreReExploreFail(int /*failType*/) {}
+  virtual void AutoExploreReExploreFail(int failType);
   virtual void AutoExploreReturnEndComplete(const Request& /*request*/) {}
-  virtual void AutoExploreReturnEndFail(int /*failType*/) {}
+  virtual void AutoExploreReturnEndFail(int failType);
   virtual void AutoExploreFastReturnEndComplete(const Request& /*request*/) {}
-  virtual void AutoExploreFastReturnEndFail(int /*failType*/) {}
+  virtual void AutoExploreFastReturnEndFail(int failType);
   virtual void AutoExploreRevivalComplete() {}
-  virtual void AutoExploreRevivalFail(int /*failType*/) {}
+  virtual void AutoExploreRevivalFail(int failType);
   virtual void AutoExploreGiveUpComplete(const Request& /*request*/) {}
-  virtual void AutoExploreGiveUpFail(int /*failType*/) {}
+  virtual void AutoExploreGiveUpFail(int failType);
 };

@@ -64,6 +64,10 @@ void LobbyScene_WebRequest::SendRequest(std::string api, Request data) {
   WebServer::Instance().StartWebRequest(std::move(api), std::move(data), true, WebServer::RequestData::Type::Play);
 }
 
+void LobbyScene_WebRequest::SendQuietRequest(std::string api, Request data) {
+  WebServer::Instance().StartWebRequest(std::move(api), std::move(data), false, WebServer::RequestData::Type::Play);
+}
+
 namespace {
 
 int SelectedSrl(const LobbyScene_Controller* lobby) {
