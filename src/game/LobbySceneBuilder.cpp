@@ -109,6 +109,13 @@ void BuildProductionHud(GameObject& basic, LobbyScene_Controller& lobby) {
   Text(due, "Gold", {0.0f, -40.0f, 0.0f}, 12);
   due.SetActive(false);
   lobby.m_pCreateBtn = &create;
+
+  // The alarm bar: its icons stand in a row above the goods.
+  GameObject& grid = Node(basic, "AlarmGrid", {0.0f, 1150.0f, 0.0f});
+  LobbyScene_Alarm& alarm = lobby.GetGameObject().AddComponent<LobbyScene_Alarm>();
+  alarm.m_pAlarmGrid = &grid;
+  alarm.m_pLobbyScene = &lobby;
+  lobby.m_pAlarm = &alarm;
 }
 
 // ---- the panels ------------------------------------------------------------------------------
@@ -212,6 +219,7 @@ void BuildLobbyScene() {
 void InstallLobbyHooks(std::function<void(const std::string&)> trace) {
   LobbyHooks& hooks = LobbyHooks::Get();
   hooks.trace = std::move(trace);
+  InstallLobbyReplyHooks();
   hooks.takeInvasionReward = [] {
     InvasionManager& invasion = InvasionManager::GetInst();
     const bool isPending = invasion.m_isInvasionGetReward;

@@ -23,3 +23,5 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
 /// Sets the lobby's hooks into the layers above it: the trace, the occupation reward flag
 /// and the raid-end body.
 void InstallLobbyHooks(std::function<void(const std::string&)> trace);
+/// Points the panel calls of the lobby's replies at the built panel classes (LobbyHooks).
+void InstallLobbyReplyHooks();

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 
-LobbyScene_Alarm::~LobbyScene_Alarm() = default;
 LobbyScene_PvPControl::~LobbyScene_PvPControl() = default;
 TutorialManager::~TutorialManager() = default;
 

@@ -7,25 +7,12 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "lobby/LobbyScene_Alarm.h"
 
 namespace TolvyJson {
 class JsonObjectCollection;
 }
 
-/// The alarm bar of the lobby.
-class LobbyScene_Alarm : public engine::Component {
- public:
-  ~LobbyScene_Alarm() override;
-  /// Removes or updates the guide-step alarm from PlayerManager::m_iGuideStep; nothing
-  /// while the tutorial runs.
-  virtual void GuideStepClearCheck() {}
-  /// The alarm checks that lobby replies re-run (the alarm bar's own work).
-  virtual void WaitMutationCheck() {}
-  virtual void WaitCitizenCheck() {}
-  virtual void CompleteCureCheck() {}
-  virtual void ExploreWaitCharacterCheck() {}
-  virtual void CompleteCreateCheck() {}
-};
 
 /// The PvP raid control, a component on the lobby's object "PvPController".
 class LobbyScene_PvPControl : public engine::Component {
@@ -36,6 +23,10 @@ class LobbyScene_PvPControl : public engine::Component {
   ~LobbyScene_PvPControl() override;
   /// Opens the raid panel.
   virtual void OpenPvPPanel() {}
+  /// Hides the raid panel.
+  virtual void ClosePvPPanel() {}
+  /// Opens the previous season's reward panel.
+  virtual void OpenPvPRewardPanel() {}
   /// With a match opens the target panel, without one the no-target notice.
   virtual void PvPMatchingComplete() {}
   virtual void PvPMatchingFail(int /*failType*/) {}

@@ -120,6 +120,7 @@ void LobbyScene_Controller::Start() {
   if (isPlayerView) {
     RandomEventCheck();
     CitizenHpCheck();
+    if (m_pAlarm != nullptr) m_pAlarm->Init();
     if (!IsTutorial()) CitizenTouchAbleUpdate();
   }
   if (IsTutorial()) {

@@ -196,7 +196,7 @@ class LobbyScene_WebRequest : public engine::Component {
   virtual void DecomposeItemFail(int failType);
 
   // --- expeditions -----------------------------------------------------------------
-  virtual void UnlockMapComplete(const Request& /*request*/) {}
+  virtual void UnlockMapComplete(const Request& request);
   virtual void UnlockMapFail(int failType);
   /// Leaves the loading panel up while the exploration scene loads.
   virtual void ExploreStartComplete() {}
@@ -204,51 +204,51 @@ class LobbyScene_WebRequest : public engine::Component {
   virtual void ExploreStartFail(int /*failType*/) {}
 
   // --- mailbox ---------------------------------------------------------------------
-  virtual void StorageGetComplete() {}
+  virtual void StorageGetComplete();
   virtual void StorageGetFail(int failType);
-  virtual void StorageRewardComplete() {}
+  virtual void StorageRewardComplete();
   virtual void StorageRewardFail(int failType);
-  virtual void StorageDeleteComplete() {}
+  virtual void StorageDeleteComplete();
   virtual void StorageDeleteFail(int failType);
 
   // --- raids and occupation (lobby side) -------------------------------------------
-  virtual void GetPvPRankComplete() {}
+  virtual void GetPvPRankComplete();
   virtual void GetPvPRankFail(int failType);
-  virtual void GetTotalRankComplete(const Request& /*request*/) {}
+  virtual void GetTotalRankComplete(const Request& request);
   virtual void GetTotalRankFail(int failType);
-  virtual void InvasionStartComplete() {}
+  virtual void InvasionStartComplete();
   virtual void InvasionStartFail(int failType);
   virtual void PvPBattleStartFail(int failType);
   /// Offers to send the raid's result again.
   virtual void PvPBattleEndFail(int failType);
 
   // --- rewards and market ----------------------------------------------------------
-  virtual void RewardAdExploreEndComplete(int /*adType*/) {}
+  virtual void RewardAdExploreEndComplete(int adType);
   virtual void RewardAdFail(int failType);
   virtual void RandomEventComplete();
   virtual void RandomEventFail(int failType);
-  virtual void GetGuideMissionRewardComplete(const Request& /*request*/) {}
+  virtual void GetGuideMissionRewardComplete(const Request& request);
   virtual void GetGuideMissionRewardFail(int failType);
-  virtual void BanishPointGachaComplete() {}
+  virtual void BanishPointGachaComplete();
   virtual void BanishPointGachaFail(int failType);
-  virtual void ChallengeRewardGetComplete() {}
+  virtual void ChallengeRewardGetComplete();
   virtual void ChallengeRewardGetFail(int failType);
   /// `isInApp`: the request carried "inAppPaidObj" (a store purchase to confirm).
-  virtual void MarketBuyComplete(int /*marketId*/, bool /*isInApp*/) {}
+  virtual void MarketBuyComplete(int marketId, bool isInApp);
   virtual void MarketBuyFail(int failType);
   virtual void InventoryLevelUpComlete();
   virtual void InventoryLevelUpFail(int failType);
-  virtual void LobbyRandomAdReNewComplete() {}
+  virtual void LobbyRandomAdReNewComplete();
   virtual void LobbyRandomAdReNewFail(int failType);
 
   // --- missions --------------------------------------------------------------------
-  virtual void MissionChangeComplete() {}
+  virtual void MissionChangeComplete();
   virtual void MissionChangeFail(int failType);
-  virtual void MissionCompleteComplete(const Request& /*request*/) {}
+  virtual void MissionCompleteComplete(const Request& request);
   virtual void MissionCompleteFail(int failType);
 
   // --- account, tutorial and promotion ---------------------------------------------
-  virtual void ClearTutorialComplete(bool /*isOnGoing*/) {}
+  virtual void ClearTutorialComplete(bool isOnGoing);
   virtual void ClearTutorialFail(int failType);
   virtual void DropOutComplete();
   virtual void DropOutFail(int failType);
@@ -262,24 +262,24 @@ class LobbyScene_WebRequest : public engine::Component {
   virtual void MappingGetFail(int failType);
   virtual void MappingLoginComplete();
   virtual void MappingLoginFail(int failType);
-  virtual void PromoWithTolvyComplete() {}
+  virtual void PromoWithTolvyComplete();
   virtual void PromoWithTolvyFail(int failType);
 
   // --- automatic expeditions -------------------------------------------------------
-  virtual void AutoExploreStartComplete(const Request& /*request*/) {}
+  virtual void AutoExploreStartComplete(const Request& request);
   virtual void AutoExploreStartFail(int failType);
-  virtual void AutoExploreUpdateComplete(const Reply& /*data*/, const Request& /*request*/) {}
+  virtual void AutoExploreUpdateComplete(const Reply& data, const Request& request);
   virtual void AutoExploreUpdateFail(int failType);
-  virtual void AutoExploreReturnStartComplete() {}
+  virtual void AutoExploreReturnStartComplete();
   virtual void AutoExploreReturnStartFail(int failType);
-  virtual void AutoExploreReExploreComplete() {}
+  virtual void AutoExploreReExploreComplete();
   virtual void AutoExploreReExploreFail(int failType);
-  virtual void AutoExploreReturnEndComplete(const Request& /*request*/) {}
+  virtual void AutoExploreReturnEndComplete(const Request& request);
   virtual void AutoExploreReturnEndFail(int failType);
-  virtual void AutoExploreFastReturnEndComplete(const Request& /*request*/) {}
+  virtual void AutoExploreFastReturnEndComplete(const Request& request);
   virtual void AutoExploreFastReturnEndFail(int failType);
-  virtual void AutoExploreRevivalComplete() {}
+  virtual void AutoExploreRevivalComplete();
   virtual void AutoExploreRevivalFail(int failType);
-  virtual void AutoExploreGiveUpComplete(const Request& /*request*/) {}
+  virtual void AutoExploreGiveUpComplete(const Request& request);
   virtual void AutoExploreGiveUpFail(int failType);
 };

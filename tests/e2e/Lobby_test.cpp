@@ -1,7 +1,8 @@
 // The lobby from end to end: the real client against the stand-in's sandbox over loopback.
 // A guest registers (the login road), then comes back: the lobby shows every floor of the
 // login reply with its rooms and their citizens in their slots, and the sample lobby script
-// drags the shelter and taps a room and a citizen. No request is ever sent twice.
+// collects the production, drags the shelter and taps a room and a citizen. No request is
+// ever sent twice.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Label.h"
 #include "game/App.h"
 #include "lobby/LobbyScene_CharacterUnit.h"
 #include "lobby/LobbyScene_Controller.h"
@@ -35,6 +37,7 @@ struct LobbyRun {
   /// "srl@floor/slot" of every citizen unit standing in its slot.
   std::vector<std::string> seated;
   float cameraY = 0.0f;
+  std::string gold;
   bool Has(const std::string& line) const { return trace.find(line) != std::string::npos; }
 };
 
@@ -102,6 +105,7 @@ class LobbyRoadTest : public ::testing::Test {
         }
       }
       result.cameraY = lobby->m_pCamera->GetTransform().GetLocalPosition().y;
+      result.gold = lobby->m_pGoldLabel->GetText();
     };
     std::ostringstream trace;
     App app(std::move(options), trace);
@@ -126,15 +130,21 @@ TEST_F(LobbyRoadTest, AReturningPlayerSeesTheShelterDragsItAndTapsARoomAndACitiz
   const LobbyRun run = Run(ReadFile(kContent / "scripts" / "lobby.txt"));
   ASSERT_EQ(run.code, App::kExitOk) << run.trace;
   EXPECT_FALSE(run.Has("error ")) << run.trace;
-  // Floors 1 and 2 of the login reply, and the next floor to open.
-  EXPECT_EQ(run.floors, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(run.cameraY, -2.0f) << "the drag took the camera to the bottom of three rooms";
+  // Floors 1 to 4 of the login reply, and the next floor to open.
+  EXPECT_EQ(run.floors, (std::vector<int>{1, 2, 3, 4, 5}));
+  // The production was collected: the sandbox's gold and the lobby's agree.
+  EXPECT_TRUE(run.Has("request shelterFloor/procProduction\nreply shelterFloor/procProduction ok\n")) << run.trace;
+  EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"1050\"")) << run.trace;
+  EXPECT_EQ(run.gold, "1050");
+  EXPECT_NEAR(run.cameraY, -2.0f, 0.02f) << "the drag took the camera from the production room to the living quarters";
   EXPECT_TRUE(run.Has("select-room 2\npanel-open RoomPanel\n")) << run.trace;
   EXPECT_TRUE(run.Has("panel-close RoomPanel\n")) << run.trace;
   EXPECT_TRUE(run.Has("select-citizen " + std::to_string(citizen) + "\n")) << run.trace;
   // The sandbox agrees with what the lobby shows.
   const auto shelter = m_kLobby.ShelterOf(m_kSandbox.Players()[0].srl);
   ASSERT_TRUE(shelter.has_value());
+  EXPECT_EQ(shelter->gold, 1050);
+  EXPECT_EQ(shelter->productCnt, 1);
   const standin::SandboxCitizen* worker = shelter->Find(citizen);
   ASSERT_NE(worker, nullptr);
   if (run.Has("request shelterFloor/exit")) {

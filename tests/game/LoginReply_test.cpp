@@ -127,7 +127,7 @@ TEST_F(LoginReplyTest, SandboxReplyFillsFloorsCitizensGateAndCatalogues) {
   for (const auto& floor : *rooms.m_lRoomFloorData) {
     if (!floor->m_isLock) ++unlocked;
   }
-  EXPECT_EQ(unlocked, 2);
+  EXPECT_EQ(unlocked, 4) << "gate, living quarters, cure and production rooms";
   EXPECT_GT(player.m_iGateHP, 0);
   EXPECT_EQ(player.m_iGateHP, rooms.CalcGateHp(*rooms.m_lRoomFloorData));
 

@@ -61,9 +61,11 @@ class LobbyClockFixture : public LobbyFixture {
     }
   }
 
-  /// The lobby started, with its posts going to a recorder.
+  /// The lobby started, with a recorder in place of its server actions: the replies are
+  /// handled by it and its posts recorded.
   LobbyScene_Controller& StartRecordedLobby() {
     LobbyScene_Controller& lobby = StartLobby();
+    if (lobby.m_pLobbyWebRequest != nullptr) engine::DestroyImmediate(*lobby.m_pLobbyWebRequest);
     m_pRequests = &lobby.GetGameObject().AddComponent<RecordingRequests>();
     m_pRequests->m_pLobbyScene = &lobby;
     lobby.m_pLobbyWebRequest = m_pRequests;

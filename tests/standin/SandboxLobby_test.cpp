@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/Clock.h"
+
 namespace {
 
 standin::ReceivedRequest Post(const std::string& api, const std::string& json, const std::string& sessId) {
@@ -35,7 +37,7 @@ class SandboxLobbyTest : public ::testing::Test {
 TEST_F(SandboxLobbyTest, KeepsTheShelterOfTheLoginReplyAndMovesCitizensBetweenSlots) {
   auto shelter = m_kLobby.ShelterOf(1001);
   ASSERT_TRUE(shelter.has_value());
-  EXPECT_EQ(shelter->floorIds, (std::vector<int>{1, 2}));
+  EXPECT_EQ(shelter->floorIds, (std::vector<int>{1, 2, 3, 4}));
   ASSERT_NE(shelter->Find(10011), nullptr);
   EXPECT_EQ(shelter->Find(10011)->floorId, 2);
   EXPECT_EQ(shelter->Find(10011)->slot, 1);
@@ -50,7 +52,7 @@ TEST_F(SandboxLobbyTest, KeepsTheShelterOfTheLoginReplyAndMovesCitizensBetweenSl
       m_kLobby.Entry(Post("shelterFloor/entry", R"({"id":1,"slot":1,"characterSrl":10012,"isSelectSlot":true})", "s1"));
   EXPECT_EQ(taken.envelope, R"({"err":{"type":2}})");
   // A floor that is not open, an unknown session.
-  EXPECT_EQ(m_kLobby.Entry(Post("shelterFloor/entry", R"({"id":3,"slot":1,"characterSrl":10012})", "s1")).envelope,
+  EXPECT_EQ(m_kLobby.Entry(Post("shelterFloor/entry", R"({"id":5,"slot":1,"characterSrl":10012})", "s1")).envelope,
             R"({"err":{"type":98}})");
   EXPECT_EQ(m_kLobby.Entry(Post("shelterFloor/entry", R"({"id":1,"slot":2,"characterSrl":10012})", "x")).envelope,
             R"({"err":{"type":94}})");
@@ -66,6 +68,23 @@ TEST_F(SandboxLobbyTest, KeepsTheShelterOfTheLoginReplyAndMovesCitizensBetweenSl
   EXPECT_FALSE(m_kLobby.ShelterOf(1001)->Find(10013)->isInside);
   EXPECT_EQ(m_kLobby.ConvertInside(Post("character/convertInside", R"({"srl":10013})", "s1")).envelope, R"({"ret":{}})");
   EXPECT_TRUE(m_kLobby.ShelterOf(1001)->Find(10013)->isInside);
+}
+
+TEST_F(SandboxLobbyTest, ProductionPaysTheOpenProductionRoomsOnceItsIntervalHasPassed) {
+  platform::ManualClock& clock = platform::InstallManualClock(1'800'000'000'000);
+  // The login reply's last collection lies an hour back: the first one is due.
+  EXPECT_EQ(m_kLobby.ProcProduction(Post("shelterFloor/procProduction", "{}", "s1")).envelope,
+            R"({"ret":{},"global":{"onUser":{"gold":1050,"lastProductTs":1800000000,"productCnt":1}}})");
+  EXPECT_EQ(m_kLobby.ShelterOf(1001)->gold, 1050);
+  // The next waits 120 s.
+  clock.Advance(119'000);
+  EXPECT_EQ(m_kLobby.ProcProduction(Post("shelterFloor/procProduction", "{}", "s1")).envelope,
+            R"({"err":{"type":1}})");
+  clock.Advance(1'000);
+  EXPECT_EQ(m_kLobby.ProcProduction(Post("shelterFloor/procProduction", "{}", "s1")).envelope,
+            R"({"ret":{},"global":{"onUser":{"gold":1100,"lastProductTs":1800000120,"productCnt":2}}})");
+  EXPECT_EQ(m_kLobby.ProcProduction(Post("shelterFloor/procProduction", "{}", "x")).envelope, R"({"err":{"type":94}})");
+  platform::Clock::Reset();
 }
 
 TEST_F(SandboxLobbyTest, TheRecordMarksTheSameBodyToTheSamePathWithinASecond) {

@@ -301,7 +301,8 @@ PlainMap User(const SandboxPlayer& player, std::int64_t nowSeconds) {
   u.Add("srl", std::to_string(player.srl));
   u.Add("channelType", player.channelType);
   u.Add("channelRefId", player.channelId);
-  u.Add("lastProductTs", nowSeconds);
+  // The first production of a new shelter is ready to collect.
+  u.Add("lastProductTs", nowSeconds - 3600);
   u.Add("lastDesireTs", nowSeconds);
   u.Add("productCnt", 0);
   u.Add("isSkipAdMovie", false);
@@ -351,9 +352,12 @@ std::string Sandbox::LoginReplyJson(const SandboxPlayer& player, std::int64_t se
   ret.Add("user", User(player, nowSeconds));
 
   ret.Add("challenge", PlainList{});
-  // Floors 1 (gate) and 2 (living quarters) are the open floors of a new shelter.
+  // Floors 1 (gate), 2 (living quarters), 3 (cure room) and 4 (gold production) are the open
+  // floors of a new shelter.
   ret.Add("shelterFloors", PlainList{Entry({{"shelterFloorId", 1}, {"level", 1}}),
-                                     Entry({{"shelterFloorId", 2}, {"level", 1}})});
+                                     Entry({{"shelterFloorId", 2}, {"level", 1}}),
+                                     Entry({{"shelterFloorId", 3}, {"level", 1}}),
+                                     Entry({{"shelterFloorId", 4}, {"level", 1}})});
   ret.Add("autoExplores", PlainList{});
   const std::int64_t base = player.srl * 10;
   ret.Add("characters", PlainList{

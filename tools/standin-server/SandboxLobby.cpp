@@ -144,6 +144,10 @@ void SandboxLobby::KeepLoginReply(const std::string& envelope) {
   m_dSessions[*sessId->GetString()] = userSrl;
   if (m_dShelters.count(userSrl) != 0) return;  // the shelter the lobby requests changed stays
   SandboxShelter shelter;
+  const PlainMap& profile = *user->GetMap();
+  shelter.gold = static_cast<int>(Int(profile, "gold").value_or(0));
+  shelter.lastProductTs = Int(profile, "lastProductTs").value_or(0);
+  shelter.productCnt = static_cast<int>(Int(profile, "productCnt").value_or(0));
   if (const PlainValue* floors = reply.Find("shelterFloors"); floors != nullptr && floors->IsList()) {
     for (const PlainValue& floor : *floors->GetList()) {
       if (!floor.IsMap()) continue;
@@ -249,6 +253,38 @@ ScriptedReply SandboxLobby::ReportExplore(const ReceivedRequest& request) {
   return Success("{}");
 }
 
-ScriptedReply SandboxLobby::ProcProduction(const ReceivedRequest& /*request*/) { return Success("{}"); }
+int SandboxLobby::ProductionInterval(int count) {
+  constexpr int kSeconds[] = {60, 120, 300, 600, 900};
+  return kSeconds[count < 0 ? 0 : (count > 4 ? 4 : count)];
+}
+
+int SandboxLobby::ProductionGold(const std::vector<int>& floorIds) {
+  // Floors 4 and 8 of the sample floor table hold the production room, 50 gold at level 1.
+  int gold = 0;
+  for (int id : floorIds) gold += (id == 4 || id == 8) ? 50 : 0;
+  return gold;
+}
+
+ScriptedReply SandboxLobby::ProcProduction(const ReceivedRequest& request) {
+  constexpr int kFailNotReady = 1;
+  std::lock_guard lock(m_mutex);
+  SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);
+  if (shelter == nullptr) return Fail(kFailSession);
+  const std::int64_t now = NowSeconds();
+  if (now - shelter->lastProductTs < ProductionInterval(shelter->productCnt)) return Fail(kFailNotReady);
+  shelter->gold += ProductionGold(shelter->floorIds);
+  shelter->lastProductTs = now;
+  ++shelter->productCnt;
+  PlainMap onUser;
+  onUser.Add("gold", shelter->gold);
+  onUser.Add("lastProductTs", shelter->lastProductTs);
+  onUser.Add("productCnt", shelter->productCnt);
+  PlainMap global;
+  global.Add("onUser", std::move(onUser));
+  PlainMap envelope;
+  envelope.Add("ret", PlainMap{});
+  envelope.Add("global", std::move(global));
+  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
+}
 
 }  // namespace standin

@@ -10,7 +10,11 @@
 //   shelterFloor/exit         {characterSrl}: the citizen leaves its slot
 //   character/convertInside   {srl}: the waiting citizen comes inside
 //   character/reportExplore   {srl}: an empty report (every member of the reply is optional)
-//   shelterFloor/procProduction  an empty success (the gold would come in "global")
+//   shelterFloor/procProduction  when the production interval of the collection count has
+//                             passed since the last collection (60, 120, 300, 600, then 900
+//                             s): the gold of every open production floor (50 per level-1
+//                             room) in "global" with the new time and count; too early:
+//                             failure type 1
 // Every other api keeps its own handler, script or the default empty success.
 //
 // Record: every api post, with a mark on a post whose path and body equal those of a post
@@ -41,6 +45,10 @@ struct SandboxCitizen {
 struct SandboxShelter {
   /// Ids of the open floors.
   std::vector<int> floorIds;
+  int gold = 0;
+  /// Server seconds of the last collection, and the collections so far.
+  std::int64_t lastProductTs = 0;
+  int productCnt = 0;
   std::vector<SandboxCitizen> citizens;
   const SandboxCitizen* Find(std::int64_t srl) const;
 };
@@ -70,6 +78,11 @@ class SandboxLobby {
   ScriptedReply ConvertInside(const ReceivedRequest& request);
   ScriptedReply ReportExplore(const ReceivedRequest& request);
   ScriptedReply ProcProduction(const ReceivedRequest& request);
+
+  /// Seconds between collections after `count` collections.
+  static int ProductionInterval(int count);
+  /// Gold of one collection over these open floors.
+  static int ProductionGold(const std::vector<int>& floorIds);
 
   /// Keeps the shelter of a login or registration reply envelope (first login only).
   void KeepLoginReply(const std::string& envelope);
