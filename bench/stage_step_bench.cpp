@@ -85,6 +85,7 @@ PlayScene_Controller& StartStage(int count, bool moving) {
     engine::GameObject& obj = engine::GameObject::Create("Monster");
     obj.SetTag("Monster");
     Monster& m = obj.AddComponent<Monster>();
+    m.SetId(1);
     AddMonsterBody(obj);
     m.SetPlayScene(&scene);
     const float x = cell * static_cast<float>(engine::Random::Range(6, gen.m_iMapWidthSellSzie - 6));

@@ -45,6 +45,12 @@ void AnalyticsManager::FirstExploreArriveEnd() { Record("ExploreArriveEnd", {}, 
 
 void AnalyticsManager::FirstExploreDeadEnd() { Record("ExploreDeadEnd", {}, true); }
 
+void AnalyticsManager::FirstBossKill() { Record("BossKill", {}, true); }
+
+void AnalyticsManager::BossKill(int monsterId) {
+  Record("BossKill", {{"monsterId", std::to_string(monsterId)}}, false);
+}
+
 std::vector<AnalyticsManager::RecordedEvent> AnalyticsManager::GetRecordedEvents(
     const std::string& name) const {
   std::vector<RecordedEvent> out;

@@ -48,6 +48,10 @@ class AnalyticsManager {
   void FirstExploreArriveEnd();
   /// First-time attribution event "ExploreDeadEnd".
   void FirstExploreDeadEnd();
+  /// First-time attribution event "BossKill".
+  void FirstBossKill();
+  /// Event "BossKill" with the killed boss's monster id.
+  void BossKill(int monsterId);
 
   /// Every event reported since creation, oldest first.
   const std::vector<RecordedEvent>& GetRecordedEvents() const { return m_lRecordedEvents; }
