@@ -1,12 +1,10 @@
 // The stage operations a monster calls, as far as the stage's layers offer them: the run's
-// experience is summed here, the exit door opens when the stage is cleared and play goes on;
-// drops, HUD counters, the clear effect and the trail are left to their layers.
+// experience is summed here; drops, HUD counters and the trail are left to their layers.
 #include "explore/MonsterStage.h"
 
 #include "engine/core/GameObject.h"
 #include "explore/JoyStick.h"
 #include "explore/PlayScene_Controller.h"
-#include "explore/StageTiles.h"
 
 namespace MonsterStage {
 
@@ -36,18 +34,9 @@ void ReleaseStick(PlayScene_Controller& scene) {
   }
 }
 
-void MoveCameraEndTile(PlayScene_Controller& scene) {
-  if (PlayScene_Controller::Stage* stage = scene.GetNowStage()) {
-    if (stage->m_pMapGenerator) {
-      if (EndTileObj* door = stage->m_pMapGenerator->m_pEndTile.Get()) door->OpenDoor();
-    }
-  }
-  StageClearEffect(scene);
-  if (JoyStick* stick = scene.m_pJoyStick.Get()) stick->GetGameObject().SetActive(true);
-  scene.SetUpdate(true);
-}
+void MoveCameraEndTile(PlayScene_Controller& scene) { scene.MoveCameraEndTile(); }
 
-void StageClearEffect(PlayScene_Controller&) {}
+void StageClearEffect(PlayScene_Controller& scene) { scene.StageClearEffect(); }
 
 void LeaveSplatter(const std::shared_ptr<const SplatterData>&, engine::Vector3, engine::GameObject&, int) {}
 

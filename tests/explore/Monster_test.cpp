@@ -266,6 +266,9 @@ TEST_F(MonsterTest, DeathRewardsOnceAndTheLastKillClearsTheStageAndOpensItsDoor)
   EXPECT_TRUE(stage.m_isClear);
   EXPECT_EQ(scene->m_iGetExp, 22);
   EXPECT_EQ(scene->m_lKillMonsterList, std::vector<int>{kMonsterId});
+  // The camera shows the exit door opening, then play goes on.
+  EXPECT_FALSE(scene->GetUpdate());
+  Tick(192);
   EXPECT_FALSE(stage.m_pMapGenerator->m_isLock);
   EXPECT_TRUE(scene->GetUpdate());
 }
