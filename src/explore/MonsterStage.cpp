@@ -1,5 +1,5 @@
-// The stage operations a monster calls, as far as the stage's layers offer them: the run's
-// experience is summed here; drops, HUD counters and the trail are left to their layers.
+// The stage operations a monster calls, as far as the stage's layers offer them; the drops
+// and the trail are left to their layers.
 #include "explore/MonsterStage.h"
 
 #include "engine/core/GameObject.h"

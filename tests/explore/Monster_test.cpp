@@ -171,8 +171,10 @@ TEST_F(MonsterTest, SpeedDownFloorsAtZeroAndAPushFadesOutAfterSixteenSteps) {
   Monster& m = Spawn(b, centre + engine::Vector2{2.0f, 2.0f});
   auto slow = std::make_shared<BuffManager::buffData>();
   slow->m_eType = BuffManager::Type::SpeedDown;
+  slow->m_iConditionValue = -1;
   slow->m_iConsumeType = 2;
   m.AddBuff(slow, 150.0f);
+  Tick();
   m.SetVelocity();
   EXPECT_EQ(m.GetBodyVelocity().x, 0.0f);
   EXPECT_EQ(m.GetBodyVelocity().y, 0.0f);
@@ -212,6 +214,7 @@ TEST_F(MonsterTest, ContactHurtsTheCitizenWithReflectionAndSuicide) {
     if (k.reflection != 0.0f) {
       auto row = std::make_shared<BuffManager::buffData>();
       row->m_eType = BuffManager::Type::DamageReflection;
+      row->m_iConditionValue = -1;
       row->m_iConsumeType = 2;
       c->AddBuff(row, k.reflection);
     }
