@@ -40,6 +40,9 @@ void StageClearEffect(PlayScene_Controller& scene) { scene.StageClearEffect(); }
 
 void LeaveSplatter(const std::shared_ptr<const SplatterData>&, engine::Vector3, engine::GameObject&, int) {}
 
-void InitMissile(MissileObj&, int, engine::GameObject*, engine::Vector2, int, UnitBase&, PlayScene_Controller&) {}
+void InitMissile(MissileObj& missile, int missileId, engine::GameObject* target, engine::Vector2 dir, int damage,
+                 UnitBase& shotUnit, PlayScene_Controller& scene) {
+  missile.Init(missileId, target, dir, damage, shotUnit, scene);
+}
 
 }  // namespace MonsterStage

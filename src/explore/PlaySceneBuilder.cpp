@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "explore/ExploreHud.h"
 #include "explore/JoyStick.h"
+#include "explore/MissileObj.h"
 #include "explore/PlayScene_Controller.h"
 #include "explore/PlayScene_ResultUi.h"
 #include "explore/PlayScene_WebRequest.h"
@@ -99,6 +100,7 @@ void BuildUi(GameObject& uiRoot, PlayScene_Controller& scene) {
 
 void BuildExploreScene() {
   RegisterStageContent(BuiltInLanguage::DefaultContentDir() / "mappieces");
+  RegisterMissileTemplates();
 
   GameObject& holder = GameObject::Create(SceneControllers::kObjectName);
   PlayScene_Controller& scene = holder.AddComponent<PlayScene_Controller>();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "explore/MissileObj.h"
 #include "explore/Monster.h"
 #include "explore/UnitBase.h"
 
@@ -31,10 +32,4 @@ class CharacterObj : public engine::Component {
  public:
   /// Breaks a rescue in progress off.
   virtual void RescueOut() {}
-};
-
-/// A missile in flight.
-class MissileObj : public engine::Component {
- public:
-  virtual void MissileDestory() {}
 };
