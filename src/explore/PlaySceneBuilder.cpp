@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widget.h"
+#include "explore/Bot.h"
 #include "explore/ExploreHud.h"
 #include "explore/JoyStick.h"
 #include "explore/MissileObj.h"
@@ -101,6 +102,7 @@ void BuildUi(GameObject& uiRoot, PlayScene_Controller& scene) {
 void BuildExploreScene() {
   RegisterStageContent(BuiltInLanguage::DefaultContentDir() / "mappieces");
   RegisterMissileTemplates();
+  RegisterBotTemplates();
 
   GameObject& holder = GameObject::Create(SceneControllers::kObjectName);
   PlayScene_Controller& scene = holder.AddComponent<PlayScene_Controller>();
