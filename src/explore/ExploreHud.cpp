@@ -109,9 +109,10 @@ void BuildExploreHud(GameObject& uiRoot, GameObject& hud, GameObject& missionLis
   scene.m_pDebuffIcon = DebuffIconTemplate();
 
   // The glow lies under everything else of the HUD and takes no touches.
+  // It starts as the calm glow, so the first one-second tick of a run changes nothing.
   GameObject& glow = Node(hud, "HPEffect");
-  Picture(glow, "", 1080.0f, 1920.0f, -10);
-  glow.AddComponent<HudGlowPulse>();
+  Picture(glow, "ingame_gloweffect_green", 1080.0f, 1920.0f, -10);
+  glow.AddComponent<HudGlowPulse>().SetDuration(1.0f);
   scene.m_pHPEffect = glow;
 
   scene.m_pHpBar = Bar(hud, "HpBar", "ingame_gauge_hp", 900.0f);

@@ -188,6 +188,14 @@ TEST_F(BuffTest, ASecondTimedBuffOfAKindMergesByItsAccrueType) {
   }
 }
 
+TEST_F(BuffTest, ExtendingALimitStopsAtTheBound) {
+  Character& c = Spawn();
+  c.AddBuff(MakeRow({1, Type::AttackUp, 3, 2147483000, 1.0f, 2}), 0.0f);
+  c.AddBuff(MakeRow({2, Type::AttackUp, 3, 2147483000, 1.0f, 2}), 0.0f);
+  ASSERT_EQ(c.m_lBuffList.size(), 1u);
+  EXPECT_EQ(c.m_lBuffList.front()->m_iConsumeValue, 2147483647);
+}
+
 TEST_F(BuffTest, OneShotsEndAtOnceAndCountedBuffsEndAfterTheirUses) {
   Character& c = Spawn();
   c.AddBuff(MakeRow({1, Type::AttackUp, 1, 0, 1.0f}), 0.0f);

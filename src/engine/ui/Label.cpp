@@ -44,18 +44,18 @@ void Label::SetSize(float width, float height) {
 void Label::Relayout() {
   switch (m_eOverflow) {
     case Overflow::ResizeFreely:
-      m_layout = LayoutText(m_strText, m_iFontSize, 0.0f, m_iMaxLines);
+      LayoutText(m_layout, m_strText, m_iFontSize, 0.0f, m_iMaxLines);
       Widget::SetSize(m_layout.width, m_layout.height);
       break;
     case Overflow::ResizeHeight:
-      m_layout = LayoutText(m_strText, m_iFontSize, GetWidth(), m_iMaxLines);
+      LayoutText(m_layout, m_strText, m_iFontSize, GetWidth(), m_iMaxLines);
       Widget::SetSize(GetWidth(), m_layout.height);
       break;
     case Overflow::ClampContent: {
       const int fit = static_cast<int>(std::floor(GetHeight() / LineHeight(m_iFontSize)));
       int maxLines = fit < 1 ? 1 : fit;
       if (m_iMaxLines > 0 && m_iMaxLines < maxLines) maxLines = m_iMaxLines;
-      m_layout = LayoutText(m_strText, m_iFontSize, GetWidth(), maxLines);
+      LayoutText(m_layout, m_strText, m_iFontSize, GetWidth(), maxLines);
       break;
     }
   }

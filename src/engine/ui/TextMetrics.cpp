@@ -273,8 +273,16 @@ void LayoutParagraph(std::string_view text, std::size_t begin, std::size_t end, 
 
 TextLayout LayoutText(std::string_view text, int fontSize, float maxWidth, int maxLines) {
   TextLayout layout;
+  LayoutText(layout, text, fontSize, maxWidth, maxLines);
+  return layout;
+}
+
+void LayoutText(TextLayout& layout, std::string_view text, int fontSize, float maxWidth, int maxLines) {
+  layout.lines.clear();
+  layout.width = 0.0f;
+  layout.height = 0.0f;
   if (text.empty()) {
-    return layout;
+    return;
   }
   std::size_t begin = 0;
   while (true) {
@@ -293,7 +301,6 @@ TextLayout LayoutText(std::string_view text, int fontSize, float maxWidth, int m
     layout.width = std::max(layout.width, line.width);
   }
   layout.height = static_cast<float>(layout.lines.size()) * LineHeight(fontSize);
-  return layout;
 }
 
 }  // namespace engine::ui

@@ -77,5 +77,7 @@ struct TextLayout {
 /// An empty text has no line and measures 0 x 0; "a\n" has two lines.
 /// When `maxLines` > 0, lines beyond it are dropped.
 TextLayout LayoutText(std::string_view text, int fontSize, float maxWidth, int maxLines = 0);
+/// The same into `out`, whose line storage is reused (no allocation while it has room).
+void LayoutText(TextLayout& out, std::string_view text, int fontSize, float maxWidth, int maxLines = 0);
 
 }  // namespace engine::ui
