@@ -1,5 +1,7 @@
 #include "data/TableReader.h"
 
+#include <algorithm>
+
 #include "platform/archive/TextArchive.h"
 
 namespace {
@@ -66,6 +68,9 @@ TableColumn TableReader::Column(std::string_view name) const {
       return TableColumn{i, std::string(name), false};
     }
   }
+  if (std::find(m_lMissingColumns.begin(), m_lMissingColumns.end(), name) == m_lMissingColumns.end()) {
+    m_lMissingColumns.emplace_back(name);
+  }
   return TableColumn{0, std::string(name), true};
 }
 
@@ -90,11 +95,23 @@ bool TableReader::Next() {
     }
     SplitCells(line, m_lCells);
     if (!m_lCells.front().empty()) {
+      if (!m_lMissingColumns.empty()) FailMissingColumns();
       return true;
     }
   }
   m_lCells.clear();
   return false;
+}
+
+void TableReader::FailMissingColumns() const {
+  std::string names;
+  for (const std::string& name : m_lMissingColumns) {
+    names += names.empty() ? "'" : ", '";
+    names += name;
+    names += "'";
+  }
+  throw TableError("table '" + m_strTable + "', line 1: the header lacks the column" +
+                   (m_lMissingColumns.size() > 1 ? "s " : " ") + names);
 }
 
 void TableReader::Rewind() {

@@ -38,8 +38,8 @@ class TableError : public std::runtime_error {
 };
 
 /// A column bound by name: its position in the header and its name. A column that the
-/// header lacks is bound as missing, and reading it is the error (so a table of only a
-/// header reads as empty, whatever its columns).
+/// header lacks is bound as missing, and the table then fails at its first row (so a table
+/// of only a header reads as empty, whatever its columns).
 struct TableColumn {
   std::size_t m_iIndex = 0;
   std::string m_strName;
@@ -58,7 +58,8 @@ class TableReader {
   static TableReader ForAsset(std::string_view tableName, const platform::ArchiveAsset* asset);
 
   /// The column of that exact name (the later one when the name repeats). When the header
-  /// lacks it, every read of it is a TableError.
+  /// lacks it, the table fails at its first row with a TableError naming every column
+  /// bound so and missing (a table of only a header still reads as empty).
   TableColumn Column(std::string_view name) const;
 
   /// True when the header has a column of that name.
@@ -103,6 +104,7 @@ class TableReader {
  private:
   template <typename Fn>
   auto ReadCell(const TableColumn& column, Fn&& read) const -> decltype(read(std::string_view()));
+  [[noreturn]] void FailMissingColumns() const;
 
   std::string m_strTable;
   std::string_view m_strText;
@@ -112,6 +114,8 @@ class TableReader {
   std::size_t m_iLine = 0;       // index of the current line
   std::size_t m_iNextLine = 1;   // index of the next line to read
   std::vector<std::string_view> m_lCells;
+  // Columns bound while the header lacks them, in binding order.
+  mutable std::vector<std::string> m_lMissingColumns;
 };
 
 /// Empties the list that `target` points at (giving it a new list when it has none) and

@@ -389,7 +389,9 @@ TEST_F(BuffMonsterTablesTest, BadCellStopsTheTableAtItsRow) {
       const std::string message = error.what();
       EXPECT_NE(message.find(c.name), std::string::npos) << message;
       EXPECT_NE(message.find(c.column), std::string::npos) << message;
-      EXPECT_NE(message.find("line " + std::to_string(keptRows + 2)), std::string::npos) << message;
+      // Columns missing from the header fail the table at the header.
+      const std::size_t line = std::string(c.column) == "thumbnailName" ? 1 : keptRows + 2;
+      EXPECT_NE(message.find("line " + std::to_string(line)), std::string::npos) << message;
     }
     EXPECT_EQ(c.kept(), keptRows);
   }

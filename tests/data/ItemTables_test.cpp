@@ -267,7 +267,9 @@ TEST_F(ItemTablesTest, BadCellStopsTheTableAtItsRow) {
       const std::string message = error.what();
       EXPECT_NE(message.find(c.name), std::string::npos) << message;
       EXPECT_NE(message.find(c.column), std::string::npos) << message;
-      EXPECT_NE(message.find("line " + std::to_string(c.rowsKept + 2)), std::string::npos) << message;
+      // A column missing from the header fails the table at the header.
+      const std::size_t line = std::string(c.column) == "sexSharing" ? 1 : c.rowsKept + 2;
+      EXPECT_NE(message.find("line " + std::to_string(line)), std::string::npos) << message;
     }
     const ItemManager& catalogue = ItemManager::GetInst();
     const std::size_t kept = catalogue.m_lItemDataList.size() + catalogue.m_lItemRecipeDataList.size() +

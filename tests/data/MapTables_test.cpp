@@ -233,7 +233,7 @@ TEST_F(MapTablesTest, BadCellsStopTheTableAtTheirRow) {
       {"a fraction in an integer cell", &CsvManager::MapUnlockConditionsSetting, "map_unlock_conditions",
        Table({conditionHeader, "1;1;0;2", "2;1.5;0;2"}), "line 3, column 'type'"},
       {"a missing column", &CsvManager::MapUnlockConditionsSetting, "map_unlock_conditions",
-       Table({"id;type;ref", "1;1;2"}), "no column 'refId'"},
+       Table({"id;type;ref", "1;1;2"}), "line 1: the header lacks the column 'refId'"},
       {"a short row", &CsvManager::MapUnlockConditionsSetting, "map_unlock_conditions",
        Table({conditionHeader, "1;1;0"}), "line 2, column 'ref'"},
       {"a missing table", &CsvManager::MapStagesSetting, "map_stages", "", "map_stages"},

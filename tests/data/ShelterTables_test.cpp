@@ -195,7 +195,7 @@ TEST_F(ShelterTablesTest, BadCellsStopTheTableAtTheirRow) {
        Table({"slot;shelterRoomId;position;animationType;direction", "1; ;[0,0];1;0"}),
        "line 2, column 'shelterRoomId'"},
       {"a missing floor column", &CsvManager::ShelterDefaultFloorsSetting, "shelter_floors",
-       Table({"id;floor;shelterRoomId;unlockGold", "1;1;4;0"}), "no column 'unlockConditionIds'"},
+       Table({"id;floor;shelterRoomId;unlockGold", "1;1;4;0"}), "line 1: the header lacks the column 'unlockConditionIds'"},
       {"a word in an integer cell", &CsvManager::ShelterRoomSetting, "shelter_rooms",
        Table({"id;type;typeKind;relationJobId;plusHappiness;relationAbilityType;plusExp", "1;live;1;2;5;1;0"}),
        "line 2, column 'type'"},

@@ -93,8 +93,9 @@ TEST(TableReader, ErrorsNameTableLineAndColumn) {
   const Case cases[] = {
       {"id;name\r\n7;Bob\r\nx;Ann\r\n", "id", "table 'maps', line 3, column 'id': not an integer"},
       {"id;name\r\n7\r\n", "name", "line 2, column 'name': the row has 1 cells"},
-      {"id;name\r\n7;Bob\r\n", "level", "line 2: no column 'level'"},
-      {"id;NAME\r\n7;Bob\r\n", "name", "no column 'name'"},  // names are case-sensitive
+      // A bound column the header lacks fails the table at its first row, naming the header.
+      {"id;name\r\n7;Bob\r\n", "level", "table 'maps', line 1: the header lacks the column 'level'"},
+      {"id;NAME\r\n7;Bob\r\n", "name", "the header lacks the column 'name'"},  // names are case-sensitive
   };
   for (const Case& c : cases) {
     TableReader reader("maps", c.text);
