@@ -17,9 +17,12 @@
 // (into DIR, default ./screenshots), printing "screenshot <path>" for each. --headless on
 // a display shows nothing unless --screenshots is given.
 //
-// Configuration: the file (default content/config/dev.ini), overridden by the environment
-// variables SHELTER_SERVER, SHELTER_DOWNLOAD, SHELTER_GEO_SERVICE, SHELTER_AES_KEY,
-// SHELTER_AES_IV, SHELTER_DATA_DIR, SHELTER_SUPPORT_MAIL ... The key is never printed.
+// Configuration: the file (default config/dev.ini in the folder "content" beside the
+// executable), overridden by the environment variables SHELTER_SERVER, SHELTER_DOWNLOAD,
+// SHELTER_GEO_SERVICE, SHELTER_AES_KEY, SHELTER_AES_IV, SHELTER_DATA_DIR,
+// SHELTER_SUPPORT_MAIL, SHELTER_CONTENT_DIR ... The key is never printed. The game's content
+// is read from "content_dir" when it is set, else from the folder "content" beside the
+// executable.
 //
 // Exit status: 0 done, 1 the script failed (the trace says where), 2 bad arguments,
 // configuration or script, 3 a stored setting could not be written (the account may be lost).

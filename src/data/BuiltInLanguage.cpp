@@ -8,6 +8,7 @@
 #include "data/CsvManager.h"
 #include "data/TableReader.h"
 #include "frame/LanguageManager.h"
+#include "platform/ContentDir.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ std::string ReadResource(std::string_view resource, const std::filesystem::path&
 
 }  // namespace
 
-std::filesystem::path BuiltInLanguage::DefaultContentDir() {
-#ifdef SHELTER_CONTENT_DIR
-  return std::filesystem::path(SHELTER_CONTENT_DIR);
-#else
-  return std::filesystem::path("content");
-#endif
-}
+std::filesystem::path BuiltInLanguage::DefaultContentDir() { return platform::ContentDir(); }
 
 std::filesystem::path BuiltInLanguage::ResourcePath(std::string_view resource,
                                                     const std::filesystem::path& contentDir) {

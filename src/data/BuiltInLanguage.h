@@ -15,7 +15,8 @@ class BuiltInLanguage {
   static constexpr std::string_view kFixResource = "Csv_Pel/language_fix";
   static constexpr std::string_view kWebErrorResource = "Csv_Pel/language_web_error";
 
-  /// The content folder the client was built with (SHELTER_CONTENT_DIR).
+  /// The content folder of the run (platform::ContentDir: the "content_dir" setting, or the
+  /// folder "content" beside the executable).
   static std::filesystem::path DefaultContentDir();
 
   /// File of a built-in resource: <content>/lang/<resource>.txt, or, when that does not

@@ -1,6 +1,7 @@
 #include "frame/SkeletonResources.h"
 
 #include "engine/anim/SkeletonLibrary.h"
+#include "platform/ContentDir.h"
 
 namespace {
 engine::anim::SkeletonLibrary& Library() {
@@ -11,7 +12,7 @@ engine::anim::SkeletonLibrary& Library() {
 }  // namespace
 
 std::filesystem::path SkeletonResources::DefaultFolder() {
-  return std::filesystem::path(SHELTER_CONTENT_DIR) / "skeletons";
+  return platform::ContentDir() / "skeletons";
 }
 
 engine::anim::SkeletonDataPtr SkeletonResources::Load(std::string_view resName) { return Library().Load(resName); }

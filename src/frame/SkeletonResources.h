@@ -14,7 +14,7 @@
 
 class SkeletonResources {
  public:
-  /// The folder the client was built with: SHELTER_CONTENT_DIR/skeletons.
+  /// The content folder's "skeletons" (platform::ContentDir).
   static std::filesystem::path DefaultFolder();
   /// The skeleton of a resource name. Throws engine::anim::SkeletonError when the name is
   /// not plain, names no file, or the file is bad.

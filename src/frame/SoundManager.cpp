@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "platform/ContentDir.h"
 #include "platform/Settings.h"
 
 
@@ -59,7 +60,7 @@ void SoundManager::DestroyObject() {
 
 bool SoundManager::LoadBuiltInClips() {
   return engine::audio::AudioClipLibrary::Instance().LoadFile(
-      "Sounds", std::string(SHELTER_CONTENT_DIR) + "/sounds/clips.txt");
+      "Sounds", (platform::ContentDir() / "sounds" / "clips.txt").string());
 }
 
 void SoundManager::Awake() { Init(); }

@@ -45,6 +45,7 @@
 #include "net/PlayerManager.h"
 #include "net/WebServer.h"
 #include "platform/Clock.h"
+#include "platform/ContentDir.h"
 #include "platform/Device.h"
 #include "platform/GamesService.h"
 #include "platform/Permissions.h"
@@ -63,7 +64,7 @@ namespace {
 const std::vector<std::string>& ConfigKeys() {
   static const std::vector<std::string> kKeys = {"server",     "download",   "geo_service", "aes_key",
                                                  "aes_iv",     "data_dir",   "support_mail", "store_host",
-                                                 "package_id", "game_title", "max_reply_bytes"};
+                                                 "package_id", "game_title", "max_reply_bytes", "content_dir"};
   return kKeys;
 }
 
@@ -77,7 +78,8 @@ App::~App() = default;
 
 platform::Config App::LoadConfig(const AppOptions& options) {
   platform::Config config;
-  config.LoadFile(options.m_strConfigPath);
+  config.LoadFile(options.m_strConfigPath.empty() ? platform::ContentDir() / "config" / "dev.ini"
+                                                  : options.m_strConfigPath);
   if (options.m_isUseEnvironment) {
     config.ApplyEnvironment("SHELTER_", ConfigKeys());
   }
@@ -133,6 +135,7 @@ void App::SetUp(const platform::Config& config) {
   const std::filesystem::path dataFolder = DataFolder(config);
   PrepareDataFolder(dataFolder);
   platform::Settings::Init(dataFolder);
+  platform::SetContentDir(config.GetOr("content_dir", ""));
   SubUtill::SetCipherFromConfig(config);
   SubUtill::SetBuildSettingsFromConfig(config);
   engine::Application::SetTargetFrameRate(60);
@@ -307,6 +310,7 @@ void App::ResetAll() {
   engine::audio::AudioClipLibrary::Reset();
   engine::anim::SkeletonLibrary::Reset();
   platform::Settings::Reset();
+  platform::ResetContentDir();
   platform::Device::Reset();
   platform::Clock::Reset();
   platform::GamesService::Reset();

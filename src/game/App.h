@@ -52,7 +52,9 @@ class IAppHost {
 };
 
 struct AppOptions {
-  std::filesystem::path m_strConfigPath = "content/config/dev.ini";
+  /// The configuration file; empty for config/dev.ini in the content folder beside the
+  /// executable.
+  std::filesystem::path m_strConfigPath;
   /// Settings applied over the file and the environment.
   std::vector<std::pair<std::string, std::string>> m_lOverrides;
   /// Read the SHELTER_* environment variables (tests turn this off).

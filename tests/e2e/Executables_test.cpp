@@ -143,6 +143,42 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstTheSandbox) {
   EXPECT_EQ(server.Wait(10.0), 0);
 }
 
+TEST(ExecutablesTest, AMovedBuildReadsItsContentBesideItOrFromTheContentDirSetting) {
+  const std::filesystem::path built = kBinaryDir / "shelter";
+  if (!std::filesystem::exists(built)) GTEST_SKIP() << "build the shelter target first";
+  // The client and a copy of its content in a folder of their own, as an installed game.
+  const std::filesystem::path root = testsupport::MakeTempDir("e2e-moved");
+  const std::filesystem::path client = root / "game" / "shelter";
+  std::filesystem::create_directories(root / "game" / "content");
+  std::filesystem::copy_file(built, client);
+  for (const char* part : {"config", "lang", "mappieces", "skeletons", "sounds"}) {
+    std::filesystem::copy(kContent / part, root / "game" / "content" / part, std::filesystem::copy_options::recursive);
+  }
+  const auto run = [&](const std::filesystem::path& content, std::vector<std::string> env) {
+    env.push_back("SHELTER_DATA_DIR=" + (root / "data").string());
+    Child game({client.string(), "--config", (content / "config" / "dev.ini").string(), "--headless", "--seconds",
+                "1", "--screenshots", (root / "shots").string()},
+               env, root / "out");
+    EXPECT_TRUE(game.Started());
+    EXPECT_EQ(game.Wait(60.0), 0);
+    return ReadFile(root / "out");
+  };
+  std::string out = run(root / "game" / "content", {});
+  EXPECT_NE(out.find("scene LoginScene\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("error "), std::string::npos) << out;
+
+  const std::filesystem::path elsewhere = root / "elsewhere";
+  std::filesystem::rename(root / "game" / "content", elsewhere);
+  out = run(elsewhere, {"SHELTER_CONTENT_DIR=" + elsewhere.string()});
+  EXPECT_NE(out.find("scene LoginScene\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("error "), std::string::npos) << out;
+
+  // Without the built-in texts in the folder set, the run says where it looked.
+  std::filesystem::remove_all(elsewhere / "lang");
+  out = run(elsewhere, {"SHELTER_CONTENT_DIR=" + elsewhere.string()});
+  EXPECT_NE(out.find("not found at " + (elsewhere / "lang").string()), std::string::npos) << out;
+}
+
 TEST(ExecutablesTest, BadArgumentsExitWithUsage) {
   const std::filesystem::path client = kBinaryDir / "shelter";
   if (!std::filesystem::exists(client)) GTEST_SKIP() << "build the shelter target first";
