@@ -2,7 +2,10 @@
 //
 //   shelter-standin [--port N] [--files DIR] [--config FILE] [--bind ADDR] [--sandbox]
 //                   [--client-ver N] [--min-client-ver N] [--table-ver N] [--min-table-ver N]
+//                   [--script FILE]
 //
+// --script queues the replies of FILE per api path (format in standin-server/StandinScript.h
+// and the README); with --sandbox the sandbox answers its own paths first.
 // --port 0 picks a free port; the bound address is printed on stdout. --sandbox answers the
 // login road from a small player state (Sandbox.h); the version options set what its
 // "getClientSync" announces (default 51 and 106). The AES key and vector
@@ -13,16 +16,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Config.h"
+#include "platform/ContentDir.h"
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxAccount.h"
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxLobby.h"
+#include "standin-server/StandinScript.h"
 #include "standin-server/StandinServer.h"
 
 namespace {
@@ -30,8 +37,9 @@ namespace {
 struct Arguments {
   int port = 12000;
   std::string filesDir;
-  std::string configPath = "content/config/dev.ini";
+  std::string configPath = (platform::ExecutableDir() / "content" / "config" / "dev.ini").string();
   std::string bindAddress = "127.0.0.1";
+  std::string scriptPath;
   bool sandbox = false;
   standin::SandboxVersions versions;
 };
@@ -39,7 +47,8 @@ struct Arguments {
 int Usage(std::string_view problem) {
   std::cerr << "shelter-standin: " << problem << "\n"
             << "usage: shelter-standin [--port N] [--files DIR] [--config FILE] [--bind ADDR] [--sandbox]\n"
-            << "                       [--client-ver N] [--min-client-ver N] [--table-ver N] [--min-table-ver N]\n";
+            << "                       [--client-ver N] [--min-client-ver N] [--table-ver N] [--min-table-ver N]\n"
+            << "                       [--script FILE]\n";
   return 2;
 }
 
@@ -76,6 +85,12 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
         return false;
       }
       out.port = static_cast<int>(port);
+    } else if (arg == "--script") {
+      const std::string* v = value();
+      if (v == nullptr) {
+        return false;
+      }
+      out.scriptPath = *v;
     } else if (arg == "--files" || arg == "--config" || arg == "--bind") {
       const std::string* v = value();
       if (v == nullptr) {
@@ -152,6 +167,21 @@ int main(int argc, char** argv) {
       sandboxLobby.Install(server, sandbox);
       explore.Install(server);
       account.Install(server);
+    }
+    if (!args.scriptPath.empty()) {
+      std::ifstream file(args.scriptPath, std::ios::binary);
+      if (!file) {
+        std::cerr << "shelter-standin: cannot read the script " << args.scriptPath << "\n";
+        return 2;
+      }
+      std::ostringstream text;
+      text << file.rdbuf();
+      try {
+        standin::LoadReplyScript(server, text.str());
+      } catch (const standin::StandinError& e) {
+        std::cerr << "shelter-standin: " << args.scriptPath << ": " << e.what() << "\n";
+        return 2;
+      }
     }
     server.Start();
     std::cout << "shelter-standin listening on " << server.BaseUrl() << " (downloads " << server.DownloadUrl()

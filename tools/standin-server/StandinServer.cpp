@@ -191,7 +191,15 @@ struct StandinServer::Impl {
     Delay(reply.delaySeconds);
     res.status = reply.status;
     std::string body = reply.rawBody ? *reply.rawBody : EncodeBody(reply.envelope, reply.upperCaseHex);
-    if (reply.chunked) {
+    if (reply.cutAfter && *reply.cutAfter < body.size()) {
+      auto shared = std::make_shared<std::string>(std::move(body));
+      const std::size_t sent = *reply.cutAfter;
+      res.set_content_provider(shared->size(), "text/plain",
+                               [shared, sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset < sent) sink.write(shared->data() + offset, sent - offset);
+                                 return false;  // the rest never comes: the connection closes
+                               });
+    } else if (reply.chunked) {
       auto shared = std::make_shared<std::string>(std::move(body));
       res.set_chunked_content_provider("text/plain", [shared](std::size_t offset, httplib::DataSink& sink) {
         constexpr std::size_t kChunk = 16 * 1024;

@@ -51,6 +51,9 @@ struct ScriptedReply {
   bool upperCaseHex = false;
   /// Send the body with chunked transfer (no Content-Length).
   bool chunked = false;
+  /// Declare the whole body's length but send only its first bytes, then close the
+  /// connection (a body cut off mid-way).
+  std::optional<std::size_t> cutAfter;
 
   static ScriptedReply Envelope(std::string json);
   static ScriptedReply Raw(std::string body, int status = 200);
