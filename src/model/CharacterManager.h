@@ -571,6 +571,10 @@ class CharacterManager {
   /// Makes the record a mutant of mutation-gen row `id` (grade 1, weighted start pollution
   /// level, mask and suit drawn). Without a row the record is left unchanged.
   void CreateMutationGen(CharacterOwn& characterOwn, std::int32_t id);
+  /// A new citizen of citizen gacha row `gachaId`, as the tutorial composes its local
+  /// citizen: a base of a default-gen id drawn by weight from the row, made a citizen of a
+  /// citizen-gen id drawn by weight from it. Null without the row or without a base row.
+  std::shared_ptr<CharacterOwn> CreateCitizenFromGacha(std::int32_t gachaId);
   /// A survivor whose base is CreateCharacterBase(id) (a blank base when the row is
   /// missing) and whose equipment is empty.
   TempCharacterOwn CreateTempCharacterOwn(std::int32_t id);

@@ -3,7 +3,7 @@
 // Sections:
 //   draws      - the uniform draws and the sex-filtered hair and face draws
 //   generators - GetRandomName, CreateCharacterBase, CreateCitizenGen, CreateMutationGen,
-//                CreateTempCharacterOwn
+//                CreateCitizenFromGacha, CreateTempCharacterOwn
 //   dressing   - SetBaseCostume, SetFaceCostume, SetEquipItemCostume
 
 #include <algorithm>
@@ -171,6 +171,21 @@ void CharacterManager::CreateMutationGen(CharacterOwn& characterOwn, std::int32_
   DrawEquip(gen->m_aSuitId, characterOwn.m_lEquipItem);
   characterOwn.m_lHaveItem = {};
   characterOwn.m_lRescueCharacter = {};
+}
+
+std::shared_ptr<CharacterManager::CharacterOwn> CharacterManager::CreateCitizenFromGacha(std::int32_t gachaId) {
+  const auto gacha = GetCitizenGachaData(gachaId);
+  if (gacha == nullptr) {
+    return nullptr;
+  }
+  auto base = CreateCharacterBase(SubUtill::GetTwoArrayRandomValue(gacha->m_aDefaultGenIds));
+  if (base == nullptr) {
+    return nullptr;
+  }
+  auto citizen = std::make_shared<CharacterOwn>();
+  citizen->m_pData = std::move(base);
+  CreateCitizenGen(*citizen, SubUtill::GetTwoArrayRandomValue(gacha->m_aCitizenGenIds));
+  return citizen;
 }
 
 CharacterManager::TempCharacterOwn CharacterManager::CreateTempCharacterOwn(std::int32_t id) {

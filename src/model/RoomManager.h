@@ -261,6 +261,17 @@ class RoomManager {
     return m_lCreateGoldDataList.empty() ? 0 : m_lCreateGoldDataList.back().m_iSecond;
   }
 
+  /// Seconds until the next production after `cnt` productions, the last collected at
+  /// `lastCreateTime`, at server time `now`: lastCreateTime + GetCreateGoldTime(cnt) - now.
+  std::int64_t GetProductionRemainTime(std::int64_t lastCreateTime, int cnt, std::int64_t now) const {
+    return lastCreateTime + static_cast<std::int64_t>(GetCreateGoldTime(cnt)) - now;
+  }
+  /// A production is due once strictly more than its wait has passed since the last
+  /// collection: the remaining time is below 0.
+  bool IsProductionDue(std::int64_t lastCreateTime, int cnt, std::int64_t now) const {
+    return GetProductionRemainTime(lastCreateTime, cnt, now) < 0;
+  }
+
   /// The room kinds, in table order.
   std::vector<RoomsDataPtr> m_lRoomsData;
   /// Room kind id -> its level rows, in table order.

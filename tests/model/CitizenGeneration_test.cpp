@@ -240,6 +240,38 @@ TEST_F(CitizenGenerationTest, MutantGetsWeightedPollutionLevelAndMaskThenSuit) {
   EXPECT_EQ(ch.m_lEquipItem[1].m_iId, 201);
 }
 
+TEST_F(CitizenGenerationTest, GachaCitizenIsAWeightedBaseMadeAWeightedCitizen) {
+  AddDefaultGen(2, {1}, {2}, {3});
+  AddDefaultGen(3, {2}, {1}, {4});
+  AddCitizenGen(7)->m_iRareType = 1;
+  AddCitizenGen(8)->m_iRareType = 4;
+  auto gacha = std::make_shared<CharacterManager::CitizenGachaData>();
+  gacha->m_iId = 9;
+  // Weights: default gen 2 never, 3 always; citizen gen 7 never, 8 always.
+  gacha->m_aDefaultGenIds = IntGrid(2, 2);
+  gacha->m_aDefaultGenIds.At(0, 0) = 2;
+  gacha->m_aDefaultGenIds.At(0, 1) = 0;
+  gacha->m_aDefaultGenIds.At(1, 0) = 3;
+  gacha->m_aDefaultGenIds.At(1, 1) = 10;
+  gacha->m_aCitizenGenIds = IntGrid(2, 2);
+  gacha->m_aCitizenGenIds.At(0, 0) = 7;
+  gacha->m_aCitizenGenIds.At(0, 1) = 0;
+  gacha->m_aCitizenGenIds.At(1, 0) = 8;
+  gacha->m_aCitizenGenIds.At(1, 1) = 5;
+  Cat().m_lCitizenGachaDataList.push_back(gacha);
+  for (int i = 0; i < 20; ++i) {
+    const auto citizen = Cat().CreateCitizenFromGacha(9);
+    ASSERT_NE(citizen, nullptr);
+    EXPECT_EQ(citizen->m_pData->m_iSexType, 2);
+    EXPECT_EQ(citizen->m_pData->m_iJobId, 4);
+    EXPECT_EQ(citizen->m_pData->m_iGrade, 2);
+    EXPECT_EQ(citizen->m_pData->m_iRareType, 4);
+  }
+  EXPECT_EQ(Cat().CreateCitizenFromGacha(10), nullptr);
+  gacha->m_aDefaultGenIds.At(1, 0) = 99;  // a default gen without a row
+  EXPECT_EQ(Cat().CreateCitizenFromGacha(9), nullptr);
+}
+
 TEST_F(CitizenGenerationTest, SkinByColourSexAndGrade) {
   struct Case {
     int grade, skin, sex;

@@ -171,6 +171,25 @@ TEST_F(RoomGoldTest, ProductionWaitByCount) {
   EXPECT_EQ(Rooms().GetCreateGoldTime(50), 600);  // beyond the table: the last row
 }
 
+TEST_F(RoomGoldTest, ProductionIsDueOnceMoreThanItsWaitHasPassed) {
+  for (const auto& [cnt, second] : {std::pair{0, 60}, std::pair{1, 600}}) {
+    RoomManager::CreateGoldData row;
+    row.m_iCnt = cnt;
+    row.m_iSecond = second;
+    Rooms().m_lCreateGoldDataList.push_back(row);
+  }
+  const struct {
+    std::int64_t now;
+    std::int64_t remain;
+    bool due;
+  } cases[] = {{1000, 600, false}, {1600, 0, false}, {1601, -1, true}, {5000, -3400, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Rooms().GetProductionRemainTime(1000, 1, c.now), c.remain) << c.now;
+    EXPECT_EQ(Rooms().IsProductionDue(1000, 1, c.now), c.due) << c.now;
+  }
+  EXPECT_TRUE(Rooms().IsProductionDue(1000, 0, 1061));
+}
+
 TEST_F(RoomGoldTest, CoinCountOfAGoldEffect) {
   const struct {
     int gold;
