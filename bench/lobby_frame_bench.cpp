@@ -1,7 +1,8 @@
 // One lobby frame: the real lobby scene over a shelter of 20 floors (a gate and 19 Live
 // rooms of ten slots) with 200 citizens. BM_LobbyFrameBusy has 10 citizens per floor
 // wandering on the walk lines and one riding the elevator; BM_LobbyFrameIdle has every
-// citizen in a slot and the cabin standing, and must allocate nothing.
+// citizen resting in a slot (its HP accrual recomputed every second) and the cabin standing,
+// and must allocate nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "data/GlobalManager.h"
 #include "engine/core/EngineCore.h"
 #include "frame/SceneTransManager.h"
+#include "frame/SubUtill.h"
 #include "game/App.h"
 #include "game/LobbySceneBuilder.h"
 #include "lobby/LobbyScene_CharacterUnit.h"
@@ -53,10 +55,17 @@ LobbyScene_Controller& BuildLobby(bool isSeated) {
     globals.m_dGlobalMap[key] = "100";
   }
   globals.m_dGlobalMap["SAD_HAPPINESS"] = "30";
+  // The timers of the one-second tick: slot accrual and the desire clock.
+  for (const char* key : {"EXP_UP_BY_SECOND", "HP_ONE_CURE_BY_SECOND"}) globals.m_dGlobalMap[key] = "30";
+  globals.m_dGlobalMap["EXP_UP_VALUE"] = "1";
+  globals.m_dGlobalMap["DESIRE_INTERVAL"] = "30";
+  globals.m_dGlobalMap["DESIRE_MAX_CITIZEN_RATE_PER"] = "30";
+  globals.m_dGlobalMap["DESIRE_EVENT_CITIZEN_RANGE"] = "2";
   AddRoom(1, LobbyScene_Room::Gate);
   AddRoom(2, LobbyScene_Room::Live);
   PlayerManager& player = PlayerManager::GetInst();
   player.m_isClearTutorial = true;
+  player.m_iLastDesireTime = SubUtill::GetServerTime();
   int srl = 1;
   for (int f = 1; f <= kFloors; ++f) {
     auto floor = std::make_shared<RoomManager::RoomFloorData>();
@@ -71,7 +80,12 @@ LobbyScene_Controller& BuildLobby(bool isSeated) {
       own->m_iId = srl++;
       own->m_pData->m_iGrade = 2;
       player.m_lCharacterList->push_back(own);
-      if (isSeated) floor->m_dWorkSlotList[c % kSlots + 1 + (c / kSlots) * 0] = own;
+      if (isSeated) {
+        floor->m_dWorkSlotList[c % kSlots + 1 + (c / kSlots) * 0] = own;
+        // Resting since a minute ago: every tick recomputes the HP accrual.
+        own->m_isSlotStart = true;
+        own->m_iSlotStartTime = SubUtill::GetServerTime() - 60;
+      }
     }
   }
   if (isSeated) {

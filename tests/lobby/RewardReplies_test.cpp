@@ -146,5 +146,30 @@ TEST_F(RewardRepliesTest, PopupsOfTheMapUnlockAndTheDeclinedTutorialAndThePrevio
   EXPECT_EQ(pvp.m_lCalls, (std::vector<std::string>{"OpenPvPPanel", "ClosePvPPanel", "OpenPvPRewardPanel"}));
 }
 
+TEST_F(RewardRepliesTest, AMissionRewardBurstsTenCoinsFromItsRowAndTheRankingOpensOrRedraws) {
+  LobbyScene_Controller& lobby = StartRecordedLobby();
+  std::vector<int> asked;
+  LobbyHooks::Get().missionRewardPosition = [&asked](int missionId, engine::Vector3& position) {
+    asked.push_back(missionId);
+    position = {10.0f, 20.0f, 0.0f};
+    return missionId == 721;
+  };
+  Complete("mission/updates", TolvyJson::PlainMap{{"completeIds", TolvyJson::PlainList{721, 722}}, {"openIds", 0}});
+  int coins = 0;
+  for (const engine::GameObject* child : engine::GameObject::Find("UI Root/FeedbackPanel")->GetChildren()) {
+    coins += child->GetName() == "GoldCoin(Clone)" ? 1 : 0;
+  }
+  EXPECT_EQ(coins, 10);
+  EXPECT_EQ(asked, (std::vector<int>{721}));
+  EXPECT_TRUE(lobby.m_pMissionPanel->IsActiveSelf());
+  EXPECT_TRUE(LobbyScene_Controller::PanelOf(lobby.m_pMissionPanel)->GetOpenArgs().flag) << "the mission tab";
+
+  Complete(LobbyScene_WebRequest::kTotalRankApi, TolvyJson::PlainMap{{"isRefresh", false}, {"type", 2}});
+  ASSERT_TRUE(lobby.m_pTotalRankPanel->IsActiveSelf());
+  EXPECT_EQ(LobbyScene_Controller::PanelOf(lobby.m_pTotalRankPanel)->GetOpenArgs().type, 2);
+  Complete(LobbyScene_WebRequest::kTotalRankApi, TolvyJson::PlainMap{{"isRefresh", true}, {"type", 1}});
+  EXPECT_EQ(LobbyScene_Controller::PanelOf(lobby.m_pTotalRankPanel)->GetOpenArgs().type, 1) << "redrawn in place";
+}
+
 }  // namespace
 }  // namespace lobbytest
