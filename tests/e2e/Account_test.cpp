@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "e2e/SandboxRoadFixture.h"
+#include "engine/core/GameObject.h"
+#include "frame/SoundManager.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -44,6 +48,47 @@ TEST_F(AccountRoadTest, DroppingOutDeletesTheAccountAndForgetsTheSignIn) {
   EXPECT_TRUE(m_kSandbox.Players().empty());
   EXPECT_EQ(guestId, "");
   EXPECT_EQ(loginType, "");
+}
+
+TEST_F(AccountRoadTest, TheSettingsSurviveARestartAndTakeEffect) {
+  const e2etest::ScriptRun first = Run(ReadFile(kContent / "scripts" / "login.txt"));
+  ASSERT_EQ(first.code, App::kExitOk) << first.trace;
+  const std::string toggle = ReadFile(kContent / "scripts" / "returning.txt") + kOpenSettings +
+                             "tap \"UI Root/SettingPanel/MenuGrid1/BgmSound/Btn\"\n"
+                             "tap \"UI Root/SettingPanel/MenuGrid1/EffectSound/Btn\"\n"
+                             "tap \"UI Root/SettingPanel/MenuGrid1/FixJoyStick/Btn\"\n"
+                             "wait 1\n";
+  bool musicAfterToggle = true;
+  const e2etest::ScriptRun run = Run(toggle, [&] {
+    musicAfterToggle = SoundManager::Instance().GetSource(0).isPlaying();
+  });
+  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  EXPECT_FALSE(musicAfterToggle);
+
+  // A new start on the same data folder: the stored switches hold and the lobby stays quiet.
+  // (The same login twice within a second would count as a double send.)
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  int fixedPad = -1;
+  bool musicOnRestart = true;
+  bool effectsOnRestart = true;
+  std::string marks;
+  const e2etest::ScriptRun again = Run(ReadFile(kContent / "scripts" / "returning.txt") + kOpenSettings, [&] {
+    SoundManager& sound = SoundManager::Instance();
+    musicOnRestart = sound.GetSource(0).isPlaying();
+    sound.PlayShot("dh_getitem");  // an effect: it stays silent
+    effectsOnRestart = sound.GetSource(4).isPlaying();
+    engine::GameObject* panel = engine::GameObject::Find("UI Root/SettingPanel");
+    for (const char* mark : {"MenuGrid1/BgmSound/Btn/Off", "MenuGrid1/EffectSound/Btn/Off", "MenuGrid1/FixJoyStick/Btn/On"}) {
+      engine::GameObject* shown = panel != nullptr ? panel->FindChild(mark) : nullptr;
+      marks += shown != nullptr && shown->IsActiveSelf() ? "1" : "0";
+    }
+    fixedPad = platform::Settings::Get().GetInt("FixJoyStick", -1);
+  });
+  ASSERT_EQ(again.code, App::kExitOk) << again.trace;
+  EXPECT_FALSE(musicOnRestart);
+  EXPECT_FALSE(effectsOnRestart);
+  EXPECT_EQ(marks, "111");
+  EXPECT_EQ(fixedPad, 0) << "the fixed pad is stored for the stage";
 }
 
 }  // namespace
