@@ -8,11 +8,11 @@
 //                SaveMissionProgressAfterExplore
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "frame/TutorialGate.h"
 #include "model/MissionManager.h"
+#include "model/Saturate.h"
 #include "net/PlayerManager.h"
 #include "net/WebServer.h"
 
@@ -31,12 +31,6 @@ bool Contains(const MissionManager::MissionDataList& list, const MissionDataPtr&
   return std::find(list.begin(), list.end(), mission) != list.end();
 }
 
-/// Progress only grows by reported amounts; a sum beyond the 32-bit range stops at its
-/// bound instead of wrapping round.
-int SaturatingAdd(int a, int b) {
-  const long long sum = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 /// Whether the upload rule queues a progress change: rule 0 always, rules 1 and 2 once
 /// the target is reached, any other rule never.
@@ -86,7 +80,8 @@ void MissionManager::IncreaseActiveMissionData(MissionType type, int RefId, int 
     }
     if (!mission->m_bCheckedComp) {
       mission->m_bCheckedProg = false;
-      mission->m_iProgress = SaturatingAdd(mission->m_iProgress, iValue);
+      // Progress only grows by reported amounts; a sum beyond the 32-bit range stops at its bound.
+      mission->m_iProgress = saturate::Add(mission->m_iProgress, iValue);
       NoteProgressChange(mission);
     }
     NoteCompletion(mission);
