@@ -26,6 +26,38 @@ constexpr const char* kOpenSettings =
 
 class AccountRoadTest : public SandboxRoadFixture {};
 
+TEST_F(AccountRoadTest, AGuestLinksTheGamesServiceAccountFromTheSettings) {
+  AddConfig("games_service_user_id = g-77\ngames_service_sign_in = success\n");
+  const e2etest::ScriptRun first = Run(ReadFile(kContent / "scripts" / "login.txt"));
+  ASSERT_EQ(first.code, App::kExitOk) << first.trace;
+  ASSERT_EQ(m_kSandbox.Players().size(), 1u);
+
+  const std::string script = ReadFile(kContent / "scripts" / "returning.txt") + kOpenSettings +
+                             "tap \"UI Root/SettingPanel/MenuGrid2/MappingBtn\"\n"
+                             // No player is bound to that account yet: the offer to bind it.
+                             "wait tappable \"UI Root/FeedbackPanel/OkCancelBack/OkBtn\" 60\n"
+                             "tap \"UI Root/FeedbackPanel/OkCancelBack/OkBtn\"\n"
+                             "wait tappable \"UI Root/FeedbackPanel/OkBack/OkBtn\" 60\n"
+                             "label \"UI Root/FeedbackPanel/OkBack/Label\"\n"
+                             "tap \"UI Root/FeedbackPanel/OkBack/OkBtn\"\n"
+                             "wait shown \"UI Root/SettingPanel\"\n";
+  std::string googleId;
+  std::string loginType;
+  const e2etest::ScriptRun run = Run(script, [&] {
+    googleId = platform::Settings::Get().GetString("GoogleLoginID");
+    loginType = platform::Settings::Get().GetString("LoginType");
+  });
+  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  EXPECT_TRUE(run.Has("request user/getNameByChannel")) << run.trace;
+  EXPECT_TRUE(run.Has("request user/updateChannel")) << run.trace;
+  EXPECT_EQ(googleId, "g-77");
+  EXPECT_EQ(loginType, "GOOGLE");
+  // The sandbox moved the player onto the games-service channel.
+  ASSERT_EQ(m_kSandbox.Players().size(), 1u);
+  EXPECT_EQ(m_kSandbox.Players()[0].channelType, 1);
+  EXPECT_EQ(m_kSandbox.Players()[0].channelId, "g-77");
+}
+
 TEST_F(AccountRoadTest, DroppingOutDeletesTheAccountAndForgetsTheSignIn) {
   const e2etest::ScriptRun first = Run(ReadFile(kContent / "scripts" / "login.txt"));
   ASSERT_EQ(first.code, App::kExitOk) << first.trace;
