@@ -32,6 +32,7 @@
 #include "frame/SceneControllers.h"
 #include "game/App.h"
 #include "game/SceneRegistry.h"
+#include "model/BuffManager.h"
 #include "model/CharacterManager.h"
 #include "net/PlayerManager.h"
 #include "platform/archive/TextArchive.h"
@@ -103,6 +104,13 @@ PlayScene_Controller& StartStage(int count, bool moving) {
   return scene;
 }
 
+/// Every monster of the stage has seen the citizen and follows it.
+void ChaseTheCitizen(PlayScene_Controller& scene) {
+  for (const auto& ref : scene.GetNowStage()->m_pMonsters) {
+    if (Monster* m = ref.Get()) m->SetMonsterState(Monster::MonsterState::Trace);
+  }
+}
+
 void BM_StageFixedStep(benchmark::State& state) {
   StartStage(100, true);
   const long long before = benchsupport::AllocationCount();
@@ -113,6 +121,29 @@ void BM_StageFixedStep(benchmark::State& state) {
   App::ResetAll();
 }
 BENCHMARK(BM_StageFixedStep)->Unit(benchmark::kMicrosecond);
+
+/// The citizen carries six timed buffs of the sample tables made endless (their upkeep and
+/// HUD rows run every frame) while 100 monsters chase it.
+void BM_StageChaseStep(benchmark::State& state) {
+  PlayScene_Controller& scene = StartStage(100, true);
+  for (const int id : {3, 4, 6, 7, 8, 10}) {
+    const auto row = BuffManager::GetInst().GetBuffData(id);
+    if (!row) continue;
+    auto endless = std::make_shared<BuffManager::buffData>(*row);
+    endless->m_iConsumeValue = 0;
+    scene.m_pChar->AddBuff(endless, 0.0f);
+  }
+  ChaseTheCitizen(scene);
+  for (int i = 0; i < 8; ++i) engine::Engine::Tick(kStep);
+  const long long before = benchsupport::AllocationCount();
+  for (auto _ : state) {
+    engine::Engine::Tick(kStep);
+  }
+  benchsupport::ReportAllocationsPerFrame(state, before);
+  state.counters["buffs"] = static_cast<double>(scene.m_pChar->m_lBuffList.size());
+  App::ResetAll();
+}
+BENCHMARK(BM_StageChaseStep)->Unit(benchmark::kMicrosecond);
 
 void BM_StageIdleStep(benchmark::State& state) {
   StartStage(100, false);
