@@ -104,11 +104,26 @@ PlayScene_Controller& StartStage(int count, bool moving) {
   return scene;
 }
 
-/// Every monster of the stage has seen the citizen and follows it.
+/// Every monster of the stage has seen the citizen and traces it; the citizen outlasts the
+/// run of the benchmark (its contacts and the stage's drain never end it).
 void ChaseTheCitizen(PlayScene_Controller& scene) {
+  Monster::Behaviour tracer;
+  tracer.standByMove = Monster::StandByMove::FreeMove;
+  tracer.isDetection = true;
+  tracer.detectionRange = 1000.0f;
+  tracer.detectionAfterMove = Monster::DetectionAfterMove::Trace;
+  tracer.detectionStopRange = 2000.0f;
   for (const auto& ref : scene.GetNowStage()->m_pMonsters) {
-    if (Monster* m = ref.Get()) m->SetMonsterState(Monster::MonsterState::Trace);
+    if (Monster* m = ref.Get()) {
+      m->SetBehaviour(tracer);
+      m->SetMonsterState(Monster::MonsterState::Detect);
+    }
   }
+  Character& c = *scene.m_pChar;
+  c.SetMaxHp(1.0e9f);
+  c.SetHp(1.0e9f);
+  c.SetMaxRp(1.0e9f);
+  c.SetRp(1.0e9f);
 }
 
 void BM_StageFixedStep(benchmark::State& state) {
@@ -141,6 +156,11 @@ void BM_StageChaseStep(benchmark::State& state) {
   }
   benchsupport::ReportAllocationsPerFrame(state, before);
   state.counters["buffs"] = static_cast<double>(scene.m_pChar->m_lBuffList.size());
+  int tracing = 0;
+  for (const auto& ref : scene.GetNowStage()->m_pMonsters) {
+    if (const Monster* m = ref.Get(); m != nullptr && m->GetMonsterState() == Monster::MonsterState::Detect) ++tracing;
+  }
+  state.counters["tracing"] = static_cast<double>(tracing);
   App::ResetAll();
 }
 BENCHMARK(BM_StageChaseStep)->Unit(benchmark::kMicrosecond);
