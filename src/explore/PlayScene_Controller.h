@@ -34,6 +34,7 @@ class PlayScene_WebRequest;
 class JoyStick;
 class FollowCam;
 class EndTileObj;
+class Bot;
 
 namespace engine {
 class GameObject;
@@ -378,6 +379,8 @@ class PlayScene_Controller : public SceneControllerBase {
   engine::Vector3 result_goldColor{1.0f, 1.0f, 1.0f};
   /// The exit-door camera sequence.
   engine::tween::TweenHandle m_pCameraSeq;
+  /// The citizen's companion bot, when it has one (moved with it between stages).
+  engine::Ref<Bot> m_pBot;
 
  private:
   void RefuseRun(const std::string& why);

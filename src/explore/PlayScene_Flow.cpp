@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/ObjectTweens.h"
 #include "engine/tween/Tween.h"
+#include "explore/Bot.h"
 #include "explore/JoyStick.h"
 #include "explore/PlayScene_Controller.h"
 #include "explore/StageTiles.h"
@@ -61,6 +62,7 @@ void PlaceAtDoor(PlayScene_Controller& scene, float x, float y) {
   Character* c = scene.m_pChar;
   if (c == nullptr) return;
   c->GetTransform().SetPosition({x, y, 0.1f * y});
+  if (Bot* bot = scene.m_pBot.Get()) bot->GetTransform().SetPosition({x, y, 0.1f * y});
   if (FollowCam* cam = scene.m_pFollowCamera.Get()) cam->SetTarget(c->GetGameObject());
 }
 

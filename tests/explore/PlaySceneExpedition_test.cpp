@@ -1,7 +1,8 @@
 // A whole expedition played headless: a scripted joystick steers the citizen through every
-// stage of the run, each stage clears, its exit door opens, the next stage loads, the last
-// exit walks the citizen home, the result screen's OK sends "explore/exit" whose body matches
-// the run's loot; the same run twice from the same seed leaves the same trace.
+// stage of the run; the monsters of each stage detect and trace it and fall to its companion
+// bot's shots, the last death clears the stage and opens its exit door, the next stage loads,
+// the last exit walks the citizen home, and the result screen's OK sends "explore/exit" whose
+// body matches the run; the same run twice from the same seed leaves the same trace.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,8 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "data/MonsterManager.h"
 #include "engine/core/Random.h"
+#include "explore/Bot.h"
+#include "explore/Monster.h"
+#include "explore/MonsterFixture.h"
 #include "explore/PlayScene_WebRequest.h"
+#include "model/ItemManager.h"
 #include "explore/StageWalkFixture.h"
 #include "frame/LanguageManager.h"
 #include "json/JsonText.h"
@@ -39,6 +45,8 @@ struct Outcome {
   std::string expectedBody;
   int stagesCleared = 0;
   int doorsOpened = 0;
+  int detected = 0;
+  int killed = 0;
   bool resultShown = false;
 };
 
@@ -55,22 +63,57 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
     engine::Input::QueuePointerMove({kPress.x + d.x * 48.0f, kPress.y + d.y * 48.0f});
   }
 
-  /// What the stage does after its last monster died, for a stage left without monsters.
-  void ClearEmptyStage() {
-    PlayScene_Controller::Stage& stage = *scene->GetNowStage();
-    bool anyAlive = false;
-    for (const auto& ref : stage.m_pMonsters) {
-      if (const Monster* m = ref.Get(); m != nullptr && m->GetUnitState() != UnitBase::UnitState::Dead) anyAlive = true;
+  /// The stage's monsters and the citizen's bot, placed as the population step places them:
+  /// two tracing monsters of a test row in each stage, 1.2 units left and right of its centre.
+  void Populate() {
+    auto row = std::make_shared<MonsterManager::MonsterData>(*MonsterManager::GetInst().GetMonsterData(1));
+    row->m_iId = monstertest::kMonsterId;
+    row->m_iHp = 12;
+    row->m_iSpeed = 64;
+    row->m_iCollisionDamage = 1;
+    row->m_iExp = 11;
+    MonsterManager::GetInst().m_lMonsterDataList.push_back(row);
+    Monster::Behaviour tracer;
+    tracer.standByMove = Monster::StandByMove::Stop;
+    tracer.detectionRange = 6.0f;
+    tracer.detectionAfterMove = Monster::DetectionAfterMove::Trace;
+    tracer.detectionStopRange = 16.0f;
+    for (const auto& [n, stage] : scene->GetStageMap()) {
+      const PlayScene_MapGenerator& gen = *stage->m_pMapGenerator;
+      const engine::Vector2 mid{0.32f * static_cast<float>(gen.m_iMapWidthSellSzie / 2),
+                                0.32f * static_cast<float>(gen.m_iMapHeightSellSize / 2)};
+      for (const float dx : {-1.2f, 1.2f}) {
+        engine::GameObject* parent = stage->m_pMap->FindChild("Object");
+        engine::GameObject& obj = monstertest::MonsterObject()->Instantiate(parent != nullptr ? parent : stage->m_pMap.Get());
+        obj.GetTransform().SetPosition({mid.x + dx, mid.y, 0.1f * mid.y});
+        Monster& m = *obj.GetComponent<Monster>();
+        m.SetBehaviour(tracer);
+        m.SetId(monstertest::kMonsterId);
+        m.SetPlayScene(scene);
+        m.m_lBuffList.clear();
+        stage->m_pMonsters.emplace_back(m);
+      }
     }
-    if (anyAlive || stage.m_isClear) return;
-    stage.m_isClear = true;
-    scene->SetUpdate(false);
-    scene->MoveCameraEndTile();
+    engine::GameObject& botObject = BotTemplate("drone")->Instantiate();
+    botObject.GetTransform().SetPosition(c->GetTransform().GetPosition());
+    Bot& bot = *botObject.GetComponent<Bot>();
+    bot.Init(*c, ItemManager::GetInst().GetBotItemDataByItemId(401));
+    scene->m_pBot = bot;
+    Tick(2);
+  }
+
+  int AliveMonsters() const {
+    int alive = 0;
+    for (const auto& ref : scene->GetNowStage()->m_pMonsters) {
+      if (const Monster* m = ref.Get(); m != nullptr && !m->IsDead()) ++alive;
+    }
+    return alive;
   }
 
   /// Plays the run from the start button to the result screen and its OK.
   Outcome Play() {
     Outcome out;
+    Populate();
     auto& requests = scene->GetGameObject().AddComponent<RecordingExplore>();
     requests.m_pPlayScene = scene;
     scene->m_pPlayWebRequest = &requests;
@@ -92,8 +135,12 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
         const engine::Vector2 in = stagetest::Inward(gen.m_ePrevEdgePos);
         SteerTo({x + in.x * 2.0f, y + in.y * 2.0f});
       } else if (!now.m_isClear || !scene->GetUpdate()) {
-        ClearEmptyStage();
-        if (m_isHeld) {
+        // Wait in the middle of the room for the monsters to come and the bot to shoot.
+        const engine::Vector2 mid{0.32f * static_cast<float>(gen.m_iMapWidthSellSzie / 2),
+                                  0.32f * static_cast<float>(gen.m_iMapHeightSellSize / 2)};
+        if (Magnitude(mid - Pos()) > 0.3f && scene->GetUpdate()) {
+          SteerTo(mid);
+        } else if (m_isHeld) {
           engine::Input::QueuePointerUp(kPress);
           m_isHeld = false;
         }
@@ -101,13 +148,20 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
         now.GetEndPos(x, y);
         SteerTo({x, y});
       }
+      const int aliveBefore = AliveMonsters();
       Tick();
+      if (scene->GetNowStageNum() == stage) out.killed += aliveBefore - AliveMonsters();
+      for (const auto& ref : scene->GetNowStage()->m_pMonsters) {
+        if (const Monster* m = ref.Get(); m != nullptr && m->GetMonsterState() == Monster::MonsterState::Detect) ++out.detected;
+      }
       if (!gen.m_isLock && out.doorsOpened < stage) out.doorsOpened = stage;
       const engine::Vector2 p = Pos();
       out.trace.push_back(std::to_string(frame) + " s" + std::to_string(scene->GetNowStageNum()) + " " +
                           std::to_string(std::bit_cast<std::uint32_t>(p.x)) + " " +
                           std::to_string(std::bit_cast<std::uint32_t>(p.y)) + (scene->IsStart() ? " run" : " stop") +
-                          " g" + std::to_string(scene->m_iGetGold) + " i" + std::to_string(scene->m_dGetItemList.size()));
+                          " g" + std::to_string(scene->m_iGetGold) + " i" + std::to_string(scene->m_dGetItemList.size()) +
+                          " m" + std::to_string(AliveMonsters()) + " hp" +
+                          std::to_string(std::bit_cast<std::uint32_t>(c->GetHp())));
     }
     if (m_isHeld) {
       engine::Input::QueuePointerUp(kPress);
@@ -129,6 +183,10 @@ TEST_F(PlaySceneExpeditionTest, AWholeRunFromTheStartToTheExitReportAndTheSameSe
   ASSERT_TRUE(first.resultShown);
   EXPECT_EQ(first.stagesCleared, 2);
   EXPECT_EQ(first.doorsOpened, 2);
+  EXPECT_GT(first.detected, 0);
+  EXPECT_EQ(first.killed, 4);
+  EXPECT_EQ(scene->m_lKillMonsterList, std::vector<int>{monstertest::kMonsterId});
+  EXPECT_EQ(scene->m_iGetExp, 4 * 11);
   EXPECT_EQ(scene->GetNowStageNum(), 2);
   EXPECT_EQ(c->GetUnitState(), UnitBase::UnitState::Normal);
   EXPECT_EQ(panelui::GetText(*scene->m_pResultPanel, "GameState"), LanguageManager::GetInst().GetText("EXPLORE_END"));
