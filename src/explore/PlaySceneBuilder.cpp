@@ -16,6 +16,7 @@
 #include "explore/PlayScene_ResultUi.h"
 #include "explore/PlayScene_WebRequest.h"
 #include "explore/StageContent.h"
+#include "explore/StageObjectTemplates.h"
 #include "explore/StageTileObjects.h"
 #include "explore/StageTiles.h"
 #include "frame/SceneControllers.h"
@@ -110,6 +111,9 @@ void BuildExploreScene() {
   scene.m_pPlayWebRequest = &request;
   request.m_pPlayScene = &scene;
   scene.m_pCharRes = CharacterTemplate();
+  RegisterStageObjectTemplates();
+  scene.m_pInGameItem = InGameItemTemplate();
+  scene.m_pInGameBuff = InGameBuffTemplate();
 
   GameObject& camera = GameObject::Create("Main Camera");
   camera.SetTag(engine::Camera::kMainCameraTag);

@@ -89,7 +89,10 @@ void PlayScene_Controller::Awake() {
   m_dStageMap.clear();
   m_lGuideCursor.clear();
   m_iGetGold = 0;
+  m_iGetRuby = 0;
   m_iGetExp = 0;
+  m_iGetBoxCnt = 0;
+  m_iRescueTotalCnt = 0;
   m_isGetAdBox = false;
   m_isClear = false;
   m_isUpdate = true;
@@ -245,12 +248,12 @@ engine::Coroutine PlayScene_Controller::MapInit() {
     const StageManager::StageDataPtr row = StageManager::GetInst().GetStageById(stage->m_iId);
     ShowMap(stage, true);
     if (row) {
-      RandomSituateBuff(*row);
-      RandomSituateItemBox(*row);
-      RandomSituateBuffBox(*row);
-      if (n == m_iAdBoxStage) RandomSituateAdBox();
-      RandomSituateMonster(*row);
-      RandomSituateCharacter(*row);
+      RandomSituateBuff(*stage, *row);
+      RandomSituateItemBox(*stage, *row);
+      RandomSituateBuffBox(*stage, *row);
+      if (n == m_iAdBoxStage) RandomSituateAdBox(*stage);
+      RandomSituateMonster(*stage, *row);
+      RandomSituateCharacter(*stage, *row);
     }
     if (n == count && map) {
       const float bossRoll = engine::Random::Range(1.0f, 100.0f);

@@ -7,7 +7,7 @@
 // (transitions and result, population, HUD), declared here with plain bodies.
 //
 // Its work is split over PlayScene_Controller.cpp (start and chain), PlayScene_Steps.cpp
-// (frame and physics steps, pause), PlayScene_Stubs.cpp (the later layers' operations) and
+// (frame and physics steps, pause), PlayScene_Population.cpp (placement and drops) and
 // PlayScene_Hud*.cpp (the HUD).
 
 #include <deque>
@@ -184,17 +184,30 @@ class PlayScene_Controller : public SceneControllerBase {
   int GetChallengeFullStars() const { return m_iChallengeFullStars; }
   int GetChallengeHalfStars() const { return m_iChallengeHalfStars; }
 
-  // --- population (placement of the stage's objects) --------------------------------------------
-  /// Places the character (and its bot) at stage 1's entry door and sets m_vStartPos and
-  /// m_kLastMovedPos there.
+  // --- population and drops (PlayScene_Population.cpp) ----------------------------------------
+  /// Places the character (and its bot) at the current stage's entry door and sets
+  /// m_vStartPos and m_kLastMovedPos there; named citizens bring their buffs.
   virtual void RandomSituateMyCharacter();
-  virtual void RandomSituateBuff(const StageManager::StageData&) {}
-  virtual void RandomSituateItemBox(const StageManager::StageData&) {}
-  virtual void RandomSituateBuffBox(const StageManager::StageData&) {}
-  virtual void RandomSituateAdBox() {}
-  virtual void RandomSituateMonster(const StageManager::StageData&) {}
-  virtual void RandomSituateCharacter(const StageManager::StageData&) {}
-  virtual void RandomSituateBossMonster(Stage&, int /*bossId*/) {}
+  /// Each placement draws free cells of the stage's area (see PlayScene_Population.cpp);
+  /// an object without a free cell in 1001 draws is left out.
+  virtual void RandomSituateBuff(Stage& stage, const StageManager::StageData& stageData);
+  virtual void RandomSituateItemBox(Stage& stage, const StageManager::StageData& stageData);
+  virtual void RandomSituateBuffBox(Stage& stage, const StageManager::StageData& stageData);
+  virtual void RandomSituateAdBox(Stage& stage);
+  virtual void RandomSituateMonster(Stage& stage, const StageManager::StageData& stageData);
+  virtual void RandomSituateCharacter(Stage& stage, const StageManager::StageData& stageData);
+  virtual void RandomSituateBossMonster(Stage& stage, int monsterId);
+  /// Drops thrown a short hop from `trans` (never through a wall or a door) on the current
+  /// stage: by the current stage row's chances, or n pickups of a weighted count table.
+  void DropGold(const engine::Transform& trans);
+  void DropRuby(const engine::Transform& trans);
+  void DropItemSet(const engine::Transform& trans, const IntGrid& cntRate, const IntGrid& setRate);
+  void DropItem(const engine::Transform& trans, int id);
+  void DropBuffSet(const engine::Transform& trans, const IntGrid& cntRate, const IntGrid& setRate);
+  void DropBuff(const engine::Transform& trans, int id);
+  /// A copy of a weighted (count, weight) table whose first zero-count row loses the
+  /// citizen's luck cut (m_iMinusItemZeroCntRate of its base luck's row; below 1 gives 0).
+  static IntGrid LuckCutZeroCount(const IntGrid& cntRate, const Character& character);
 
   // --- HUD (PlayScene_Hud*.cpp) ---------------------------------------------------------------
   using ShowUpMessageType = ::ShowUpMessageType;
@@ -359,6 +372,14 @@ class PlayScene_Controller : public SceneControllerBase {
   bool m_isRemainMonsterGuide = false;
   /// The character template of the run (set in the scene).
   std::shared_ptr<const engine::Prefab> m_pCharRes;
+  /// Templates of the dropped pickups: gold, rubies and items; buff packs (set in the scene).
+  std::shared_ptr<const engine::Prefab> m_pInGameItem;
+  std::shared_ptr<const engine::Prefab> m_pInGameBuff;
+  /// Item boxes opened in this run, and survivors drawn for this run (placed or not).
+  int m_iGetBoxCnt = 0;
+  int m_iRescueTotalCnt = 0;
+  /// The companion bot's object, made with the character when a bot item is equipped.
+  engine::Ref<engine::GameObject> m_pBotObject;
   /// The chosen ad-box stage (0: none).
   int m_iAdBoxStage = 0;
   /// The challenge timer's text as last shown.

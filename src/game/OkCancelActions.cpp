@@ -13,6 +13,7 @@
 #include "data/MarketManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "explore/AdBoxObj.h"
 #include "explore/PlayScene_Controller.h"
 #include "explore/PlayScene_WebRequest.h"
 #include "frame/LanguageManager.h"
@@ -373,6 +374,8 @@ void OkCancelActions::Install() {
      }));
   Ok(State::AdBox, Plain([] { AdManager::Instance().PlayAd(AdManager::AdState::AdBox); }));
   Cancel(State::AdBox, Plain(AdBoxCancel));
+  AdManager::Instance().SetEndHandler(AdManager::AdState::AdBox,
+                                      [](const AdManager::RecordedAd&) { EndAdBoxAdvertisement(); });
   Ok(State::RareSell, Plain(BundleOk));
   Ok(State::RareFuel, Plain(BundleOk));
   Ok(State::PvPBattleEndRetry, OnLobby([](LobbyScene_WebRequest& r, const SideData&) { r.PvPBattleEnd(); }));

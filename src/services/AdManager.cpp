@@ -20,6 +20,20 @@ void AdManager::Destroy() { s_pInstance.reset(); }
 
 void AdManager::PlayAd(AdState state, TolvyJson::JsonObjectCollectionPtr data) {
   m_lPlayedAds.push_back(RecordedAd{state, std::move(data)});
+  m_oPlaying = m_lPlayedAds.back();
+}
+
+void AdManager::SetEndHandler(AdState state, EndHandler handler) {
+  const auto index = static_cast<std::size_t>(state);
+  if (index < m_aEndHandlers.size()) m_aEndHandlers[index] = std::move(handler);
+}
+
+void AdManager::EndAd() {
+  if (!m_oPlaying) return;
+  const RecordedAd ad = std::move(*m_oPlaying);
+  m_oPlaying.reset();
+  const auto index = static_cast<std::size_t>(ad.m_eState);
+  if (index < m_aEndHandlers.size() && m_aEndHandlers[index]) m_aEndHandlers[index](ad);
 }
 
 NoahManager& NoahManager::Instance() {

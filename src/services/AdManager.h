@@ -8,7 +8,10 @@
 //   NoahManager  - the offer wall and its banner
 //   InAppManager - store purchases
 
+#include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,14 @@ class AdManager {
 
   const std::vector<RecordedAd>& GetPlayedAds() const { return m_lPlayedAds; }
 
+  /// What the end of an advertisement of one state gives; set by the scenes' composition.
+  using EndHandler = std::function<void(const RecordedAd& ad)>;
+  void SetEndHandler(AdState state, EndHandler handler);
+  /// The advertisement being shown closes: the handler of its state runs once. Nothing when
+  /// no advertisement is being shown.
+  void EndAd();
+  bool IsPlaying() const { return m_oPlaying.has_value(); }
+
   /// True when an advertising video is loaded and can be shown (the stand-in: as set, ready
   /// by default).
   bool IsReady() const { return m_isReady; }
@@ -43,6 +54,8 @@ class AdManager {
 
  private:
   std::vector<RecordedAd> m_lPlayedAds;
+  std::optional<RecordedAd> m_oPlaying;
+  std::array<EndHandler, 5> m_aEndHandlers{};
   bool m_isReady = true;
   int m_iInitCount = 0;
   static std::unique_ptr<AdManager> s_pInstance;

@@ -53,6 +53,13 @@ class StageWalkTest : public StageTest {
       row->m_iSizeX = 3;
       row->m_iSizeY = 3;
       row->m_aMapPieces = {1, 2, 3};
+      // Nothing is placed in the rooms: the walk meets only walls and doors.
+      row->m_iItemBoxCnt = 0;
+      row->m_iBuffBoxCnt = 0;
+      row->m_aBuffCntRate = IntGrid();
+      row->m_aMonsterSetRate = IntGrid();
+      row->m_aMutationCntRate = IntGrid();
+      row->m_aCitizenCntRate = IntGrid();
       StageManager::GetInst().m_lStageDataList.push_back(row);
     }
     auto map = std::make_shared<MapManager::MapData>(*MapManager::GetInst().m_lMapDataList->front());

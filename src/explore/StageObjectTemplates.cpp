@@ -1,0 +1,158 @@
+// Sections: the parts shared by the templates, boxes, the ad box, the survivor, monsters,
+// pickups, registration.
+//
+// Sizes are in world units (a stage cell is 0.32 x 0.32). Boxes, the ad box and survivors
+// carry a trigger box that the citizen's hit area touches and a solid circle on the child
+// "Collider" that stops the citizen's body; the trigger box is also their footprint when
+// they are placed.
+#include "explore/StageObjectTemplates.h"
+
+#include <string>
+
+#include "data/MapManager.h"
+#include "data/MonsterManager.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/fx/WorldSprite.h"
+#include "engine/physics/PhysicsAll.h"
+#include "engine/ui/Slider.h"
+#include "explore/StageObjects.h"
+#include "frame/ResourcesManager.h"
+#include "frame/SkeletonResources.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Prefab;
+
+constexpr float kTouchSize = 0.36f;
+constexpr float kSolidRadius = 0.12f;
+
+engine::anim::SkeletonAnimation& AddSkeleton(GameObject& root, const std::string& skeletonName) {
+  GameObject& art = GameObject::Create("SkeletonAnim", &root);
+  if (auto data = SkeletonResources::Find(skeletonName)) {
+    auto& skeleton = art.AddComponent<engine::anim::SkeletonAnimation>(std::move(data));
+    if (skeleton.GetSkeletonData().FindAnimation("idle") != nullptr) skeleton.SetAnimation(0, "idle", true);
+    return skeleton;
+  }
+  return art.AddComponent<engine::anim::SkeletonAnimation>();
+}
+
+/// The trigger the citizen touches and the solid circle that stops it.
+void AddTouchAndSolid(GameObject& root, const std::string& tag) {
+  root.SetTag(tag);
+  auto& touch = root.AddComponent<engine::physics::BoxCollider2D>(engine::Vector2{kTouchSize, kTouchSize});
+  touch.SetIsTrigger(true);
+  GameObject& solid = GameObject::Create("Collider", &root);
+  solid.SetTag(tag);
+  solid.AddComponent<engine::physics::CircleCollider2D>(kSolidRadius);
+}
+
+std::shared_ptr<const Prefab> BoxTemplate(const std::string& name, BoxObj::Type type) {
+  return std::make_shared<const Prefab>(name, [name, type](GameObject& root) {
+    AddTouchAndSolid(root, "Box");
+    root.AddComponent<ObjBase>();
+    auto& box = root.AddComponent<BoxObj>();
+    box.m_eType = type;
+    box.m_pSkeletonAnim = AddSkeleton(root, name);
+    GameObject& progress = GameObject::Create("Progress", &root);
+    progress.GetTransform().SetLocalPosition({0.0f, 0.4f, 0.0f});
+    box.m_pProgress = progress.AddComponent<engine::ui::ProgressBar>();
+    progress.SetActive(false);
+    GameObject& effect = GameObject::Create("Effect", &root);
+    effect.AddComponent<engine::fx::WorldSprite>("box_glow");
+    box.m_pEffect = effect;
+  });
+}
+
+std::shared_ptr<const Prefab> AdBoxTemplate(const std::string& name) {
+  return std::make_shared<const Prefab>(name, [name](GameObject& root) {
+    AddTouchAndSolid(root, "Box");
+    root.AddComponent<ObjBase>();
+    auto& box = root.AddComponent<AdBoxObj>();
+    box.m_pSkeletonAnim = AddSkeleton(root, name);
+  });
+}
+
+std::shared_ptr<const Prefab> SurvivorTemplate() {
+  return std::make_shared<const Prefab>("CharacterObj", [](GameObject& root) {
+    AddTouchAndSolid(root, "Obj");
+    root.AddComponent<ObjBase>();
+    root.AddComponent<CharacterObj>();
+    GameObject::Create("SkeletonAnim", &root);
+  });
+}
+
+/// A monster: its body capsule (tag "Monster") and its hit area on "TargetCollider".
+std::shared_ptr<const Prefab> MonsterTemplate(const std::string& name) {
+  return std::make_shared<const Prefab>(name, [name](GameObject& root) {
+    root.SetTag("Monster");
+    AddSkeleton(root, name);
+    GameObject::Create("DebuffGird", &root);
+    GameObject& target = GameObject::Create("TargetCollider", &root);
+    target.SetTag("Monster_Target");
+    auto& hit = target.AddComponent<engine::physics::CapsuleCollider2D>(engine::Vector2{0.34f, 0.26f},
+                                                                        engine::physics::CapsuleDirection2D::Horizontal);
+    hit.SetIsTrigger(true);
+    root.AddComponent<Monster>();
+    auto& body = root.AddComponent<engine::physics::Rigidbody2D>();
+    body.SetBodyType(engine::physics::BodyType::Dynamic);
+    root.AddComponent<engine::physics::CapsuleCollider2D>(engine::Vector2{0.3f, 0.2f},
+                                                          engine::physics::CapsuleDirection2D::Horizontal);
+  });
+}
+
+void RegisterOnce(const std::string& path, const std::function<std::shared_ptr<const Prefab>()>& make) {
+  ResourceRegistry& registry = ResourceRegistry::GetInst();
+  if (!registry.Has(path)) registry.Register(path, make());
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Prefab> InGameItemTemplate() {
+  static const auto item = std::make_shared<const Prefab>("InGameItem", [](GameObject& root) {
+    root.SetTag("Item");
+    root.AddComponent<engine::physics::BoxCollider2D>(engine::Vector2{0.2f, 0.2f}).SetIsTrigger(true);
+    auto& pickup = root.AddComponent<ItemObj>();
+    pickup.m_pItemImg = GameObject::Create("ItemImg", &root).AddComponent<engine::fx::WorldSprite>();
+  });
+  return item;
+}
+
+std::shared_ptr<const engine::Prefab> InGameBuffTemplate() {
+  static const auto buff = std::make_shared<const Prefab>("InGameBuff", [](GameObject& root) {
+    root.SetTag("Item");
+    root.AddComponent<engine::physics::BoxCollider2D>(engine::Vector2{0.24f, 0.24f}).SetIsTrigger(true);
+    auto& pickup = root.AddComponent<BuffObj>();
+    pickup.m_pBuffImg = GameObject::Create("BuffImg", &root).AddComponent<engine::fx::WorldSprite>();
+  });
+  return buff;
+}
+
+void RegisterStageObjectTemplates() {
+  const MapManager& maps = MapManager::GetInst();
+  if (maps.m_lThemaDataList) {
+    for (const auto& theme : *maps.m_lThemaDataList) {
+      if (!theme) continue;
+      for (const int id : theme->m_aItemBoxIds) {
+        const std::string name = "ItemBoxObj_" + std::to_string(id);
+        RegisterOnce("Obj/Box/" + name, [&] { return BoxTemplate(name, BoxObj::Type::Item); });
+      }
+      for (const int id : theme->m_aBuffBoxIds) {
+        const std::string name = "BuffBoxObj_" + std::to_string(id);
+        RegisterOnce("Obj/Box/" + name, [&] { return BoxTemplate(name, BoxObj::Type::Buff); });
+      }
+    }
+  }
+  for (const auto& row : maps.m_lInGameAdBoxDataList) {
+    if (!row || !ResourcesManager::IsSafeName(row->m_strResName)) continue;
+    RegisterOnce("Obj/Box/" + row->m_strResName, [&] { return AdBoxTemplate(row->m_strResName); });
+  }
+  RegisterOnce("Obj/Character/CharacterObj", [] { return SurvivorTemplate(); });
+  for (const auto& row : MonsterManager::GetInst().m_lMonsterDataList) {
+    if (!row || !ResourcesManager::IsSafeName(row->m_strResName)) continue;
+    const std::string name = "Monster_" + row->m_strResName;
+    RegisterOnce("Monster/" + name, [&] { return MonsterTemplate(name); });
+  }
+}

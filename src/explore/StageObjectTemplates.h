@@ -1,0 +1,19 @@
+#pragma once
+// The built-in templates of the objects a stage is populated with: item and buff boxes, the
+// ad boxes, the survivor, the monsters of the monster table, and the two dropped pickups.
+
+#include <memory>
+
+namespace engine {
+class Prefab;
+}
+
+/// Registers, for the rows of the loaded tables, "Obj/Box/ItemBoxObj_<id>" and
+/// "Obj/Box/BuffBoxObj_<id>" (the themes' box ids), "Obj/Box/<resName>" (the ad boxes),
+/// "Obj/Character/CharacterObj" and "Monster/Monster_<resName>" (the monster rows). A path
+/// that already has a template keeps it.
+void RegisterStageObjectTemplates();
+
+/// The pickup of gold, rubies and items, and the buff pickup.
+std::shared_ptr<const engine::Prefab> InGameItemTemplate();
+std::shared_ptr<const engine::Prefab> InGameBuffTemplate();
