@@ -159,6 +159,7 @@ TEST_F(BoxPickupTest, FocusStimulantShortensTheOpening) {
     auto focus = std::make_shared<BuffManager::buffData>();
     focus->m_eType = BuffManager::Type::FocusStimulant;
     focus->m_iConsumeType = 2;
+    focus->m_iConditionValue = -1;
     c->AddBuff(focus, k.value);
     BoxObj& box = AddBox(Centre(), 1.0f);
     Tick();

@@ -48,6 +48,13 @@ class HudTest : public stagetest::StageTest {
       row->m_aMapPieces = {1, 2, 3};
       row->m_fSufferDamage = 1.0f;
       row->m_fSufferDamageTime = 2.0f;
+      // Nothing is placed in the rooms: the counters and arrows see only the test's monsters.
+      row->m_iItemBoxCnt = 0;
+      row->m_iBuffBoxCnt = 0;
+      row->m_aBuffCntRate = IntGrid();
+      row->m_aMonsterSetRate = IntGrid();
+      row->m_aMutationCntRate = IntGrid();
+      row->m_aCitizenCntRate = IntGrid();
       StageManager::GetInst().m_lStageDataList.push_back(row);
     }
     auto map = std::make_shared<MapManager::MapData>(*MapManager::GetInst().m_lMapDataList->front());
