@@ -15,6 +15,7 @@
 #include "explore/PlayScene_Controller.h"
 #include "explore/PlayScene_ResultUi.h"
 #include "explore/PlayScene_WebRequest.h"
+#include "explore/SplatterSystem.h"
 #include "explore/StageContent.h"
 #include "explore/StageObjectTemplates.h"
 #include "explore/StageTileObjects.h"
@@ -127,6 +128,7 @@ void BuildExploreScene() {
   GameObject& sight = GameObject::Create("Sight");
   sight.AddComponent<engine::tilemap::Light2D>(scene.m_fSightRadius);
   scene.m_pSight = sight;
+  GameObject::Create("SplatterSystem").AddComponent<SplatterSystem>();
 
   GameObject& uiRoot = GameObject::Create("UI Root");
   BuildUi(uiRoot, scene);

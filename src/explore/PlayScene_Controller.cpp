@@ -93,6 +93,7 @@ void PlayScene_Controller::Awake() {
   m_iGetExp = 0;
   m_iGetBoxCnt = 0;
   m_iRescueTotalCnt = 0;
+  m_iRescueCnt = 0;
   m_isGetAdBox = false;
   m_isClear = false;
   m_isUpdate = true;

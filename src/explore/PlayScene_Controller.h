@@ -375,9 +375,11 @@ class PlayScene_Controller : public SceneControllerBase {
   /// Templates of the dropped pickups: gold, rubies and items; buff packs (set in the scene).
   std::shared_ptr<const engine::Prefab> m_pInGameItem;
   std::shared_ptr<const engine::Prefab> m_pInGameBuff;
-  /// Item boxes opened in this run, and survivors drawn for this run (placed or not).
+  /// Item boxes opened in this run, survivors drawn for this run (placed or not), and
+  /// survivors rescued.
   int m_iGetBoxCnt = 0;
   int m_iRescueTotalCnt = 0;
+  int m_iRescueCnt = 0;
   /// The companion bot's object, made with the character when a bot item is equipped.
   engine::Ref<engine::GameObject> m_pBotObject;
   /// The chosen ad-box stage (0: none).

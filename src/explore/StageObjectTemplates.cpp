@@ -17,7 +17,9 @@
 #include "engine/fx/WorldSprite.h"
 #include "engine/physics/PhysicsAll.h"
 #include "engine/ui/Slider.h"
+#include "explore/SplatterSystem.h"
 #include "explore/StageObjects.h"
+#include "explore/TrapObj.h"
 #include "frame/ResourcesManager.h"
 #include "frame/SkeletonResources.h"
 
@@ -79,8 +81,51 @@ std::shared_ptr<const Prefab> SurvivorTemplate() {
   return std::make_shared<const Prefab>("CharacterObj", [](GameObject& root) {
     AddTouchAndSolid(root, "Obj");
     root.AddComponent<ObjBase>();
-    root.AddComponent<CharacterObj>();
-    GameObject::Create("SkeletonAnim", &root);
+    auto& survivor = root.AddComponent<CharacterObj>();
+    GameObject& mutant = GameObject::Create("MutationSkeleton", &root);
+    if (auto data = SkeletonResources::Find("mutant")) {
+      survivor.m_pMutationSkeleton = mutant.AddComponent<engine::anim::SkeletonAnimation>(std::move(data));
+    } else {
+      survivor.m_pMutationSkeleton = mutant.AddComponent<engine::anim::SkeletonAnimation>();
+    }
+    GameObject& people = GameObject::Create("PeopleSkeleton", &root);
+    if (auto data = SkeletonResources::Find("citizen")) {
+      survivor.m_pPeopleSkeleton = people.AddComponent<engine::anim::SkeletonAnimation>(std::move(data));
+    } else {
+      survivor.m_pPeopleSkeleton = people.AddComponent<engine::anim::SkeletonAnimation>();
+    }
+    GameObject& progress = GameObject::Create("Progress", &root);
+    progress.GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+    survivor.m_pProgress = progress.AddComponent<engine::ui::ProgressBar>();
+    progress.SetActive(false);
+    GameObject& effect = GameObject::Create("Effect", &root);
+    effect.AddComponent<engine::fx::WorldSprite>("survivor_glow");
+    survivor.m_pEffect = effect;
+    GameObject& help = GameObject::Create("Help", &root);
+    help.GetTransform().SetLocalPosition({0.0f, 0.45f, 0.0f});
+    help.AddComponent<engine::fx::WorldSprite>("survivor_help");
+    survivor.m_pHelp = help;
+  });
+}
+
+/// A floor trap: its art is its first child; its trigger meets the citizen's body.
+std::shared_ptr<const Prefab> TrapTemplate() {
+  return std::make_shared<const Prefab>("Trap", [](GameObject& root) {
+    AddSkeleton(root, "Trap");
+    root.SetTag("Obj");
+    root.AddComponent<engine::physics::BoxCollider2D>(engine::Vector2{0.28f, 0.28f}).SetIsTrigger(true);
+    root.AddComponent<ObjBase>();
+    root.AddComponent<TrapObj>().m_iDamage = 10;
+  });
+}
+
+/// A pollution-liquid splash of the pool: a sprite and a trigger under the citizen's feet.
+std::shared_ptr<const Prefab> PollutionLiquidTemplate() {
+  return std::make_shared<const Prefab>("Pollution_liquid", [](GameObject& root) {
+    root.SetTag("Obj");
+    root.AddComponent<engine::fx::WorldSprite>("pollution_liquid");
+    root.AddComponent<engine::physics::CircleCollider2D>(0.12f).SetIsTrigger(true);
+    root.AddComponent<PollutionObj>();
   });
 }
 
@@ -150,6 +195,8 @@ void RegisterStageObjectTemplates() {
     RegisterOnce("Obj/Box/" + row->m_strResName, [&] { return AdBoxTemplate(row->m_strResName); });
   }
   RegisterOnce("Obj/Character/CharacterObj", [] { return SurvivorTemplate(); });
+  RegisterOnce("Obj/Etc/Trap", [] { return TrapTemplate(); });
+  RegisterOnce("Obj/Etc/Pollution_liquid", [] { return PollutionLiquidTemplate(); });
   for (const auto& row : MonsterManager::GetInst().m_lMonsterDataList) {
     if (!row || !ResourcesManager::IsSafeName(row->m_strResName)) continue;
     const std::string name = "Monster_" + row->m_strResName;

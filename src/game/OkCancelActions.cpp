@@ -376,6 +376,9 @@ void OkCancelActions::Install() {
   Cancel(State::AdBox, Plain(AdBoxCancel));
   AdManager::Instance().SetEndHandler(AdManager::AdState::AdBox,
                                       [](const AdManager::RecordedAd&) { EndAdBoxAdvertisement(); });
+  AdManager::Instance().SetEndHandler(AdManager::AdState::AdRevival, [](const AdManager::RecordedAd&) {
+    if (PlayScene_Controller* play = Play()) play->AdRevivalWatched();
+  });
   Ok(State::RareSell, Plain(BundleOk));
   Ok(State::RareFuel, Plain(BundleOk));
   Ok(State::PvPBattleEndRetry, OnLobby([](LobbyScene_WebRequest& r, const SideData&) { r.PvPBattleEnd(); }));
