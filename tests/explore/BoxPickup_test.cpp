@@ -89,6 +89,7 @@ TEST_F(BoxPickupTest, AnItemBoxOpensOverItsTimeAndThrowsOutItsLoot) {
   EXPECT_FALSE(ProgressShown(box));
   EXPECT_EQ(c->GetUnitState(), UnitBase::UnitState::Normal);
   EXPECT_EQ(scene->m_iGetBoxCnt, 1);
+  EXPECT_EQ(scene->m_iGetExp, StageManager::GetInst().GetStageById(scene->GetNowStage()->m_iId)->m_iBoxExp);
   EXPECT_FALSE(box.GetGameObject().FindChild("Collider")->GetComponent<engine::physics::CircleCollider2D>()->IsEnabled());
   // Gold, rubies and two items fly out; they cannot be taken in flight.
   std::vector<std::pair<int, int>> loot;
@@ -186,6 +187,7 @@ TEST_F(BoxPickupTest, ABuffBoxThrowsBuffPickupsAndCountsNoBox) {
   Tick();
   ASSERT_TRUE(box.GetIsOpen());
   EXPECT_EQ(scene->m_iGetBoxCnt, 0);
+  EXPECT_EQ(scene->m_iGetExp, 0);
   EXPECT_TRUE(Pickups<ItemObj>().empty());
   const std::vector<BuffObj*> buffs = Pickups<BuffObj>();
   ASSERT_EQ(buffs.size(), 2u);

@@ -99,6 +99,7 @@ TEST_F(RescueHazardsTest, ASurvivorIsRescuedAfterItsFullTimeAtOneStretch) {
   Tick(4);
   ASSERT_TRUE(survivor.IsRescue());
   EXPECT_EQ(scene->m_iRescueCnt, 1);
+  EXPECT_EQ(scene->m_iGetExp, StageManager::GetInst().GetStageById(scene->GetNowStage()->m_iId)->m_iRescueExp);
   EXPECT_EQ(c->GetUnitState(), UnitBase::UnitState::Normal);
   ASSERT_EQ(scene->GetCharacterList().size(), 1u);
   const auto& rescued = *scene->GetCharacterList().front();
@@ -139,6 +140,17 @@ TEST_F(RescueHazardsTest, RescueBuffsRaiseHpAndRpUpToTheirMaxima) {
     EXPECT_NEAR(hp ? c->GetHp() : c->GetRp(), max * k.after, 1e-3f);
     TearDown();
   }
+}
+
+TEST_F(RescueHazardsTest, TheRescueExperienceBuffAddsItsShareTruncated) {
+  StartRoom();
+  AddBuffOf(BuffManager::Type::RescueExpPlusRate, 55.0f);
+  CharacterObj& survivor = AddSurvivor(Centre(), 0.0f);
+  Tick();
+  Touch(Centre());
+  ASSERT_TRUE(survivor.IsRescue());
+  const int exp = StageManager::GetInst().GetStageById(scene->GetNowStage()->m_iId)->m_iRescueExp;
+  EXPECT_EQ(scene->m_iGetExp, exp + static_cast<int>(55.0f / 100.0f * static_cast<float>(exp)));
 }
 
 TEST_F(RescueHazardsTest, ABoxAndASurvivorAbandonEachOther) {
