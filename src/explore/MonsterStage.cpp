@@ -1,18 +1,20 @@
-// The stage operations a monster calls, as far as the stage's layers offer them; the drops
-// and the trail are left to their layers.
+// The stage operations a monster calls, as far as the stage's layers offer them.
 #include "explore/MonsterStage.h"
 
 #include "engine/core/GameObject.h"
 #include "explore/JoyStick.h"
 #include "explore/PlayScene_Controller.h"
+#include "explore/SplatterSystem.h"
 
 namespace MonsterStage {
 
 void AddExp(PlayScene_Controller& scene, int exp) { scene.AddExpBar(exp); }
 
-void DropGold(PlayScene_Controller&, const engine::Transform&) {}
-void DropRuby(PlayScene_Controller&, const engine::Transform&) {}
-void DropItemSet(PlayScene_Controller&, const engine::Transform&, const IntGrid&, const IntGrid&) {}
+void DropGold(PlayScene_Controller& scene, const engine::Transform& at) { scene.DropGold(at); }
+void DropRuby(PlayScene_Controller& scene, const engine::Transform& at) { scene.DropRuby(at); }
+void DropItemSet(PlayScene_Controller& scene, const engine::Transform& at, const IntGrid& cntRate, const IntGrid& setRate) {
+  scene.DropItemSet(at, cntRate, setRate);
+}
 
 void ShowHit(PlayScene_Controller& scene, UnitBase& unit, const std::string& text, engine::Vector2 localPos,
              bool isReflection) {
@@ -38,7 +40,10 @@ void MoveCameraEndTile(PlayScene_Controller& scene) { scene.MoveCameraEndTile();
 
 void StageClearEffect(PlayScene_Controller& scene) { scene.StageClearEffect(); }
 
-void LeaveSplatter(const std::shared_ptr<const SplatterData>&, engine::Vector3, engine::GameObject&, int) {}
+void LeaveSplatter(const std::shared_ptr<const SplatterData>& data, engine::Vector3 position, engine::GameObject& parent,
+                   int pollutionDamage) {
+  if (data && SplatterSystem::Instance) SplatterSystem::Instance->LeaveSplatter(*data, position, &parent, pollutionDamage);
+}
 
 void InitMissile(MissileObj& missile, int missileId, engine::GameObject* target, engine::Vector2 dir, int damage,
                  UnitBase& shotUnit, PlayScene_Controller& scene) {

@@ -34,7 +34,8 @@ class PollutionObj : public engine::Component {
 };
 
 /// How one monster's splashes look and live.
-struct SplatterData {
+class SplatterData {
+ public:
   /// Picture names; one is chosen per splash.
   std::vector<std::string> SplatterSprites;
   int NumberOfSplattersPerEmission = 1;

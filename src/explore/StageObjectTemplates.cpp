@@ -129,9 +129,38 @@ std::shared_ptr<const Prefab> PollutionLiquidTemplate() {
   });
 }
 
-/// A monster: its body capsule (tag "Monster") and its hit area on "TargetCollider".
-std::shared_ptr<const Prefab> MonsterTemplate(const std::string& name) {
-  return std::make_shared<const Prefab>(name, [name](GameObject& root) {
+/// The pollution trail of the monsters that leave one: small greenish splashes that fade.
+std::shared_ptr<const SplatterData> PollutionTrail() {
+  static const auto trail = [] {
+    auto data = std::make_shared<SplatterData>();
+    data->SplatterSprites = {"pollution_liquid_1", "pollution_liquid_2", "pollution_liquid_3"};
+    data->NumberOfSplattersPerEmission = 1;
+    data->MinScale = 0.6f;
+    data->MaxScale = 1.0f;
+    data->MinAngle = 0.0f;
+    data->MaxAngle = 360.0f;
+    data->MinIntensity = 0.8f;
+    data->MaxIntensity = 1.0f;
+    data->MinAlpha = 0.7f;
+    data->MaxAlpha = 0.9f;
+    data->FadesIn = true;
+    data->FadeInDuration = 0.3f;
+    data->FadeInStartingScale = 0.4f;
+    data->FadesOut = true;
+    data->SecondsUntilFadeOutStarts = 4.0f;
+    data->FadeOutDuration = 2.0f;
+    data->RandomPosRange = 0.1f;
+    data->SplatterColor = {0.45f, 0.8f, 0.2f, 1.0f};
+    return std::shared_ptr<const SplatterData>(std::move(data));
+  }();
+  return trail;
+}
+
+/// A monster: its body capsule (tag "Monster"), its hit area on "TargetCollider", its HP bar
+/// "ProgressBar" and the behaviour authored for its resource.
+std::shared_ptr<const Prefab> MonsterTemplate(const std::string& resName) {
+  const std::string name = "Monster_" + resName;
+  return std::make_shared<const Prefab>(name, [name, resName](GameObject& root) {
     root.SetTag("Monster");
     AddSkeleton(root, name);
     GameObject::Create("DebuffGird", &root);
@@ -140,7 +169,13 @@ std::shared_ptr<const Prefab> MonsterTemplate(const std::string& name) {
     auto& hit = target.AddComponent<engine::physics::CapsuleCollider2D>(engine::Vector2{0.34f, 0.26f},
                                                                         engine::physics::CapsuleDirection2D::Horizontal);
     hit.SetIsTrigger(true);
-    root.AddComponent<Monster>();
+    GameObject& bar = GameObject::Create("ProgressBar", &root);
+    bar.GetTransform().SetLocalPosition({0.0f, 0.45f, 0.0f});
+    bar.AddComponent<engine::ui::ProgressBar>();
+    bar.SetActive(false);
+    auto& monster = root.AddComponent<Monster>();
+    monster.SetBehaviour(Monster::AuthoredBehaviour(resName));
+    if (monster.m_isPollutionMove) monster.m_pSplatterData = PollutionTrail();
     auto& body = root.AddComponent<engine::physics::Rigidbody2D>();
     body.SetBodyType(engine::physics::BodyType::Dynamic);
     root.AddComponent<engine::physics::CapsuleCollider2D>(engine::Vector2{0.3f, 0.2f},
@@ -199,7 +234,6 @@ void RegisterStageObjectTemplates() {
   RegisterOnce("Obj/Etc/Pollution_liquid", [] { return PollutionLiquidTemplate(); });
   for (const auto& row : MonsterManager::GetInst().m_lMonsterDataList) {
     if (!row || !ResourcesManager::IsSafeName(row->m_strResName)) continue;
-    const std::string name = "Monster_" + row->m_strResName;
-    RegisterOnce("Monster/" + name, [&] { return MonsterTemplate(name); });
+    RegisterOnce("Monster/Monster_" + row->m_strResName, [&] { return MonsterTemplate(row->m_strResName); });
   }
 }

@@ -65,6 +65,13 @@ class MonsterStageTest : public stagetest::StageTest {
       row->m_iSizeY = 8;
       row->m_aMapPieces = {1, 2, 3};
       row->m_fSufferDamage = 0.0f;
+      // Nothing is placed in the rooms: the stage holds only the test's monsters.
+      row->m_iItemBoxCnt = 0;
+      row->m_iBuffBoxCnt = 0;
+      row->m_aBuffCntRate = IntGrid();
+      row->m_aMonsterSetRate = IntGrid();
+      row->m_aMutationCntRate = IntGrid();
+      row->m_aCitizenCntRate = IntGrid();
       StageManager::GetInst().m_lStageDataList.push_back(row);
     }
     auto map = std::make_shared<MapManager::MapData>(*MapManager::GetInst().m_lMapDataList->front());
