@@ -24,6 +24,7 @@
 #include "engine/physics/PhysicsAll.h"
 #include "engine/tilemap/TileMap.h"
 #include "engine/tween/ObjectTweens.h"
+#include "explore/Bot.h"
 #include "explore/PlayScene_Controller.h"
 #include "explore/StageTiles.h"
 #include "frame/ResourcesManager.h"
@@ -399,6 +400,9 @@ void PlayScene_Controller::RandomSituateMyCharacter() {
       GameObject& botObject = bot->Instantiate();
       botObject.GetTransform().SetPosition({x, y, 0.1f * y});
       m_pBotObject = botObject;
+      if (Bot* companion = botObject.GetComponent<Bot>()) {
+        companion->Init(*c, ItemManager::GetInst().GetBotItemDataByItemId(item.m_iId));
+      }
     }
     break;
   }

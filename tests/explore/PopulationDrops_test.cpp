@@ -12,6 +12,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsAll.h"
+#include "explore/Bot.h"
 #include "explore/LootFixture.h"
 #include "model/CharacterManager.h"
 
@@ -234,6 +235,30 @@ TEST_F(PopulationDropsTest, ThrowsBesideAWallLandInsideTheRoom) {
     EXPECT_NEAR(std::hypot(at.x - kCell / 2.0f, at.y - Centre().y), 0.9f, 0.11f);
     EXPECT_NEAR(at.z, 0.1f * (at.y - Centre().y), 1e-4f);
   }
+}
+
+TEST_F(PopulationDropsTest, TheCitizenStartsAtTheEntryWithItsNamedBuffsAndItsBot) {
+  auto& record = *PlayerManager::GetInst().m_pSelectCharacter;
+  record.m_iNamedId = 1;
+  ItemManager::Item bot;
+  bot.m_iId = 401;
+  bot.m_iCount = 1;
+  record.m_lEquipItem.push_back(bot);
+  Start(1, [](Row& row) { Empty(row); });
+  ASSERT_NE(c, nullptr);
+  float x = 0.0f;
+  float y = 0.0f;
+  scene->GetNowStage()->GetStartPos(x, y);
+  EXPECT_EQ(scene->m_vStartPos, (engine::Vector2{x, y}));
+  EXPECT_EQ(scene->m_kLastMovedPos, (engine::Vector2{x, y}));
+  std::vector<int> buffs;
+  for (const BuffPtr& buff : c->m_lBuffList) buffs.push_back(buff->m_pBuffData->m_iId);
+  EXPECT_NE(std::find(buffs.begin(), buffs.end(), 10), buffs.end());
+  ASSERT_TRUE(scene->m_pBotObject);
+  EXPECT_NE(scene->m_pBotObject->GetComponent<Bot>(), nullptr);
+  const engine::Vector3 at = scene->m_pBotObject->GetTransform().GetPosition();
+  EXPECT_NEAR(at.x, x, 0.5f);
+  EXPECT_NEAR(at.y, y, 0.5f);
 }
 
 TEST_F(PopulationDropsTest, TheLuckCutLowersOnlyTheFirstZeroCountRow) {
