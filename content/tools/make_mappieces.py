@@ -127,8 +127,9 @@ def fill_block(piece, bx, by, rng, theme):
     for y in range(BLOCK):
         for x in range(BLOCK):
             piece.set(0, x0 + x, y0 + y, FLOOR)
-    # Corner pillars keep the middle of every side open towards the next block.
-    for cx, cy in ((0, 0), (BLOCK - 1, 0), (0, BLOCK - 1), (BLOCK - 1, BLOCK - 1)):
+    # Pillars stand one cell in from two corners; the corners themselves stay open,
+    # since the stage's door gaps lie on the seams between blocks.
+    for cx, cy in ((1, 0), (BLOCK - 2, BLOCK - 1)):
         if rng.random() < 0.6:
             piece.set(0, x0 + cx, y0 + cy, WALL if rng.random() < 0.7 else WALL_B)
     # An obstacle away from the side openings (cells 2 and 3 of each side).
