@@ -95,6 +95,8 @@ void LobbyScene_CitizenInfoPanel::CharacterExploreSet() {
   for (const auto& row : BuffManager::GetInst().m_lPrepareBuffDataList) {
     if (!row) continue;
     engine::GameObject& chip = m_pPrepareBuffContent->Instantiate(&grid);
+    // Named by the buff, so a player's script can tell the chips apart.
+    chip.SetName("PrepareBuff" + std::to_string(row->m_iId));
     if (LobbyScene_PrepareBuffContent* content = ChipOf(chip)) content->Init(row, this);
     chip.GetTransform().SetLocalScale({0.9f, 0.9f, 1.0f});
   }
