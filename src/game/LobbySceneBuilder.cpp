@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
@@ -24,6 +25,7 @@
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
+#include "lobby/LobbyShelterGeometry.h"
 #include "pvp/PvPState.h"
 
 namespace {
@@ -200,6 +202,10 @@ void BuildLobbyScene() {
   lobby.m_pLobbyPvP = &pvp.AddComponent<LobbyScene_PvPControl>();
 
   GameObject& camera = GameObject::Create("Main Camera");
+  // The world camera the renderer draws the shelter through, at the view the shelter's
+  // touch geometry assumes.
+  camera.SetTag(engine::Camera::kMainCameraTag);
+  camera.AddComponent<engine::Camera>(LobbyShelterGeometry::kCameraHalfHeight);
   lobby.m_pCamera = &camera;
   GameObject& shelter = GameObject::Create("Shelter");
   lobby.m_pRooms = &Node(shelter, "Rooms");

@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/tween/ObjectTweens.h"
 #include "frame/SceneTransManager.h"
+#include "lobby/LobbyFigures.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_Room.h"
@@ -80,6 +81,7 @@ void LobbyScene_CharacterUnit::Init(CharacterManager::CharacterOwnPtr characterO
   m_kMutationSkeletonAnim.m_isShown = isMutant;
   m_kPeopleSkeletonAnim.m_isShown = !isMutant;
   m_pSkeletonAnim = isMutant ? &m_kMutationSkeletonAnim : &m_kPeopleSkeletonAnim;
+  MakeUnitFigure(*this);
   UpdateState();
   if (m_pCharacterOwn) m_pCharacterOwn->m_iPlusHp = 0;
 }

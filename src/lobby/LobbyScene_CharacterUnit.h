@@ -23,7 +23,10 @@
 
 namespace engine {
 class GameObject;
+namespace fx {
+class FigureMark;
 }
+}  // namespace engine
 class LobbyScene_Controller;
 class LobbyScene_Room;
 
@@ -99,6 +102,8 @@ class LobbyScene_CharacterUnit : public engine::Component {
   bool IsMutant() const;
 
   void OnDestroy() override;
+  /// Shows the skeleton in use to the renderer (LobbyFigures.cpp).
+  void LateUpdate() override;
 
   // --- fields ------------------------------------------------------------------------
   LobbySkeleton* m_pSkeletonAnim = &m_kPeopleSkeletonAnim;
@@ -125,6 +130,8 @@ class LobbyScene_CharacterUnit : public engine::Component {
   int m_iNowFloor = 0;
   float m_fBaseZPos = -3.0f;
   bool m_isRandomEvent = false;
+  /// The stand-in drawable the renderer draws for the skeleton in use (made by Init).
+  engine::fx::FigureMark* m_pFigure = nullptr;
 
  private:
   void MoveStart();

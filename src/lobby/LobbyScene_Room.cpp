@@ -5,9 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/ObjectTweens.h"
 #include "frame/SceneTransManager.h"
+#include "lobby/LobbyFigures.h"
 
 void LobbyScene_Room::Init(RoomManager::RoomFloorDataPtr floorData) {
   m_pFloorData = std::move(floorData);
+  MakeRoomFigure(*this);
   const int type = GetRoomType();
   if (type == Gate) UpdateGateState();
   if (type == Train) TrainOutIdleAnim();

@@ -14,7 +14,10 @@
 
 namespace engine {
 class GameObject;
+namespace fx {
+class FigureMark;
 }
+}  // namespace engine
 
 class LobbyScene_Room : public engine::Component {
  public:
@@ -48,6 +51,8 @@ class LobbyScene_Room : public engine::Component {
   /// Local position of the elevator door of this floor.
   engine::Vector2 GetDoorPos() const { return m_vDoorPos; }
   bool IsUnlockPulse() const { return m_isUnlockPulse; }
+  /// Shows the room's skeleton to the renderer (LobbyFigures.cpp).
+  void LateUpdate() override;
 
   // --- fields ------------------------------------------------------------------------
   float m_fWalkGroundYPos = -0.9f;
@@ -67,6 +72,8 @@ class LobbyScene_Room : public engine::Component {
   engine::Vector2 m_vDoorPos{3.3f, -0.9f};
   /// Gate HP ratio of the bar.
   float m_fHpRatio = 1.0f;
+  /// The stand-in drawable the renderer draws for the room (made by Init).
+  engine::fx::FigureMark* m_pFigure = nullptr;
 
  private:
   bool m_isUnlockPulse = false;

@@ -10,6 +10,9 @@
 //   world sprite   a box a world unit wide in the stable colour of its picture, tinted,
 //                  mirrored by a notch on the side it faces, with its name
 //   particle effect while it plays: a ring that grows over each loop of its duration
+//   figure mark    a figure as for a skeleton (its own width and height, coloured by its
+//                  name and skin), or a panel of its size centred on the object with its
+//                  caption along its top edge
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +22,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/fx/FigureMark.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/WorldSprite.h"
 #include "engine/render/Placeholder.h"
@@ -64,13 +68,40 @@ void FillQuad(RenderTarget& target, Point a, Point b, Point c, Point d, Color co
 
 Color Faded(Color c, float alpha) { return Color{c.r, c.g, c.b, c.a * alpha}; }
 
+/// A standing figure with its feet at `foot`, w by h pixels, facing right for face 1 and
+/// left for -1, with the caption under its feet when it is tall enough to read.
+void DrawFigure(RenderTarget& target, Point foot, float w, float h, Color base, float alpha, float face,
+                std::string_view caption) {
+  const Color body = Faded(base, alpha);
+  const Color dark = Faded(Color{base.r * 0.55f, base.g * 0.55f, base.b * 0.55f, 1.0f}, alpha);
+  // Legs, body, head, and a nose on the side it faces.
+  FillQuad(target, Point{foot.x - w * 0.35f, foot.y}, Point{foot.x - w * 0.1f, foot.y},
+           Point{foot.x - w * 0.1f, foot.y - h * 0.3f}, Point{foot.x - w * 0.35f, foot.y - h * 0.3f}, dark);
+  FillQuad(target, Point{foot.x + w * 0.1f, foot.y}, Point{foot.x + w * 0.35f, foot.y},
+           Point{foot.x + w * 0.35f, foot.y - h * 0.3f}, Point{foot.x + w * 0.1f, foot.y - h * 0.3f}, dark);
+  FillQuad(target, Point{foot.x - w * 0.5f, foot.y - h * 0.3f}, Point{foot.x + w * 0.5f, foot.y - h * 0.3f},
+           Point{foot.x + w * 0.4f, foot.y - h * 0.7f}, Point{foot.x - w * 0.4f, foot.y - h * 0.7f}, body);
+  const Point head{foot.x, foot.y - h * 0.84f};
+  FillCircle(target, head, h * 0.15f, body);
+  const Point nose[3] = {Point{head.x + face * h * 0.12f, head.y - h * 0.05f},
+                         Point{head.x + face * h * 0.26f, head.y}, Point{head.x + face * h * 0.12f, head.y + h * 0.05f}};
+  target.FillTriangles(nose, 3, dark);
+  if (!caption.empty() && h >= 40.0f) {
+    const int size = std::clamp(static_cast<int>(h * 0.14f), 12, 20);
+    DrawTextCentered(target, caption, size, Point{foot.x, foot.y + static_cast<float>(size) * 0.7f},
+                     Faded(Color{1.0f, 1.0f, 1.0f, 0.85f}, alpha));
+  }
+}
+
 }  // namespace
 
 // ---- collection ---------------------------------------------------------------------------------------
 
 void SceneRenderer::CollectWorldMark(const GameObject& object, const Component& component) {
-  if (dynamic_cast<const anim::SkeletonAnimation*>(&component) == nullptr &&
-      dynamic_cast<const fx::WorldSprite*>(&component) == nullptr) {
+  if (const auto* figure = dynamic_cast<const fx::FigureMark*>(&component)) {
+    if (!figure->IsShown() || !(figure->GetAlpha() * figure->GetColor().a > 0.0f)) return;
+  } else if (dynamic_cast<const anim::SkeletonAnimation*>(&component) == nullptr &&
+             dynamic_cast<const fx::WorldSprite*>(&component) == nullptr) {
     const auto* effect = dynamic_cast<const fx::ParticleEffect*>(&component);
     if (effect == nullptr || !effect->IsPlaying()) return;
   }
@@ -97,29 +128,33 @@ void SceneRenderer::DrawWorldMark(RenderTarget& target, const WorldMark& mark) {
     if (!(alpha > 0.0f)) return;
     const std::string_view skin = skeleton->GetSkinName();
     const Color base = Tinted(PlaceholderColor(skeleton->GetSkeletonData().GetName(), skin), Color{tint.r, tint.g, tint.b, 1.0f});
-    const Color body = Faded(base, alpha);
-    const Color dark = Faded(Color{base.r * 0.55f, base.g * 0.55f, base.b * 0.55f, 1.0f}, alpha);
     // Facing right unless flipped (a negative x scale flips as well).
     const float face = (skeleton->GetFlipX() != (scale.x < 0.0f)) ? -1.0f : 1.0f;
-    const float w = 0.42f * sx;
-    const float h = sy;
-    // Legs, body, head, and a nose on the side it faces.
-    FillQuad(target, Point{foot.x - w * 0.35f, foot.y}, Point{foot.x - w * 0.1f, foot.y},
-             Point{foot.x - w * 0.1f, foot.y - h * 0.3f}, Point{foot.x - w * 0.35f, foot.y - h * 0.3f}, dark);
-    FillQuad(target, Point{foot.x + w * 0.1f, foot.y}, Point{foot.x + w * 0.35f, foot.y},
-             Point{foot.x + w * 0.35f, foot.y - h * 0.3f}, Point{foot.x + w * 0.1f, foot.y - h * 0.3f}, dark);
-    FillQuad(target, Point{foot.x - w * 0.5f, foot.y - h * 0.3f}, Point{foot.x + w * 0.5f, foot.y - h * 0.3f},
-             Point{foot.x + w * 0.4f, foot.y - h * 0.7f}, Point{foot.x - w * 0.4f, foot.y - h * 0.7f}, body);
-    const Point head{foot.x, foot.y - h * 0.84f};
-    FillCircle(target, head, h * 0.15f, body);
-    const Point nose[3] = {Point{head.x + face * h * 0.12f, head.y - h * 0.05f},
-                           Point{head.x + face * h * 0.26f, head.y}, Point{head.x + face * h * 0.12f, head.y + h * 0.05f}};
-    target.FillTriangles(nose, 3, dark);
-    const std::string_view animation = skeleton->GetAnimationName();
-    if (!animation.empty() && h >= 40.0f) {
-      const int size = std::clamp(static_cast<int>(h * 0.14f), 12, 20);
-      DrawTextCentered(target, animation, size, Point{foot.x, foot.y + static_cast<float>(size) * 0.7f},
-                       Faded(Color{1.0f, 1.0f, 1.0f, 0.85f}, alpha));
+    DrawFigure(target, foot, 0.42f * sx, sy, base, alpha, face, skeleton->GetAnimationName());
+    return;
+  }
+
+  if (const auto* figure = dynamic_cast<const fx::FigureMark*>(mark.component)) {
+    const ui::Color tint = figure->GetColor();
+    const float alpha = figure->GetAlpha() * tint.a;
+    const Color base = Tinted(PlaceholderColor(figure->GetName(), figure->GetSkin()), Color{tint.r, tint.g, tint.b, 1.0f});
+    const float w = figure->GetWidth() * sx;
+    const float h = figure->GetHeight() * sy;
+    if (figure->GetShape() == fx::FigureMark::Shape::Figure) {
+      const float face = (figure->GetFlipX() != (scale.x < 0.0f)) ? -1.0f : 1.0f;
+      DrawFigure(target, foot, w, h, base, alpha, face, figure->GetCaption());
+      return;
+    }
+    const ScreenRect box{foot.x - w * 0.5f, foot.y - h * 0.5f, w, h};
+    target.FillRect(box, Faded(Color{base.r * 0.6f, base.g * 0.6f, base.b * 0.6f, 1.0f}, alpha));
+    target.OutlineRect(box, Faded(base, alpha));
+    if (!figure->GetCaption().empty() && h >= 24.0f) {
+      const ScreenRect inner = box.Intersect(m_kView.viewport);
+      target.SetClip(&inner);
+      const int size = std::clamp(static_cast<int>(h * 0.12f), 10, 18);
+      DrawTextCentered(target, figure->GetCaption(), size, Point{foot.x, box.y + static_cast<float>(size)},
+                       Faded(ContrastingInk(base), 0.8f * alpha));
+      target.SetClip(&m_kView.viewport);
     }
     return;
   }

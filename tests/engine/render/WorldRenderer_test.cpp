@@ -7,6 +7,7 @@
 #include "engine/core/Camera.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/EngineCore.h"
+#include "engine/fx/FigureMark.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Placeholder.h"
@@ -162,6 +163,52 @@ TEST_F(WorldRendererTest, SkeletonsAreTintedFiguresWithTheirAnimationsNameAndEff
   EXPECT_TRUE(Render().OfKind(Kind::Line).empty());
   effect.Play();
   EXPECT_FALSE(Render().OfKind(Kind::Line).empty());
+}
+
+TEST_F(WorldRendererTest, FigureMarksAreFiguresOrPanelsOfTheirSizeBehindNearerMarks) {
+  MakeCamera();
+  // A room-sized panel at the origin, and a unit nearer the camera standing in it.
+  GameObject& room = GameObject::Create("Room");
+  fx::FigureMark& panel = room.AddComponent<fx::FigureMark>(fx::FigureMark::Shape::Panel, 4.0f, 2.0f);
+  panel.SetName("Room_1");
+  panel.SetSkin("lv1");
+  panel.SetCaption("Room_1");
+  GameObject& unit = GameObject::Create("Unit");
+  unit.GetTransform().SetLocalPosition({1.0f, -1.0f, -3.0f});
+  fx::FigureMark& figure = unit.AddComponent<fx::FigureMark>(fx::FigureMark::Shape::Figure, 0.6f, 0.9f);
+  figure.SetName("Citizen");
+  figure.SetCaption("walk");
+  Tick();
+
+  const RecordingTarget target = Render();
+  const Color roomColour = PlaceholderColor("Room_1", "lv1");
+  const auto outlines = target.OfKind(Kind::Outline);
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_EQ(outlines[0].color, roomColour);
+  EXPECT_FLOAT_EQ(outlines[0].rect.x, 540.0f - 2.0f * 192.0f);
+  EXPECT_FLOAT_EQ(outlines[0].rect.y, 960.0f - 192.0f);
+  EXPECT_FLOAT_EQ(outlines[0].rect.w, 4.0f * 192.0f);
+  EXPECT_FLOAT_EQ(outlines[0].rect.h, 2.0f * 192.0f);
+  const std::string text = target.GlyphText();
+  EXPECT_NE(text.find("Room_1"), std::string::npos);
+  EXPECT_NE(text.find("walk"), std::string::npos);
+  // The figure's body is drawn after the room's panel, in its own colour.
+  std::size_t panelAt = 0, bodyAt = 0;
+  const Color body = PlaceholderColor("Citizen", "");
+  for (std::size_t i = 0; i < target.Calls().size(); ++i) {
+    const auto& call = target.Calls()[i];
+    if (call.kind == Kind::Outline && panelAt == 0) panelAt = i + 1;
+    if (call.kind == Kind::Triangles && call.color == body && bodyAt == 0) bodyAt = i + 1;
+  }
+  ASSERT_NE(bodyAt, 0u);
+  EXPECT_LT(panelAt, bodyAt);
+
+  // Hidden or faded out, a mark draws nothing.
+  figure.SetShown(false);
+  panel.SetAlpha(0.0f);
+  const RecordingTarget none = Render();
+  EXPECT_TRUE(none.OfKind(Kind::Outline).empty());
+  EXPECT_TRUE(none.OfKind(Kind::Triangles).empty());
 }
 
 }  // namespace
