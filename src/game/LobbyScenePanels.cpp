@@ -17,6 +17,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildCitizenListPanel(root);
   } else if (name == LobbyPanelNames::kCitizenInfoPanel) {
     BuildCitizenInfoPanel(root);
+  } else if (name == LobbyPanelNames::kExploreReturnPanel) {
+    BuildExploreReturnPanel(root);
   } else if (name == LobbyPanelNames::kMapSelectPanel) {
     BuildMapSelectPanel(root);
   } else if (name == LobbyPanelNames::kSettingPanel) {

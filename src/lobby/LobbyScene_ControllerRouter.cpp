@@ -540,7 +540,7 @@ void LobbyScene_Controller::GetStorage() {
 
 void LobbyScene_Controller::CitizenAllShowBtn() {
   constexpr int kCitizenListPvP = 8;
-  constexpr int kCitizenListAllShow = 0;
+  constexpr int kCitizenListAllShow = 2;
   LobbyPanel* list = PanelOf(m_pCitizenListPanel);
   if (IsShown(m_pCitizenListPanel) && list != nullptr && list->GetPanelState() == kCitizenListPvP) return;
   OpenCitizenListPanel(kCitizenListAllShow, true);

@@ -35,6 +35,7 @@ class RecordingWebRequest : public LobbyScene_WebRequest {
                        std::to_string(type));
   }
   void UnlockMap(int id) override { m_lCalls.push_back("UnlockMap " + std::to_string(id)); }
+  void ExploreReturn() override { m_lCalls.push_back("ExploreReturn"); }
   void RoomSlotEntry(bool isSelectSlot) override { m_lCalls.push_back(std::string("RoomSlotEntry ") + (isSelectSlot ? "1" : "0")); }
   std::vector<std::string> m_lCalls;
 };

@@ -18,6 +18,7 @@
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
 #include "panels/citizens/LobbyScene_CitizenListContent.h"
 #include "panels/citizens/LobbyScene_CitizenListPanel.h"
+#include "panels/citizens/LobbyScene_ExploreReturnPanel.h"
 #include "panels/economy/EconomyPanelBuilders.h"
 
 namespace {
@@ -295,6 +296,26 @@ LobbyScene_CitizenInfoPanel& BuildCitizenInfoPanel(GameObject& root) {
   panel.m_pChallengeSuitItem = &BuildItemListContent(Node(condition, "SuitItem", 0.0f, 0.0f), 41);
   panel.m_pChallengeBotItem = &BuildItemListContent(Node(condition, "BotItem", 0.0f, -200.0f), 41);
   panel.m_pChallengeItemConditionBack = &condition;
+  root.SetActive(false);
+  return panel;
+}
+
+// --- the explore return panel -------------------------------------------------------------------
+
+LobbyScene_ExploreReturnPanel& BuildExploreReturnPanel(GameObject& root) {
+  using P = LobbyScene_ExploreReturnPanel;
+  root.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth);
+  auto& panel = root.AddComponent<LobbyScene_ExploreReturnPanel>();
+  Picture(root, "BackGround", kLobby, "lobby_popup_bg_1", 0.0f, 0.0f, 1000.0f, 1500.0f, 0);
+  Text(root, "Title", 0.0f, 680.0f, 2);
+  Text(root, "Empty", 0.0f, 300.0f, 2);
+  Hidden(Text(root, "Rescued", 0.0f, -500.0f, 2).GetGameObject());
+  panel.m_pExploreReturnListTable = &Node(root, "List", 0.0f, 0.0f);
+  panel.m_pItemListContent = std::make_shared<const engine::Prefab>(
+      "ItemListContent", [](GameObject& row) { BuildItemListContent(row, 3); });
+  ButtonAt(root, "ReturnBtn", kLobby, "lobby_btn_green", 0.0f, -650.0f, 300.0f, 100.0f, 3, Call(panel, &P::ExploreReturnBtn));
+  ButtonAt(root, "CloseBtn", kLobby, "lobby_btn_close", 440.0f, 680.0f, 80.0f, 80.0f, 3,
+           Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));
   root.SetActive(false);
   return panel;
 }

@@ -17,6 +17,8 @@
 //   PrepareBuffExplain/Point, Name, Explain, StartBtn), CureCompleteBack (OkBtn),
 //   AutoExploreBack (Fuel, Gold, ExplainLabel, StartBtn), HappinessInfoBack, ChangeNameBack,
 //   LevelUpBack, ChallengeItemConditionBack (MaskItem, SuitItem, BotItem, CloseBtn).
+// Explore return panel: BackGround, Title, Empty, Rescued (the count of rescued survivors),
+//   List (rows "Item<n>", item rows in their Return state), ReturnBtn, CloseBtn.
 
 #include <memory>
 
@@ -26,8 +28,10 @@ class Prefab;
 }  // namespace engine
 class LobbyScene_CitizenListPanel;
 class LobbyScene_CitizenInfoPanel;
+class LobbyScene_ExploreReturnPanel;
 
 /// The template of one citizen list row.
 std::shared_ptr<const engine::Prefab> CitizenListCellTemplate();
 LobbyScene_CitizenListPanel& BuildCitizenListPanel(engine::GameObject& root);
 LobbyScene_CitizenInfoPanel& BuildCitizenInfoPanel(engine::GameObject& root);
+LobbyScene_ExploreReturnPanel& BuildExploreReturnPanel(engine::GameObject& root);

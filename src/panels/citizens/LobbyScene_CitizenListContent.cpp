@@ -293,7 +293,7 @@ void LobbyScene_CitizenListContent::OnClick() {
     case State::Normal:
       if (lobby->m_pCitizenListPanel != nullptr) lobby->m_pCitizenListPanel->SetActive(false);
       if (InExploreWaitList(*citizen)) {
-        lobby->OpenExploreFindListPanel(true, 0, 0);
+        lobby->OpenExploreFindListPanel(true, 2, 0);  // Normal, ListSelect
       } else {
         lobby->OpenCitizenInfoPanel(0);
       }
@@ -316,7 +316,7 @@ void LobbyScene_CitizenListContent::OnClick() {
       break;
     case State::ExploreWait:
       if (lobby->m_pCitizenListPanel != nullptr) lobby->m_pCitizenListPanel->SetActive(false);
-      lobby->OpenExploreFindListPanel(true, 0, 0);
+      lobby->OpenExploreFindListPanel(true, 2, 0);  // Normal, ListSelect
       if (tutorial.isEnable()) tutorial.NextStep();
       break;
     case State::PvP: {
