@@ -1,8 +1,8 @@
 // Drawing one lobby frame: the HUD, the citizen list panel with 200 rows (most of them
 // clipped away by its scroll view), the shelter's floors under the world camera and the
-// 200 citizens in it. Once into a null target (the scene walk alone), once with the
-// software renderer into a 540 x 960 surface (what headless screenshots and the software
-// window do). Neither may allocate once warm.
+// 200 citizens in it, drawn as figures. Once into a null target (the scene walk alone),
+// once with the software renderer into a 540 x 960 surface (what headless screenshots and
+// the software window do). Neither may allocate once warm.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/EngineCore.h"
+#include "engine/fx/FigureMark.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/tilemap/TileMap.h"
 #include "engine/tween/TweenManager.h"
@@ -82,7 +83,13 @@ void BuildLobbyFrame() {
   for (int floor = 0; floor < 10; ++floor) rooms.Set(0, floor, static_cast<engine::tilemap::TileValue>(floor % 6));
   GameObject& citizens = At("Citizens", nullptr, 0.0f, 0.0f);
   for (int i = 0; i < kCitizens; ++i) {
-    At("Citizen" + std::to_string(i), &citizens, -2.5f + 0.025f * static_cast<float>(i), 0.5f + 2.0f * static_cast<float>(i % 10));
+    GameObject& citizen =
+        At("Citizen" + std::to_string(i), &citizens, -2.5f + 0.025f * static_cast<float>(i), 0.5f + 2.0f * static_cast<float>(i % 10));
+    // Drawn as the lobby's units are: a figure with its animation's name.
+    auto& figure = citizen.AddComponent<engine::fx::FigureMark>(engine::fx::FigureMark::Shape::Figure, 0.6f, 0.9f);
+    figure.SetName("LobbyCitizen");
+    figure.SetCaption(i % 3 == 0 ? "walk" : "idle");
+    figure.SetFlipX(i % 2 == 0);
   }
 
   // The HUD.

@@ -68,6 +68,12 @@ void Character::Start() {
     engine::LogHub::LogError("the exploring character has no citizen record");
     return;
   }
+  InitFromRecord();
+}
+
+void Character::InitFromRecord() {
+  if (m_isRecordRead || !m_pCharacterOwn) return;
+  m_isRecordRead = true;
   const CharacterManager& manager = CharacterManager::GetInst();
   const CharacterManager::CharacterOwn& record = *m_pCharacterOwn;
   m_fMaxRp = static_cast<float>(manager.GetMaxRp(record));

@@ -28,6 +28,10 @@ class Character : public UnitBase {
   ~Character() override;
 
   void Start() override;
+  /// Reads the maximum HP and RP, the speed, the carry limit, the avoidance and the HP and
+  /// RP of the citizen record, once; the stage calls it before it gives the prepare buffs,
+  /// so that a buff acts on the citizen's own figures. Start calls it otherwise.
+  void InitFromRecord();
   void OnDestroy() override;
 
   // --- UnitBase overrides ---------------------------------------------------------------
@@ -108,6 +112,7 @@ class Character : public UnitBase {
   bool m_isInvincible = false;
   bool m_isDamageShield = false;
   bool m_isMoveLock = false;
+  bool m_isRecordRead = false;
   engine::tween::TweenHandle m_pAlphaDGTween;
   engine::tween::TweenHandle m_pActiveBuffSeq;
   /// The buff-activation popup (children "TextMesh" and "Img"), set on the object.

@@ -306,6 +306,9 @@ engine::Coroutine PlayScene_Controller::MapInit() {
 }
 
 void PlayScene_Controller::PrepareBuffCheck() {
+  // The character starts after this frame; its figures come from the record before the
+  // buffs act on them (a first-aid kit must not heal a citizen whose maximum is still 0).
+  if (m_pChar != nullptr) m_pChar->InitFromRecord();
   for (const std::int32_t id : BuffManager::GetInst().m_lSelectPrepareBuffIds) {
     switch (id) {
       case 1:

@@ -16,12 +16,14 @@
 #include "engine/core/Transform.h"
 #include "engine/tilemap/Light2D.h"
 #include "engine/ui/UiDriver.h"
+#include "explore/Character.h"
 #include "explore/PlayScene_Controller.h"
 #include "explore/StageFixture.h"
 #include "explore/StageTiles.h"
 #include "frame/SceneControllers.h"
 #include "frame/TutorialGate.h"
 #include "game/SceneRegistry.h"
+#include "model/BuffManager.h"
 #include "net/PlayerManager.h"
 
 namespace {
@@ -120,6 +122,26 @@ TEST_F(PlaySceneStartTest, ChainOfStagesWithOppositeEdgesAndTheCitizenAtTheEntry
   EXPECT_FALSE(ui.IsShown("UI Root/MissionList"));
   Tick(100);
   EXPECT_EQ(scene.m_pSight->GetComponent<engine::tilemap::Light2D>()->GetRadius(), 3.0f);
+}
+
+TEST_F(PlaySceneStartTest, PrepareBuffsActOnTheCitizensOwnFiguresAtTheStart) {
+  // A hurt citizen with little RP takes the first-aid kit and the RP kit: they act on its
+  // own HP and RP (never on figures not read yet, which would leave it dead at the door).
+  const auto hurt = Citizen(40, 10);
+  PlayerManager::GetInst().m_pSelectCharacter = hurt;
+  BuffManager::GetInst().m_lSelectPrepareBuffIds = {1, 2};
+  AddMap(900, 1, {901});
+  PlayScene_Controller& scene = Start();
+  ASSERT_NE(scene.m_pChar, nullptr);
+  const Character& c = *scene.m_pChar;
+  const float max = c.GetMaxHp();
+  ASSERT_GT(max, 40.0f);
+  EXPECT_NE(c.GetUnitState(), UnitBase::UnitState::Dead);
+  EXPECT_GE(c.GetHp(), 40.0f);
+  EXPECT_LE(c.GetHp(), max);
+  EXPECT_EQ(hurt->m_iHp, static_cast<int>(c.GetHp())) << "the record keeps the character's HP";
+  EXPECT_GE(c.GetRp(), 10.0f);
+  EXPECT_LE(c.GetRp(), c.GetMaxRp());
 }
 
 TEST_F(PlaySceneStartTest, PauseIsItsOwnFlagAndLeavesAPopupsTimeScaleAlone) {
