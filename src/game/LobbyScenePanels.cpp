@@ -10,6 +10,7 @@
 #include "panels/citizens/CitizenPanelBuilders.h"
 #include "panels/economy/EconomyPanelBuilders.h"
 #include "panels/options/OptionPanelBuilders.h"
+#include "panels/rooms/RoomPanelBuilder.h"
 
 engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view name) {
   engine::GameObject& root = engine::GameObject::Create(std::string(name), &uiRoot);
@@ -33,6 +34,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildGuideListPanel(root);
   } else if (name == LobbyPanelNames::kGuidePanel) {
     BuildGuidePanel(root);
+  } else if (name == LobbyPanelNames::kRoomPanel) {
+    BuildRoomPanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }

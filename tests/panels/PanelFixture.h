@@ -37,6 +37,14 @@ class RecordingWebRequest : public LobbyScene_WebRequest {
   void UnlockMap(int id) override { m_lCalls.push_back("UnlockMap " + std::to_string(id)); }
   void ExploreReturn() override { m_lCalls.push_back("ExploreReturn"); }
   void RoomSlotEntry(bool isSelectSlot) override { m_lCalls.push_back(std::string("RoomSlotEntry ") + (isSelectSlot ? "1" : "0")); }
+  void RoomSlotExit(bool isDirect, bool isAccel) override {
+    m_lCalls.push_back(std::string("RoomSlotExit ") + (isDirect ? "1" : "0") + (isAccel ? " 1" : " 0"));
+  }
+  void ProductItem(bool isAccel, int recipeId) override {
+    m_lCalls.push_back(std::string("ProductItem ") + (isAccel ? "1 " : "0 ") + std::to_string(recipeId));
+  }
+  void UpgradeFloor() override { m_lCalls.push_back("UpgradeFloor"); }
+  void RepairGateReq() override { m_lCalls.push_back("RepairGateReq"); }
   std::vector<std::string> m_lCalls;
 };
 

@@ -90,6 +90,39 @@ void Slots(GameObject& parent, float x, float y, int depth, bool withLock, Lobby
   }
 }
 
+/// "SlotState": the blocks of a work-slot row (Create, Product, Live, EmptySlot, LockSlot,
+/// CancelBtn), all hidden until the row is drawn.
+void BuildSlotState(GameObject& row, LobbyScene_CitizenListContent& cell) {
+  using C = LobbyScene_CitizenListContent;
+  GameObject& state = Hidden(Node(row, "SlotState", 330.0f, -60.0f));
+  GameObject& create = Hidden(Node(state, "Create"));
+  Text(ButtonAt(create, "GoldBtn", kLobby, "lobby_btn_gold", -60.0f, 0.0f, 160.0f, 70.0f, 10, Call(cell, &C::OpenGoldProductInfo)),
+       "Label", 0.0f, 0.0f, 11);
+  GameObject& product = Hidden(Node(state, "Product"));
+  GameObject& select = ButtonAt(product, "SelectBtn", kLobby, "lobby_btn_recipe", -60.0f, 0.0f, 160.0f, 70.0f, 10,
+                                Call(cell, &C::SelectItemRecipe));
+  Hidden(Picture(select, "New", kLobby, "lobby_icon_new", 70.0f, 30.0f, 30.0f, 30.0f, 11).GetGameObject());
+  GameObject& item = Node(product, "Item", -100.0f, 0.0f);
+  Text(item, "Label", 0.0f, 60.0f, 10);
+  Picture(Node(item, "Item", -90.0f, 0.0f), "Img", "item", "", 0.0f, 0.0f, 70.0f, 70.0f, 10);
+  Text(ButtonAt(item, "RubyProductBtn", kLobby, "lobby_btn_ruby", 60.0f, 0.0f, 120.0f, 60.0f, 10, Call(cell, &C::RubyProduct)),
+       "RubyCount", 0.0f, 0.0f, 11);
+  ButtonAt(item, "CompleteProductBtn", kLobby, "lobby_btn_complete", 60.0f, 0.0f, 120.0f, 60.0f, 10,
+           Call(cell, &C::ProductComplete));
+  GameObject& remain = Node(item, "RemainTime", 0.0f, -50.0f);
+  Bar(remain, "Slider", 0.0f, 0.0f, 200.0f, 10);
+  Text(remain, "Label", 0.0f, 0.0f, 11);
+  GameObject& live = Hidden(Node(state, "Live"));
+  GameObject& cure = ButtonAt(live, "RubyCureBtn", kLobby, "lobby_btn_ruby", -60.0f, 0.0f, 160.0f, 70.0f, 10,
+                              Call(cell, &C::RubyHpCure));
+  Text(cure, "Label", 0.0f, 0.0f, 11);
+  Text(cure, "RemainTime", 0.0f, -50.0f, 11);
+  GameObject& empty = Hidden(Node(state, "EmptySlot", -330.0f, 60.0f));
+  Text(empty, "Label", 0.0f, 0.0f, 5);
+  Hidden(Picture(state, "LockSlot", kLobby, "lobby_icon_lock", -330.0f, 60.0f, 80.0f, 80.0f, 5).GetGameObject());
+  Hidden(ButtonAt(state, "CancelBtn", kLobby, "lobby_btn_out", 80.0f, 130.0f, 90.0f, 60.0f, 10, Call(cell, &C::SlotCancel)));
+}
+
 void BuildCell(GameObject& row) {
   auto& cell = row.AddComponent<LobbyScene_CitizenListContent>();
   // The whole row is the tap area; its buttons lie above it.
@@ -122,7 +155,7 @@ void BuildCell(GameObject& row) {
            Call(cell, &LobbyScene_CitizenListContent::InComeRoom));
   ButtonAt(wait, "RemoveBtn", kLobby, "lobby_btn_red", 60.0f, 0.0f, 110.0f, 70.0f, 10,
            Call(cell, &LobbyScene_CitizenListContent::RemoveWaitCharacter));
-  Hidden(Node(row, "SlotState", 330.0f, -60.0f));
+  BuildSlotState(row, cell);
 }
 
 }  // namespace

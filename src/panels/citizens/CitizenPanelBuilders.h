@@ -7,7 +7,10 @@
 //   Hp (Slider, Label), Exp (Slider), Level, Job, Happiness (Img), AbilityGrid (Con, Dex,
 //   Str, Luck, each Slider, Label, AbilityLabel), Suit, Mask, Bot (each Img), selected,
 //   LockState, ShowState (RemoveBtn, RpCureBtn, StateLabel, StateSprite), WaitState
-//   (InComeBtn, RemoveBtn), SlotState; the whole row is a button (OnClick).
+//   (InComeBtn, RemoveBtn), SlotState (Create (GoldBtn (Label)), Product (SelectBtn (New),
+//   Item (Label, Item/Img, RubyProductBtn (RubyCount), CompleteProductBtn, RemainTime
+//   (Slider, Label))), Live (RubyCureBtn (Label, RemainTime)), EmptySlot (Label), LockSlot,
+//   CancelBtn); the whole row is a button (OnClick).
 // Citizen list panel: Title, Count, SelectMap, Empty, SendPvP, BackGround1, BackGround2,
 //   SortListBtn (Label), SortTypeListPanel (one entry per sort key: Level, Name, Job,
 //   State, Happiness, Ability), SortRankBtn (Label), AllRemoveBtn, CloseBtn, and the grid

@@ -91,9 +91,7 @@ void LobbyScene_CitizenListContent::UpdateData(const std::shared_ptr<engine::ui:
     case State::SlotProduct:
     case State::SlotLive:
     case State::SlotGate:
-      // The work-slot rows are drawn by the room panel's slot block; an occupied slot shows
-      // its citizen as any other row does.
-      if (m_pCellData->m_pCharacterOwn) BaseSet();
+      SlotSet();
       break;
   }
   if (m_pCellData->m_pCharacterOwn && !IsAutoExplore(*m_pCellData->m_pCharacterOwn)) {
@@ -244,7 +242,14 @@ void LobbyScene_CitizenListContent::WaitSet() { SetShown(GetGameObject(), "WaitS
 // --- per-frame refresh ------------------------------------------------------------------------
 
 void LobbyScene_CitizenListContent::Update() {
-  if (m_pCellData && m_pCellData->m_pCharacterOwn) RefreshBars();
+  if (!m_pCellData || !m_pCellData->m_pCharacterOwn) return;
+  RefreshBars();
+  if (!m_isSlotOpen) return;
+  if (m_pCellData->m_eListType == State::SlotProduct && m_pCellData->m_pCharacterOwn->m_isSlotStart) {
+    ProductRoomSlotUpdate();
+  } else if (m_pCellData->m_eListType == State::SlotLive) {
+    LiveRoomSlotUpdate();
+  }
 }
 
 void LobbyScene_CitizenListContent::RefreshBars() {
@@ -280,8 +285,19 @@ LobbyScene_Controller* LobbyScene_CitizenListContent::SelectRowCitizen() {
 void LobbyScene_CitizenListContent::OnClick() {
   if (!m_pCellData) return;
   const State type = m_pCellData->m_eListType;
-  if (type == State::SlotCreate || type == State::SlotProduct || type == State::SlotLive || type == State::SlotGate) {
-    return;  // slot rows act through the room panel's slot block
+  if (IsSlotRow(type)) {
+    // Only an open slot answers; an empty one opens the citizen list to fill it.
+    if (!m_isSlotOpen || !m_pCellData->m_pSlotData) return;
+    SoundManager::Instance().PlayShot("dh_button");
+    LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
+    const RoomManager::RoomFloorDataPtr floor = SelectedFloor();
+    if (lobby == nullptr || !floor || floor->m_dWorkSlotList.count(m_pCellData->m_pSlotData->m_iSlot) != 0) return;
+    lobby->m_pSelectSlot = m_pCellData->m_pSlotData;
+    lobby->CloseRoomPanel();
+    // The citizen list's states Create 4, Live 5, Product 6 and Gate 7.
+    const int listState = type == State::SlotCreate ? 4 : type == State::SlotLive ? 5 : type == State::SlotProduct ? 6 : 7;
+    lobby->OpenCitizenListPanel(listState, true);
+    return;
   }
   const CharacterManager::CharacterOwnPtr citizen = m_pCellData->m_pCharacterOwn;
   if (!citizen || IsAutoExplore(*citizen)) return;

@@ -5,10 +5,12 @@
 //
 // Sections of the .cpp: redraw (UpdateData, BaseSet, NormalSet, ItemSet and the small
 // sets), per-frame refresh, row operations (OnClick, RemoveCharacter, RemoveWaitCharacter,
-// InComeRoom, RpCureBtn).
+// InComeRoom, RpCureBtn); the work-slot rows of the room panel are in
+// LobbyScene_CitizenListContent_Slots.cpp.
 //
 // Layout contract: the children named in BuildCitizenListCell (CitizenPanelBuilders.h).
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/ui/ReuseGrid.h"
@@ -62,6 +64,25 @@ class LobbyScene_CitizenListContent : public engine::ui::ReuseCell {
   void InComeRoom();
   void RemoveWaitCharacter();
 
+  // --- work-slot rows (LobbyScene_CitizenListContent_Slots.cpp) ---------------------------
+  /// Draws a slot row: locked, empty or its occupant with the room kind's block.
+  void SlotSet();
+  /// The workshop timer: ruby button and remaining time, or the finished job.
+  void ProductRoomSlotUpdate();
+  /// The living-quarters timer: the ruby cure button while HP is missing.
+  void LiveRoomSlotUpdate();
+  void RubyProduct();
+  void ProductComplete();
+  void SlotCancel();
+  void SlotProductCancel();
+  void SelectItemRecipe();
+  void RubyHpCure();
+  void OpenGoldProductInfo();
+  static bool IsSlotRow(State type);
+  /// The ruby price of finishing a timed job at once: ruby x (remaining / seconds + 1), the
+  /// division truncating toward zero; a non-positive `seconds` counts as one second.
+  static std::int64_t AccelRubyCost(std::int64_t remaining, int seconds, int ruby);
+
   /// The work slot of a slot row is open at the room's level (slot rows).
   bool m_isSlotOpen = false;
 
@@ -73,6 +94,10 @@ class LobbyScene_CitizenListContent : public engine::ui::ReuseCell {
   void PvPSet();
   void WaitSet();
   void RefreshBars();
+  /// The selected room's floor, or null outside the lobby.
+  RoomManager::RoomFloorDataPtr SelectedFloor() const;
+  /// Shows the "full inventory" popup when the inventory is full; true when it did.
+  bool LackInventory(LobbyScene_Controller& lobby);
   /// Makes the row's citizen the lobby's selection; null outside the lobby.
   LobbyScene_Controller* SelectRowCitizen();
 
