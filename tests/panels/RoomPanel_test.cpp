@@ -278,6 +278,14 @@ TEST_F(RoomPanelTest, WorkshopRowsWithoutJobRunningAndFinished) {
   Tap(kRow0 + "/SlotState/Product/Item/CompleteProductBtn");
   EXPECT_EQ(Calls().back(), "ProductItem 0 1");
 
+  // A full inventory (30 items at level 1) stops the collection with its popup.
+  InventoryManager::GetInst().AddItems(101, 30);
+  Tap(kRow0 + "/SlotState/Product/Item/CompleteProductBtn");
+  EXPECT_TRUE(Shown("UI Root/FeedbackPanel/ImgOkCancelBack"));
+  EXPECT_EQ(Calls().size(), 2u) << "nothing sent";
+  Tap("UI Root/FeedbackPanel/ImgOkCancelBack/CancelBtn");
+  InventoryManager::GetInst().m_lItemInventory.clear();
+
   // Running: the ruby price of the time left, and leaving asks first.
   worker->m_iSlotStartTime = SubUtill::GetServerTime() + 1000;
   lobby.CloseRoomPanel();
