@@ -1,6 +1,7 @@
 // A whole expedition played headless: a scripted joystick steers the citizen through every
 // stage of the run; the monsters of each stage detect and trace it and fall to its companion
-// bot's shots, the last death clears the stage and opens its exit door, the next stage loads,
+// bot's shots, each drops gold and an item which the citizen picks up within its bag limit,
+// the last death clears the stage and opens its exit door, the next stage loads,
 // the last exit walks the citizen home, and the result screen's OK sends "explore/exit" whose
 // body matches the run; the same run twice from the same seed leaves the same trace.
 #include <gtest/gtest.h>
@@ -8,13 +9,17 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/MonsterManager.h"
+#include "data/StageManager.h"
 #include "engine/core/Random.h"
+#include "frame/SubUtill.h"
 #include "explore/Bot.h"
+#include "explore/ItemObj.h"
 #include "explore/Monster.h"
 #include "explore/MonsterFixture.h"
 #include "explore/PlayScene_WebRequest.h"
@@ -47,6 +52,8 @@ struct Outcome {
   int doorsOpened = 0;
   int detected = 0;
   int killed = 0;
+  int goldDropped = 0;
+  int itemsDropped = 0;
   bool resultShown = false;
 };
 
@@ -73,6 +80,17 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
     row->m_iCollisionDamage = 1;
     row->m_iExp = 11;
     MonsterManager::GetInst().m_lMonsterDataList.push_back(row);
+    // Every kill drops gold and one scrap; the bag holds three items.
+    for (const auto& [n, stage] : scene->GetStageMap()) {
+      const auto stageRow = StageManager::GetInst().GetStageById(stage->m_iId);
+      stageRow->m_iGoldRate = 100;
+      stageRow->m_iMinGold = 5;
+      stageRow->m_iMaxGold = 9;
+      stageRow->m_fRubyRate = 0.0f;
+      stageRow->m_aMonsterItemCntRate = SubUtill::GetIntTwoArrayStr("[[1,100]]", 2);
+      stageRow->m_aMonsterItemSetRate = SubUtill::GetIntTwoArrayStr("[[101,100]]", 2);
+    }
+    c->m_iItemMaxCnt = 3;
     Monster::Behaviour tracer;
     tracer.standByMove = Monster::StandByMove::Stop;
     tracer.detectionRange = 6.0f;
@@ -102,6 +120,38 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
     Tick(2);
   }
 
+  static bool Holds(const std::vector<engine::Ref<ItemObj>>& refs, const ItemObj* item) {
+    for (const auto& ref : refs) {
+      if (ref.Get() == item) return true;
+    }
+    return false;
+  }
+
+  /// Counts each pickup of the current stage once, when it first lies there; gives the
+  /// nearest one the citizen has not walked over yet.
+  ItemObj* ScanPickups(Outcome& out) {
+    ItemObj* best = nullptr;
+    float bestDistance = 1.0e9f;
+    engine::GameObject& map = *scene->GetNowStage()->m_pMap;
+    for (std::size_t i = 0; i < map.GetChildCount(); ++i) {
+      ItemObj* item = map.GetChild(i).GetComponent<ItemObj>();
+      if (item == nullptr || !item->IsAlive()) continue;
+      if (!Holds(m_lSeen, item)) {
+        m_lSeen.emplace_back(item);
+        if (item->m_pItemData.m_iType == ItemObj::Type::Gold) out.goldDropped += item->m_pItemData.m_iRef;
+        if (item->m_pItemData.m_iType == ItemObj::Type::Items) ++out.itemsDropped;
+      }
+      if (Holds(m_lTried, item)) continue;
+      const engine::Vector3 p = item->GetTransform().GetPosition();
+      const float d = Magnitude(engine::Vector2{p.x, p.y} - Pos());
+      if (d < bestDistance) {
+        best = item;
+        bestDistance = d;
+      }
+    }
+    return best;
+  }
+
   int AliveMonsters() const {
     int alive = 0;
     for (const auto& ref : scene->GetNowStage()->m_pMonsters) {
@@ -113,6 +163,8 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
   /// Plays the run from the start button to the result screen and its OK.
   Outcome Play() {
     Outcome out;
+    m_lTried.clear();
+    m_lSeen.clear();
     Populate();
     auto& requests = scene->GetGameObject().AddComponent<RecordingExplore>();
     requests.m_pPlayScene = scene;
@@ -125,8 +177,11 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
       if (scene->GetNowStageNum() != stage) {
         stage = scene->GetNowStageNum();
         entered = false;
+        m_lTried.clear();
+        m_lSeen.clear();
       }
       if (scene->IsStart()) entered = true;
+      ItemObj* pickup = ScanPickups(out);
       float x = 0.0f;
       float y = 0.0f;
       if (!entered) {
@@ -144,6 +199,11 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
           engine::Input::QueuePointerUp(kPress);
           m_isHeld = false;
         }
+      } else if (pickup != nullptr) {
+        // The drops first: walk over each once (a full bag leaves an item lying).
+        const engine::Vector3 at = pickup->GetTransform().GetPosition();
+        if (Magnitude(engine::Vector2{at.x, at.y} - Pos()) < 0.05f) m_lTried.emplace_back(pickup);
+        SteerTo({at.x, at.y});
       } else {
         now.GetEndPos(x, y);
         SteerTo({x, y});
@@ -176,6 +236,9 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
     out.sent = requests.m_lSent;
     return out;
   }
+
+  std::vector<engine::Ref<ItemObj>> m_lTried;
+  std::vector<engine::Ref<ItemObj>> m_lSeen;
 };
 
 TEST_F(PlaySceneExpeditionTest, AWholeRunFromTheStartToTheExitReportAndTheSameSeedGivesTheSameTrace) {
@@ -187,6 +250,13 @@ TEST_F(PlaySceneExpeditionTest, AWholeRunFromTheStartToTheExitReportAndTheSameSe
   EXPECT_EQ(first.killed, 4);
   EXPECT_EQ(scene->m_lKillMonsterList, std::vector<int>{monstertest::kMonsterId});
   EXPECT_EQ(scene->m_iGetExp, 4 * 11);
+  // Every drop was walked over: all the gold is taken, the items up to the bag's three.
+  EXPECT_EQ(first.itemsDropped, 4);
+  EXPECT_EQ(scene->m_iGetGold, first.goldDropped);
+  EXPECT_GE(first.goldDropped, 4 * 5);
+  EXPECT_EQ(scene->m_dGetItemList, (std::map<int, int>{{101, 3}}));
+  EXPECT_NE(first.sent[0].second.find(R"("pickupGold":)" + std::to_string(first.goldDropped) + ","), std::string::npos);
+  EXPECT_NE(first.sent[0].second.find(R"("pickupItems":[{"itemId":101,"cnt":3}])"), std::string::npos);
   EXPECT_EQ(scene->GetNowStageNum(), 2);
   EXPECT_EQ(c->GetUnitState(), UnitBase::UnitState::Normal);
   EXPECT_EQ(panelui::GetText(*scene->m_pResultPanel, "GameState"), LanguageManager::GetInst().GetText("EXPLORE_END"));
