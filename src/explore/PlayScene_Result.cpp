@@ -27,10 +27,10 @@
 #include "lobby/LobbyPanel.h"
 #include "model/BonusEventManager.h"
 #include "model/CharacterManager.h"
+#include "model/RewardFigure.h"
 #include "net/PlayerManager.h"
 #include "explore/PlayScene_ResultRows.h"
-#include "panels/PanelUi.h"
-#include "panels/economy/LobbyScene_RewardResultPanel.h"
+#include "frame/PanelUi.h"
 #include "platform/Settings.h"
 #include "services/AdManager.h"
 
@@ -334,6 +334,12 @@ engine::GameObject& CopyUnder(engine::GameObject* parent, const char* resourceNa
   return *copy;
 }
 
+/// The built panel on a copy (a LobbyNamedPanel only shows and hides), or null.
+LobbyPanel* BuiltPanelOf(engine::GameObject& copy) {
+  auto* panel = copy.GetComponent<LobbyPanel>();
+  return panel != nullptr && dynamic_cast<LobbyNamedPanel*>(panel) == nullptr ? panel : nullptr;
+}
+
 void SlideIn(engine::GameObject& panel) {
   if (panel.IsActiveSelf()) return;
   panel.GetTransform().SetLocalPosition({0.0f, -750.0f, 0.0f});
@@ -358,7 +364,7 @@ void PlayScene_Controller::OpenMarketPanel() {
   copy.SetActive(false);
   SlideIn(copy);
   ShowBlackBack(m_pMarketBackPanel.Get(), true);
-  if (auto* panel = copy.GetComponent<LobbyPanel>(); panel != nullptr && dynamic_cast<LobbyNamedPanel*>(panel) == nullptr) {
+  if (LobbyPanel* panel = BuiltPanelOf(copy)) {
     LobbyPanelArgs args;
     args.state = kMarketStatePlayScene;
     panel->OpenPanel(args);
@@ -369,7 +375,7 @@ void PlayScene_Controller::OpenMarketPanel() {
 void PlayScene_Controller::CloseMarketPanel() {
   engine::GameObject* copy = m_pMarketPanel.Get();
   if (copy == nullptr) return;
-  if (auto* panel = copy->GetComponent<LobbyPanel>(); panel != nullptr && dynamic_cast<LobbyNamedPanel*>(panel) == nullptr) {
+  if (LobbyPanel* panel = BuiltPanelOf(*copy)) {
     panel->ClosePanel();
     m_pMarketPanel = {};
     return;
@@ -384,9 +390,11 @@ void PlayScene_Controller::OpenRewardResultPanel(int panelType, int boxType) {
   copy.SetActive(false);
   SlideIn(copy);
   ShowBlackBack(m_pRewardBackPanel.Get(), true);
-  if (auto* reward = copy.GetComponent<LobbyScene_RewardResultPanel>()) {
-    reward->OpenPanel(static_cast<LobbyScene_RewardResultPanel::PanelState>(panelType),
-                      static_cast<LobbyScene_RewardResultPanel::BoxType>(boxType));
+  if (LobbyPanel* reward = BuiltPanelOf(copy)) {
+    LobbyPanelArgs args;
+    args.state = panelType;
+    args.type = boxType;
+    reward->OpenPanel(args);
   }
   m_pRewardResultPanel = copy;
 }
@@ -395,7 +403,7 @@ void PlayScene_Controller::CloseRewardResultPanel() {
   engine::GameObject* copy = m_pRewardResultPanel.Get();
   if (copy == nullptr) return;
   m_pRewardResultPanel = {};
-  if (auto* reward = copy->GetComponent<LobbyScene_RewardResultPanel>()) {
+  if (LobbyPanel* reward = BuiltPanelOf(*copy)) {
     reward->ClosePanel();
     return;
   }

@@ -10,9 +10,9 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "explore/PlayScene_Controller.h"
-#include "panels/PanelUi.h"
-#include "panels/PanelUi_Bind.h"
-#include "panels/economy/LobbyScene_RewardResultPanel.h"
+#include "frame/PanelUi.h"
+#include "frame/PanelUi_Bind.h"
+#include "model/RewardFigure.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "model/ItemManager.h"
 #include "net/PlayerManager.h"
 #include "net/WebServer.h"
-#include "panels/economy/LobbyScene_RewardResultPanel.h"
+#include "data/RewardResultKinds.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 
@@ -223,22 +223,6 @@ void PlayScene_WebRequest::ExploreResurrectionComplete() {
 
 void PlayScene_WebRequest::ClearTutorialComplete() { TutorialGate::SkipTutorial(); }
 
-namespace {
-
-LobbyScene_RewardResultPanel::BoxType BoxTypeOf(const MarketManager::MarketSaleData* sale) {
-  using Box = LobbyScene_RewardResultPanel::BoxType;
-  if (sale == nullptr) return Box::Default;
-  switch (static_cast<RewardManager::Type>(sale->m_iRewardType)) {
-    case RewardManager::Type::Package: return sale->m_iRewardRefId == 1 ? Box::Starter1 : Box::Starter2;
-    case RewardManager::Type::Gacha:
-      return sale->m_iGrade == 1 ? Box::Normal : sale->m_iGrade == 2 ? Box::Rare : Box::Uniq;
-    case RewardManager::Type::Gold: return Box::Gold;
-    case RewardManager::Type::Ruby: return Box::Ruby;
-    default: return Box::Default;
-  }
-}
-
-}  // namespace
 
 void PlayScene_WebRequest::MarketBuyComplete(int marketId, bool isInApp) {
   PlayScene_Controller* scene = m_pPlayScene != nullptr ? m_pPlayScene : GetComponent<PlayScene_Controller>();
@@ -249,8 +233,8 @@ void PlayScene_WebRequest::MarketBuyComplete(int marketId, bool isInApp) {
   if (scene == nullptr) return;
   scene->CloseMarketPanel();
   scene->RefreshResultGoods();
-  scene->OpenRewardResultPanel(static_cast<int>(LobbyScene_RewardResultPanel::PanelState::PlayMarket),
-                              static_cast<int>(BoxTypeOf(sale.get())));
+  scene->OpenRewardResultPanel(static_cast<int>(rewardresult::State::PlayMarket),
+                              static_cast<int>(rewardresult::BoxTypeOfSale(sale.get())));
 }
 
 // --- failures ---------------------------------------------------------------------------------------------

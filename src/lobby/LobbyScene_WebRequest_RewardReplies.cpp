@@ -11,6 +11,7 @@
 #include "data/GlobalManager.h"
 #include "data/GuideManager.h"
 #include "data/MarketManager.h"
+#include "data/RewardResultKinds.h"
 #include "engine/core/GameObject.h"
 #include "frame/AutoFade.h"
 #include "frame/LanguageManager.h"
@@ -24,23 +25,20 @@
 
 namespace {
 
-// Reward result panel states and box types.
-constexpr int kStorage = 0;
-constexpr int kExploreReturnBox = 1;
-constexpr int kLobbyRandomAdBox = 2;
-constexpr int kLobbyMarket = 3;
-constexpr int kGuideMissionReward = 8;
-constexpr int kBanishPointGacha = 9;
-constexpr int kChallengeReward = 10;
-constexpr int kStarter1 = 0;
-constexpr int kStarter2 = 1;
-constexpr int kNormal = 2;
-constexpr int kRare = 3;
-constexpr int kUniq = 4;
-constexpr int kGold = 5;
-constexpr int kRuby = 6;
-constexpr int kDefault = 7;
-constexpr int kAdBox = 8;
+// Reward result panel states and box types, as the router passes them.
+constexpr int State(rewardresult::State state) { return static_cast<int>(state); }
+constexpr int Box(rewardresult::BoxType box) { return static_cast<int>(box); }
+constexpr int kStorage = State(rewardresult::State::Storage);
+constexpr int kExploreReturnBox = State(rewardresult::State::ExploreReturnBox);
+constexpr int kLobbyRandomAdBox = State(rewardresult::State::LobbyRandomAdBox);
+constexpr int kLobbyMarket = State(rewardresult::State::LobbyMarket);
+constexpr int kGuideMissionReward = State(rewardresult::State::GuideMissionReward);
+constexpr int kBanishPointGacha = State(rewardresult::State::BanishPointGacha);
+constexpr int kChallengeReward = State(rewardresult::State::ChallengeReward);
+constexpr int kGold = Box(rewardresult::BoxType::Gold);
+constexpr int kRuby = Box(rewardresult::BoxType::Ruby);
+constexpr int kDefault = Box(rewardresult::BoxType::Default);
+constexpr int kAdBox = Box(rewardresult::BoxType::AdBox);
 
 void Sound(const char* name) {
   if (SoundManager::HasInstance()) SoundManager::Instance().PlayShot(name);
@@ -194,25 +192,7 @@ void LobbyScene_WebRequest::MarketBuyComplete(int marketId, bool isInApp) {
     lobby->m_pAlarm->WaitCitizenCheck();
   }
   lobby->CloseMarketPanel();
-  int boxType = kDefault;
-  if (sale) {
-    switch (sale->m_iRewardType) {
-      case 4:
-        boxType = sale->m_iRewardRefId == 1 ? kStarter1 : kStarter2;
-        break;
-      case 5:
-        boxType = sale->m_iGrade == 1 ? kNormal : (sale->m_iGrade == 2 ? kRare : kUniq);
-        break;
-      case 1:
-        boxType = kGold;
-        break;
-      case 2:
-        boxType = kRuby;
-        break;
-      default:
-        break;
-    }
-  }
+  const int boxType = static_cast<int>(rewardresult::BoxTypeOfSale(sale.get()));
   lobby->OpenRewardResultPanel(kLobbyMarket, boxType);
 }
 

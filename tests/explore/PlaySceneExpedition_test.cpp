@@ -27,7 +27,7 @@
 #include "explore/StageWalkFixture.h"
 #include "frame/LanguageManager.h"
 #include "json/JsonText.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "services/AdManager.h"
 
 namespace {

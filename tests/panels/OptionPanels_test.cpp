@@ -21,7 +21,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "panels/PanelFixture.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "panels/options/OptionPanels.h"
 #include "platform/Settings.h"
 #include "services/AdManager.h"

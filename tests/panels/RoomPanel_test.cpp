@@ -20,7 +20,7 @@
 #include "panels/citizens/LobbyScene_CitizenListContent.h"
 #include "panels/citizens/LobbyScene_CitizenListPanel.h"
 #include "panels/rooms/LobbyScene_RoomPanel.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 
 namespace {
 

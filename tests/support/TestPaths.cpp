@@ -5,10 +5,32 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace testsupport {
 
 std::filesystem::path FixtureDir() { return SHELTER_FIXTURE_DIR; }
+
+namespace {
+
+/// The folders a test binary made; removed when it exits, so runs leave nothing behind.
+struct TempDirs {
+  std::vector<std::filesystem::path> made;
+  ~TempDirs() {
+    for (const std::filesystem::path& dir : made) {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  }
+};
+
+TempDirs& Made() {
+  static TempDirs dirs;
+  return dirs;
+}
+
+}  // namespace
 
 std::filesystem::path MakeTempDir(const std::string& tag) {
   static int counter = 0;
@@ -16,6 +38,7 @@ std::filesystem::path MakeTempDir(const std::string& tag) {
              ("shelter-test-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  Made().made.push_back(dir);
   return dir;
 }
 

@@ -9,7 +9,7 @@ namespace testsupport {
 /// Folder of committed test fixtures (tests/fixtures).
 std::filesystem::path FixtureDir();
 
-/// A fresh, empty temporary folder that lives until the process ends.
+/// A fresh, empty temporary folder, removed with its contents when the process ends.
 std::filesystem::path MakeTempDir(const std::string& tag);
 
 /// The bytes of a file; empty when it cannot be read.

@@ -7,7 +7,7 @@
 #include "data/CellKinds.h"
 #include "data/GlobalManager.h"
 #include "engine/core/GameObject.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 
 namespace citizenportrait {
 

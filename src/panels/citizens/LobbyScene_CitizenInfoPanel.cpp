@@ -18,7 +18,7 @@
 #include "lobby/LobbyScene_Controller.h"
 #include "model/RoomManager.h"
 #include "net/PlayerManager.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "panels/citizens/CitizenPortrait.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
 #include "net/PlayerManager.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
 #include "panels/economy/LobbyScene_ItemListContent.h"
 #include "platform/Settings.h"

@@ -19,7 +19,7 @@
 #include "lobby/LobbyScene_Room.h"
 #include "lobby/LobbyScene_WebRequest.h"
 #include "net/PlayerManager.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "panels/citizens/CitizenPortrait.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "model/InventoryManager.h"
 #include "model/ItemManager.h"
 #include "net/PlayerManager.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "panels/citizens/LobbyScene_CitizenListContent.h"
 #include "panels/rooms/LobbyScene_RoomPanel.h"
 #include "platform/Settings.h"

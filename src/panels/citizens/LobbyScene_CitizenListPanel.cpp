@@ -14,7 +14,7 @@
 #include "frame/UI_FeedbackPanel.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "net/PlayerManager.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "lobby/LobbyScene_WebRequest.h"
 #include "model/InventoryManager.h"
 #include "net/PlayerManager.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "panels/economy/LobbyScene_ItemListContent.h"
 
 namespace {

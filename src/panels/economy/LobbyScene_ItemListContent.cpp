@@ -16,7 +16,7 @@
 #include "model/BonusEventManager.h"
 #include "model/InventoryManager.h"
 #include "model/ItemTexts.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "panels/citizens/CitizenPanels.h"
 #include "panels/economy/EconomyPanels.h"
 

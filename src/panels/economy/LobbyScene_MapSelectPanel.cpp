@@ -26,7 +26,7 @@
 #include "model/ItemManager.h"
 #include "model/RoomManager.h"
 #include "net/PlayerManager.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "panels/citizens/CitizenPortrait.h"
 #include "platform/Settings.h"
 

@@ -21,7 +21,7 @@
 #include "model/BuffManager.h"
 #include "net/PlayerManager.h"
 #include "model/ItemTexts.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "panels/citizens/CitizenPortrait.h"
 #include "panels/economy/LobbyScene_ItemListContent.h"
 
@@ -56,23 +56,6 @@ PlayScene_Controller* PlayController() {
 }
 
 }  // namespace
-
-void RewardFigure::SetAttachment(std::string_view slotName, std::string_view attachmentName) {
-  for (auto& [slot, attachment] : m_lAttachments) {
-    if (slot == slotName) {
-      attachment.assign(attachmentName);
-      return;
-    }
-  }
-  m_lAttachments.emplace_back(std::string(slotName), std::string(attachmentName));
-}
-
-std::string RewardFigure::GetAttachment(std::string_view slotName) const {
-  for (const auto& [slot, attachment] : m_lAttachments) {
-    if (slot == slotName) return attachment;
-  }
-  return {};
-}
 
 std::string_view LobbyScene_RewardResultPanel::BoxSkin(BoxType boxType) {
   switch (boxType) {

@@ -14,41 +14,16 @@
 #include <string_view>
 
 #include "data/RewardManager.h"
+#include "data/RewardResultKinds.h"
 #include "engine/core/Coroutine.h"
 #include "lobby/LobbyPanel.h"
 #include "model/CharacterManager.h"
-
-/// The skeletal figure of a reward card or the box: the skin, the attachments and the
-/// animation on track 0 as last set (the dressing rules write through CostumeSkeleton).
-class RewardFigure : public engine::Component, public CharacterManager::CostumeSkeleton {
- public:
-  void SetSkin(std::string_view skinName) override { m_strSkin.assign(skinName); }
-  void SetAttachment(std::string_view slotName, std::string_view attachmentName) override;
-  /// The attachment of a slot ("" when cleared or never set).
-  std::string GetAttachment(std::string_view slotName) const;
-
-  std::string m_strSkin;
-  std::string m_strAnimation;
-  bool m_isLoop = false;
-  std::vector<std::pair<std::string, std::string>> m_lAttachments;
-};
+#include "model/RewardFigure.h"
 
 class LobbyScene_RewardResultPanel : public LobbyPanel {
  public:
-  enum class PanelState : int {
-    Storage = 0,
-    ExploreReturnBox = 1,
-    LobbyRandomAdBox = 2,
-    LobbyMarket = 3,
-    PlayMarket = 4,
-    BossReward = 5,
-    InvasionReward = 6,
-    PvPRankReward = 7,
-    GuideMissionReward = 8,
-    BanishPointGacha = 9,
-    ChallengeReward = 10,
-  };
-  enum class BoxType : int { Starter1 = 0, Starter2 = 1, Normal = 2, Rare = 3, Uniq = 4, Gold = 5, Ruby = 6, Default = 7, AdBox = 8 };
+  using PanelState = rewardresult::State;
+  using BoxType = rewardresult::BoxType;
 
   std::string_view GetPanelName() const override { return LobbyPanelNames::kRewardResultPanel; }
   void OpenPanel(const LobbyPanelArgs& args) override;

@@ -12,7 +12,7 @@
 #include "frame/LanguageManager.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Controller.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "panels/options/OptionPanels.h"
 
 namespace {

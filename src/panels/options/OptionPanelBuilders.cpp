@@ -14,8 +14,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Widget.h"
-#include "panels/PanelUi.h"
-#include "panels/PanelUi_Bind.h"
+#include "frame/PanelUi.h"
+#include "frame/PanelUi_Bind.h"
 #include "panels/options/OptionPanels.h"
 
 namespace {

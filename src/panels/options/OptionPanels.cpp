@@ -17,7 +17,7 @@
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
 #include "net/PlayerManager.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "platform/Device.h"
 #include "platform/Settings.h"
 #include "services/AdManager.h"

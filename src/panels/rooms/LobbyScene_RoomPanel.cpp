@@ -21,7 +21,7 @@
 #include "lobby/LobbyScene_WebRequest.h"
 #include "model/BonusEventManager.h"
 #include "net/PlayerManager.h"
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 #include "panels/citizens/LobbyScene_CitizenListContent.h"
 #include "platform/Settings.h"
 

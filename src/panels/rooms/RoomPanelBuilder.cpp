@@ -13,8 +13,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
-#include "panels/PanelUi.h"
-#include "panels/PanelUi_Bind.h"
+#include "frame/PanelUi.h"
+#include "frame/PanelUi_Bind.h"
 #include "panels/citizens/CitizenPanelBuilders.h"
 #include "panels/rooms/LobbyScene_RoomPanel.h"
 

@@ -1,6 +1,6 @@
 // Child lookups, writes and layout builders shared by the lobby panels.
 
-#include "panels/PanelUi.h"
+#include "frame/PanelUi.h"
 
 #include <utility>
 

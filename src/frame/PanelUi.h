@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the lobby panels use to address the named children of their layout and to
-// build those layouts in code.
+// Small helpers that panels and screens built in code (the lobby's panels, the stage's
+// result screens) use to address the named children of their layout and to build it.
 //
 // Sections:
 //   lookups  - a child by relative path; a missing child is a PanelLayoutError naming it
