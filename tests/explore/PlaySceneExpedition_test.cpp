@@ -1,9 +1,10 @@
 // A whole expedition played headless: a scripted joystick steers the citizen through every
 // stage of the run; the monsters of each stage detect and trace it and fall to its companion
 // bot's shots, each drops gold and an item which the citizen picks up within its bag limit,
-// the last death clears the stage and opens its exit door, the next stage loads,
-// the last exit walks the citizen home, and the result screen's OK sends "explore/exit" whose
-// body matches the run; the same run twice from the same seed leaves the same trace.
+// a box in the first stage opens while the citizen stands at it, the last death clears the
+// stage and opens its exit door, the next stage loads, the last exit walks the citizen home,
+// and the result screen's OK sends "explore/exit" whose body matches the run; the same run
+// twice from the same seed leaves the same trace.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -17,7 +18,9 @@
 #include "data/MonsterManager.h"
 #include "data/StageManager.h"
 #include "engine/core/Random.h"
+#include "frame/ResourcesManager.h"
 #include "frame/SubUtill.h"
+#include "explore/BoxObj.h"
 #include "explore/Bot.h"
 #include "explore/ItemObj.h"
 #include "explore/Monster.h"
@@ -89,6 +92,8 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
       stageRow->m_fRubyRate = 0.0f;
       stageRow->m_aMonsterItemCntRate = SubUtill::GetIntTwoArrayStr("[[1,100]]", 2);
       stageRow->m_aMonsterItemSetRate = SubUtill::GetIntTwoArrayStr("[[101,100]]", 2);
+      // The box of stage 1 throws out gold only.
+      stageRow->m_aBoxItemCntRate = SubUtill::GetIntTwoArrayStr("[[0,100]]", 2);
     }
     c->m_iItemMaxCnt = 3;
     Monster::Behaviour tracer;
@@ -110,6 +115,17 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
         m.SetPlayScene(scene);
         m.m_lBuffList.clear();
         stage->m_pMonsters.emplace_back(m);
+      }
+      // An item box where the citizen waits in stage 1: it opens while the fight goes on.
+      if (n == 1) {
+        engine::GameObject* parent = stage->m_pMap->FindChild("Object");
+        engine::GameObject& obj =
+            ResourcesManager::GetInst().GetItemBoxResources("1")->Instantiate(parent != nullptr ? parent : stage->m_pMap.Get());
+        obj.GetTransform().SetPosition({mid.x, mid.y, 0.1f * mid.y});
+        BoxObj* box = obj.GetComponent<BoxObj>();
+        box->SetOpenTime(1.0f);
+        stage->m_pItemBoxObjs.emplace_back(box);
+        m_pBox = box;
       }
     }
     engine::GameObject& botObject = BotTemplate("drone")->Instantiate();
@@ -237,6 +253,7 @@ class PlaySceneExpeditionTest : public stagetest::StageWalkTest {
     return out;
   }
 
+  engine::Ref<BoxObj> m_pBox;
   std::vector<engine::Ref<ItemObj>> m_lTried;
   std::vector<engine::Ref<ItemObj>> m_lSeen;
 };
@@ -249,7 +266,12 @@ TEST_F(PlaySceneExpeditionTest, AWholeRunFromTheStartToTheExitReportAndTheSameSe
   EXPECT_GT(first.detected, 0);
   EXPECT_EQ(first.killed, 4);
   EXPECT_EQ(scene->m_lKillMonsterList, std::vector<int>{monstertest::kMonsterId});
-  EXPECT_EQ(scene->m_iGetExp, 4 * 11);
+  // The box opened: its experience on top of the kills', its gold among the drops.
+  ASSERT_NE(m_pBox.Get(), nullptr);
+  EXPECT_TRUE(m_pBox->GetIsOpen());
+  EXPECT_EQ(scene->m_iGetBoxCnt, 1);
+  const int boxExp = StageManager::GetInst().GetStageById(scene->GetStageMap().at(1)->m_iId)->m_iBoxExp;
+  EXPECT_EQ(scene->m_iGetExp, 4 * 11 + boxExp);
   // Every drop was walked over: all the gold is taken, the items up to the bag's three.
   EXPECT_EQ(first.itemsDropped, 4);
   EXPECT_EQ(scene->m_iGetGold, first.goldDropped);
