@@ -298,7 +298,7 @@ void ExplosionObj::Init() {
 
 engine::Coroutine ExplosionObj::RemoveAfter(float seconds) {
   co_await engine::Seconds(seconds);
-  engine::DestroyImmediate(GetGameObject());
+  engine::Destroy(GetGameObject());
 }
 
 // --- templates ---------------------------------------------------------------------------------------------------------

@@ -71,6 +71,13 @@ TEST_F(MissileTest, AMonsterShotHurtsTheCitizenNotMonstersAndEndsAtTheHit) {
   EXPECT_EQ(between.GetHp(), 30.0f);
   Tick(2);
   EXPECT_EQ(Missiles(), 0u);
+  // The hit's explosion plays its "dead" animation (0.5 s) and removes itself.
+  engine::GameObject& map = *scene->GetNowStage()->m_pMap;
+  const engine::GameObject* blast = map.FindChild("Explosion_1(Clone)");
+  ASSERT_NE(blast, nullptr);
+  ASSERT_NE(blast->GetComponent<ExplosionObj>()->m_pSkeletonAnim.Get(), nullptr);
+  Tick(34);
+  EXPECT_EQ(map.FindChild("Explosion_1(Clone)"), nullptr);
 }
 
 TEST_F(MissileTest, APlainShotFliesTenUnitsWithoutATarget) {
