@@ -48,7 +48,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& GetGameObject() const { return *m_pGameObject; }
-  Transform& GetTransform() const;
+  Transform& GetTransform() const { return *m_pTransform; }
 
   /// The behaviour's own enabled flag. Disabled components get no updates.
   bool IsEnabled() const { return m_isEnabled; }
@@ -92,10 +92,14 @@ class Component : public Object {
   friend class detail::World;
   friend class GameObject;
   GameObject* m_pGameObject = nullptr;
+  Transform* m_pTransform = nullptr;  // the object's, kept for the inline getter
   bool m_isEnabled = true;
   bool m_isAwoken = false;
   bool m_isStarted = false;
   bool m_isTornDown = false;  // OnDisable/OnDestroy done, detached
+  // The object's active-in-hierarchy flag, kept here by the world whenever the object's
+  // changes, so that the update passes need not reach the object.
+  bool m_isObjectActive = true;
   std::size_t m_iRegistryIndex = 0;  // slot in the engine's update list
 };
 

@@ -164,8 +164,6 @@ Transform* Transform::Find(std::string_view path) const {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return m_pGameObject->GetTransform(); }
-
 void Component::SetEnabled(bool enabled) { World::Get().SetEnabled(*this, enabled); }
 
 bool Component::IsActiveAndEnabled() const {

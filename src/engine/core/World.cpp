@@ -33,6 +33,8 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
   if (object.m_isTornDown) throw std::logic_error("AddComponent on a destroyed object '" + object.GetName() + "'");
   Component& c = *component;
   c.m_pGameObject = &object;
+  c.m_pTransform = &object.GetTransform();
+  c.m_isObjectActive = object.m_isActiveInHierarchy;
   object.m_lComponents.push_back(std::move(component));
   c.m_iRegistryIndex = components.size();
   components.push_back(&c);
@@ -97,10 +99,15 @@ void World::DeactivateComponents(GameObject& object) {
   }
 }
 
+void World::SetHierarchyActive(GameObject& object, bool active) {
+  object.m_isActiveInHierarchy = active;
+  for (const auto& c : object.m_lComponents) c->m_isObjectActive = active;
+}
+
 void World::UpdateHierarchyActivity(GameObject& object, bool parentActive) {
   const bool now = parentActive && object.m_isActiveSelf;
   if (now == object.m_isActiveInHierarchy || object.m_isTornDown) return;
-  object.m_isActiveInHierarchy = now;
+  SetHierarchyActive(object, now);
   if (now) {
     ActivateComponents(object);
   } else {
@@ -221,7 +228,7 @@ void World::TearDown(GameObject& object) {
   for (GameObject* o : subtree) {
     o->m_isTornDown = true;
     o->m_isDestroyRequested = true;
-    o->m_isActiveInHierarchy = false;
+    SetHierarchyActive(*o, false);
     o->m_pLife->alive = false;
     for (const auto& c : o->m_lComponents) {
       StopAllCoroutines(*c);

@@ -110,8 +110,7 @@ class World {
   void ReleaseDead();
   void LoadSceneNow(const std::string& name);
   static bool Eligible(const Component* c) {
-    return c != nullptr && c->m_isAwoken && c->m_isEnabled && !c->m_isTornDown &&
-           c->m_pGameObject->m_isActiveInHierarchy;
+    return c != nullptr && c->m_isAwoken && c->m_isEnabled && !c->m_isTornDown && c->m_isObjectActive;
   }
   void EnsureStarted(Component& c);
 
@@ -182,6 +181,8 @@ class World {
   void ActivateComponents(GameObject& object);
   void DeactivateComponents(GameObject& object);
   void UpdateHierarchyActivity(GameObject& object, bool parentActive);
+  /// Sets the object's active-in-hierarchy flag and its components' copies of it.
+  static void SetHierarchyActive(GameObject& object, bool active);
   void AwakeAndEnable(Component& c);
   void Unregister(Component& c);
   void ReleaseRecord(CoroutineRecord& record);
