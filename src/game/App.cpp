@@ -227,6 +227,26 @@ void App::Frame() {
   if (m_tNextFrame < now) {
     m_tNextFrame = now;
   }
+  if (m_kOptions.m_isHeadless) {
+    // Headless, a request in flight: the transfers move on as their sockets become ready,
+    // and the frame ends early only once none is in flight. While one is, each frame still
+    // lasts its real frame time, so the request time-out (counted in frame time) keeps
+    // real time.
+    platform::IHttpClient& client = WebServer::Instance().GetHttpClient();
+    while (client.ActiveCount() > 0) {
+      const auto left = m_tNextFrame - std::chrono::steady_clock::now();
+      if (left <= std::chrono::steady_clock::duration::zero()) break;
+      client.WaitForActivity(left);
+      client.Poll();
+    }
+    const auto end = std::chrono::steady_clock::now();
+    if (client.ActiveCount() > 0) {
+      std::this_thread::sleep_until(m_tNextFrame);
+    } else if (end < m_tNextFrame) {
+      m_tNextFrame = end;
+    }
+    return;
+  }
   std::this_thread::sleep_until(m_tNextFrame);
 }
 

@@ -269,6 +269,16 @@ class CurlHttpClient final : public IHttpClient {
 
   std::size_t ActiveCount() const override { return m_pMulti->active; }
 
+  void WaitForActivity(std::chrono::steady_clock::duration maxWait) override {
+    if (m_pMulti->active == 0 || m_pMulti->multi == nullptr) {
+      std::this_thread::sleep_for(maxWait);
+      return;
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(maxWait).count();
+    const int timeout = static_cast<int>(std::clamp<long long>(ms, 0, 60'000));
+    curl_multi_poll(m_pMulti->multi, nullptr, 0, timeout, nullptr);
+  }
+
  private:
   HttpClientOptions m_options;
   std::shared_ptr<MultiHandle> m_pMulti;

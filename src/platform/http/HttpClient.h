@@ -11,9 +11,11 @@
 // IHttpClient::Poll(), which the frame loop calls once per frame.
 
 #include <cstddef>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/AsyncOperation.h"
@@ -66,6 +68,10 @@ class IHttpClient {
   virtual void Poll() = 0;
   /// Number of exchanges sent and not yet done.
   virtual std::size_t ActiveCount() const = 0;
+  /// Blocks until an exchange in flight has something to do (a connection made, bytes to
+  /// send or read, a time-out of the transport's own) or `maxWait` has passed; Poll() then
+  /// moves it on. The default only sleeps `maxWait`.
+  virtual void WaitForActivity(std::chrono::steady_clock::duration maxWait) { std::this_thread::sleep_for(maxWait); }
 };
 
 /// Settings of the libcurl client.
