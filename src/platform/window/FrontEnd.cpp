@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/Widget.h"
 #include "platform/Device.h"
 
 namespace platform::window {
