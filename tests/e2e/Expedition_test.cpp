@@ -9,21 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "e2e/SandboxRoadFixture.h"
 #include "game/App.h"
 #include "lobby/LobbyScene_CharacterUnit.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "model/BuffManager.h"
 #include "model/InventoryManager.h"
 #include "net/PlayerManager.h"
-#include "platform/Config.h"
-#include "platform/archive/ZipBuilder.h"
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxLobby.h"
@@ -32,7 +29,7 @@
 
 namespace {
 
-const std::filesystem::path kContent = SHELTER_CONTENT_DIR;
+using e2etest::kContent;
 using testsupport::ReadFile;
 
 struct ExpeditionRun {
@@ -59,54 +56,11 @@ struct ExpeditionRun {
   }
 };
 
-class ExpeditionRoadTest : public ::testing::Test {
+class ExpeditionRoadTest : public e2etest::SandboxRoadFixture {
  protected:
-  void SetUp() override {
-    m_pathRoot = testsupport::MakeTempDir("e2e-expedition");
-    platform::Config dev;
-    dev.LoadFile(kContent / "config" / "dev.ini");
-    standin::StandinOptions options;
-    options.aesKey = dev.GetRequired("aes_key");
-    options.aesIv = dev.GetRequired("aes_iv");
-    options.filesDir = m_pathRoot / "files";
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(kContent / "tables")) {
-      entries.emplace_back(entry.path().filename().string(), ReadFile(entry.path()));
-    }
-    const std::filesystem::path archive =
-        m_pathRoot / "files" / "Android" / "server2" / "AssetBundles" / "csv_106.dravenholt";
-    std::filesystem::create_directories(archive.parent_path());
-    std::ofstream(archive, std::ios::binary) << testsupport::BuildZip(entries);
-    m_pServer = std::make_unique<standin::StandinServer>(options);
-    m_kSandbox.Install(*m_pServer);
-    m_kLobby.Install(*m_pServer, m_kSandbox);
-    m_kExplore.Install(*m_pServer);
-    m_pServer->Start();
-    std::filesystem::create_directories(m_pathRoot / "config");
-    m_pathConfig = m_pathRoot / "config" / "client.ini";
-    std::ofstream(m_pathConfig) << "server = " << m_pServer->BaseUrl() << "\n"
-                                << "download = " << m_pServer->DownloadUrl() << "\n"
-                                << "geo_service = " << m_pServer->GeoServiceUrl() << "\n"
-                                << "aes_key = " << options.aesKey << "\n"
-                                << "aes_iv = " << options.aesIv << "\n"
-                                << "data_dir = " << (m_pathRoot / "data").string() << "\n";
-  }
-
-  void TearDown() override {
-    m_pServer->Stop();
-    for (const standin::SandboxPost& post : m_kLobby.DoubleSends()) {
-      ADD_FAILURE() << "double send of " << post.api << " " << post.json;
-    }
-  }
-
   ExpeditionRun Run(const std::string& script) const {
     ExpeditionRun result;
-    AppOptions options;
-    options.m_strConfigPath = m_pathConfig;
-    options.m_isUseEnvironment = false;
-    options.m_isHeadless = true;
-    options.m_strScript = script;
-    options.m_fnBeforeTearDown = [&result, watched = m_iWatched] {
+    const e2etest::ScriptRun run = SandboxRoadFixture::Run(script, [&result, watched = m_iWatched] {
       result.scene = engine::SceneManager::GetActiveSceneName();
       const BuffManager& buffs = BuffManager::GetInst();
       result.chosenBuffs = buffs.m_lSelectPrepareBuffIds;
@@ -130,20 +84,12 @@ class ExpeditionRoadTest : public ::testing::Test {
           result.unitDestinationFloor = unit->GetNextPos().m_iFloor;
         }
       }
-    };
-    std::ostringstream trace;
-    App app(std::move(options), trace);
-    result.code = app.Run();
-    result.trace = trace.str();
+    });
+    result.code = run.code;
+    result.trace = run.trace;
     return result;
   }
 
-  std::filesystem::path m_pathRoot;
-  std::filesystem::path m_pathConfig;
-  standin::Sandbox m_kSandbox;
-  standin::SandboxLobby m_kLobby;
-  standin::SandboxExplore m_kExplore{m_kSandbox};
-  std::unique_ptr<standin::StandinServer> m_pServer;
   /// The serial of the citizen the run's end state is read for.
   std::int64_t m_iWatched = 0;
 };

@@ -7,18 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Label.h"
+#include "e2e/SandboxRoadFixture.h"
 #include "game/App.h"
 #include "lobby/LobbyScene_CharacterUnit.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_Room.h"
-#include "platform/Config.h"
-#include "platform/archive/ZipBuilder.h"
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxLobby.h"
 #include "standin-server/StandinServer.h"
@@ -26,7 +23,7 @@
 
 namespace {
 
-const std::filesystem::path kContent = SHELTER_CONTENT_DIR;
+using e2etest::kContent;
 using testsupport::ReadFile;
 
 struct LobbyRun {
@@ -41,54 +38,11 @@ struct LobbyRun {
   bool Has(const std::string& line) const { return trace.find(line) != std::string::npos; }
 };
 
-class LobbyRoadTest : public ::testing::Test {
+class LobbyRoadTest : public e2etest::SandboxRoadFixture {
  protected:
-  void SetUp() override {
-    m_pathRoot = testsupport::MakeTempDir("e2e-lobby");
-    platform::Config dev;
-    dev.LoadFile(kContent / "config" / "dev.ini");
-    standin::StandinOptions options;
-    options.aesKey = dev.GetRequired("aes_key");
-    options.aesIv = dev.GetRequired("aes_iv");
-    options.filesDir = m_pathRoot / "files";
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(kContent / "tables")) {
-      entries.emplace_back(entry.path().filename().string(), ReadFile(entry.path()));
-    }
-    const std::filesystem::path archive =
-        m_pathRoot / "files" / "Android" / "server2" / "AssetBundles" / "csv_106.dravenholt";
-    std::filesystem::create_directories(archive.parent_path());
-    std::ofstream(archive, std::ios::binary) << testsupport::BuildZip(entries);
-    m_pServer = std::make_unique<standin::StandinServer>(options);
-    m_kSandbox.Install(*m_pServer);
-    m_kLobby.Install(*m_pServer, m_kSandbox);
-    m_pServer->Start();
-    std::filesystem::create_directories(m_pathRoot / "config");
-    m_pathConfig = m_pathRoot / "config" / "client.ini";
-    std::ofstream(m_pathConfig) << "server = " << m_pServer->BaseUrl() << "\n"
-                                << "download = " << m_pServer->DownloadUrl() << "\n"
-                                << "geo_service = " << m_pServer->GeoServiceUrl() << "\n"
-                                << "aes_key = " << options.aesKey << "\n"
-                                << "aes_iv = " << options.aesIv << "\n"
-                                << "data_dir = " << (m_pathRoot / "data").string() << "\n";
-  }
-
-  void TearDown() override {
-    m_pServer->Stop();
-    // Every end-to-end run: no request was posted twice.
-    for (const standin::SandboxPost& post : m_kLobby.DoubleSends()) {
-      ADD_FAILURE() << "double send of " << post.api << " " << post.json;
-    }
-  }
-
   LobbyRun Run(const std::string& script) const {
     LobbyRun result;
-    AppOptions options;
-    options.m_strConfigPath = m_pathConfig;
-    options.m_isUseEnvironment = false;
-    options.m_isHeadless = true;
-    options.m_strScript = script;
-    options.m_fnBeforeTearDown = [&result] {
+    const e2etest::ScriptRun run = SandboxRoadFixture::Run(script, [&result] {
       LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
       if (lobby == nullptr) return;
       for (engine::GameObject* child : lobby->m_pRooms->GetChildren()) {
@@ -106,19 +60,11 @@ class LobbyRoadTest : public ::testing::Test {
       }
       result.cameraY = lobby->m_pCamera->GetTransform().GetLocalPosition().y;
       result.gold = lobby->m_pGoldLabel->GetText();
-    };
-    std::ostringstream trace;
-    App app(std::move(options), trace);
-    result.code = app.Run();
-    result.trace = trace.str();
+    });
+    result.code = run.code;
+    result.trace = run.trace;
     return result;
   }
-
-  std::filesystem::path m_pathRoot;
-  std::filesystem::path m_pathConfig;
-  standin::Sandbox m_kSandbox;
-  standin::SandboxLobby m_kLobby;
-  std::unique_ptr<standin::StandinServer> m_pServer;
 };
 
 TEST_F(LobbyRoadTest, AReturningPlayerSeesTheShelterDragsItAndTapsARoomAndACitizen) {
