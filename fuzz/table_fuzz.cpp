@@ -45,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     columns.push_back(reader.Column(name));
   }
-  columns.push_back(reader.Column("not in the header"));
   for (std::size_t pass = 0; pass < 2; ++pass) {
     std::size_t row = 0;
     while (reader.Next()) {
@@ -55,6 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ++row;
     }
     reader.Rewind();
+  }
+  // A column bound while the header lacks it fails the table at its first row.
+  TableReader missing("fuzz", text);
+  missing.Column("not in the header");
+  try {
+    while (missing.Next()) {
+    }
+  } catch (const TableError&) {
   }
   return 0;
 }
