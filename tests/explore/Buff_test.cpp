@@ -39,7 +39,7 @@ class BareScene : public PlayScene_Controller {
   void GameOver(float) override {}
 };
 
-struct RowSpec {
+struct RowShape {
   int id;
   Type type;
   int consumeType;
@@ -51,7 +51,7 @@ struct RowSpec {
   int condition = -1;
 };
 
-RowPtr MakeRow(const RowSpec& s) {
+RowPtr MakeRow(const RowShape& s) {
   auto row = std::make_shared<BuffManager::buffData>();
   row->m_iId = s.id;
   row->m_eType = s.type;
@@ -225,7 +225,7 @@ TEST_F(BuffTest, OneShotsEndAtOnceAndCountedBuffsEndAfterTheirUses) {
 TEST_F(BuffTest, ActivationEffectsOnTheCharacter) {
   struct Case {
     const char* name;
-    std::vector<RowSpec> rows;
+    std::vector<RowShape> rows;
     std::function<void(Character&)> before;
     std::function<void(Character&)> check;
   };
@@ -262,7 +262,7 @@ TEST_F(BuffTest, ActivationEffectsOnTheCharacter) {
     SCOPED_TRACE(k.name);
     Character& c = Spawn();
     k.before(c);
-    for (const RowSpec& spec : k.rows) c.AddBuff(MakeRow(spec), 0.0f);
+    for (const RowShape& shape : k.rows) c.AddBuff(MakeRow(shape), 0.0f);
     Upkeep(c);
     k.check(c);
     engine::Destroy(c.GetGameObject());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,6 +14,8 @@
 
 #include "data/BuiltInLanguage.h"
 #include "data/CsvManager.h"
+#include "data/MapManager.h"
+#include "data/StageManager.h"
 #include "engine/core/Engine.h"
 #include "game/App.h"
 #include "model/CharacterManager.h"
@@ -53,6 +56,34 @@ class StageTest : public ::testing::Test {
     record->m_iHp = hp < 0 ? manager.GetMaxHp(*record) : hp;
     record->m_iRp = rp < 0 ? manager.GetMaxRp(*record) : rp;
     return record;
+  }
+
+  /// Map 950 of two square stages 951 and 952 (`size` blocks a side, the sample pieces 1 to 3)
+  /// with nothing placed in their rooms, selected; `edit` adjusts each stage row.
+  static void AddEmptyTwoStageMap(int size, const std::function<void(StageManager::StageData&)>& edit = {}) {
+    for (const int sid : {951, 952}) {
+      auto row = std::make_shared<StageManager::StageData>(*StageManager::GetInst().m_lStageDataList.front());
+      row->m_iId = sid;
+      row->m_iSizeX = size;
+      row->m_iSizeY = size;
+      row->m_aMapPieces = {1, 2, 3};
+      row->m_iItemBoxCnt = 0;
+      row->m_iBuffBoxCnt = 0;
+      row->m_aBuffCntRate = IntGrid();
+      row->m_aMonsterSetRate = IntGrid();
+      row->m_aMutationCntRate = IntGrid();
+      row->m_aCitizenCntRate = IntGrid();
+      if (edit) edit(*row);
+      StageManager::GetInst().m_lStageDataList.push_back(row);
+    }
+    auto map = std::make_shared<MapManager::MapData>(*MapManager::GetInst().m_lMapDataList->front());
+    map->m_iId = 950;
+    map->m_iThemaId = 1;
+    map->m_aStageData = {951, 952};
+    map->m_iAdBoxRate = 0;
+    map->m_iBossRate = 0;
+    MapManager::GetInst().m_lMapDataList->push_back(map);
+    MapManager::GetInst().SetNowSelectMap(950);
   }
 
  protected:

@@ -47,29 +47,7 @@ class StageWalkTest : public StageTest {
     SceneRegistry::Install();
     OkCancelActions::Install();
     PlayerManager::GetInst().m_pSelectCharacter = Citizen();
-    for (const int sid : {951, 952}) {
-      auto row = std::make_shared<StageManager::StageData>(*StageManager::GetInst().m_lStageDataList.front());
-      row->m_iId = sid;
-      row->m_iSizeX = 3;
-      row->m_iSizeY = 3;
-      row->m_aMapPieces = {1, 2, 3};
-      // Nothing is placed in the rooms: the walk meets only walls and doors.
-      row->m_iItemBoxCnt = 0;
-      row->m_iBuffBoxCnt = 0;
-      row->m_aBuffCntRate = IntGrid();
-      row->m_aMonsterSetRate = IntGrid();
-      row->m_aMutationCntRate = IntGrid();
-      row->m_aCitizenCntRate = IntGrid();
-      StageManager::GetInst().m_lStageDataList.push_back(row);
-    }
-    auto map = std::make_shared<MapManager::MapData>(*MapManager::GetInst().m_lMapDataList->front());
-    map->m_iId = 950;
-    map->m_iThemaId = 1;
-    map->m_aStageData = {951, 952};
-    map->m_iAdBoxRate = 0;
-    map->m_iBossRate = 0;
-    MapManager::GetInst().m_lMapDataList->push_back(map);
-    MapManager::GetInst().SetNowSelectMap(950);
+    AddEmptyTwoStageMap(3);
     engine::Random::InitState(kSeed);
     engine::SceneManager::LoadScene("PlayScene");
     Tick(3);
