@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "lobby/LobbyScene_Alarm.h"
+#include "model/MissionManager.h"
 
 namespace TolvyJson {
 class JsonObjectCollection;
@@ -61,4 +62,13 @@ class TutorialManager : public engine::Component {
   virtual int GetNowStep() const { return 0; }
   /// Runs the next step of the tutorial script.
   virtual void NextStep() {}
+  /// Sets the step that the next NextStep runs (the stage branches to its death page).
+  virtual void SetNextStep(int /*step*/) {}
+  /// Counts one stage event (a box opened, a survivor rescued) while step is current.
+  virtual void IncreaseNowStep(int /*step*/) {}
+  /// The tutorial's own mission row with that id, or null.
+  virtual std::shared_ptr<MissionManager::MissionData> GetMissionData(int /*id*/) { return nullptr; }
+  /// A random mission among the tutorial's rows that the open conditions offer and the
+  /// player does not hold yet; null when none is offered. The closed id does not matter.
+  virtual std::shared_ptr<MissionManager::MissionData> PickNextMission(int /*closeId*/) { return nullptr; }
 };
