@@ -66,6 +66,10 @@ class LobbyPanel : public engine::Component {
   const LobbyPanelArgs& GetOpenArgs() const { return m_kArgs; }
   /// The panel's root object is active.
   bool IsShown() const;
+  /// The back key's turn on this shown panel before the lobby closes it: a panel with a
+  /// popup of its own over it (an explanation, a rename box) closes that and returns true;
+  /// false leaves the panel's close to the lobby.
+  virtual bool OnBackKey() { return false; }
 
  protected:
   /// The lobby controller on "SceneController", or null outside the lobby.

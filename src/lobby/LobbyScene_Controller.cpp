@@ -379,12 +379,14 @@ void LobbyScene_Controller::BackKeyCheck() {
     return;
   }
   if (m_pRewardResultPanel) {
-    CloseRewardResultPanel();
+    // One tap on the popup: the next card, or the close after the last.
+    LobbyPanel* reward = PanelOf(m_pRewardResultPanel.Get());
+    if (reward == nullptr || !reward->OnBackKey()) CloseRewardResultPanel();
     return;
   }
-  // Panels whose close is the plain router close, in the chain's order. The nested
-  // explanations and popups of the room, unlock and citizen info panels (rows 11, 14 and
-  // 15) are closed by those panels' own ClosePanel when they have them.
+  // Panels closed by the router, in the chain's order. A panel with a popup of its own
+  // shown over it (the room panel's gold popup, the unlock panel's explanations, the
+  // citizen info panel's breakdown and rename box) closes that first.
   struct Row {
     engine::GameObject* LobbyScene_Controller::*panel;
     void (LobbyScene_Controller::*close)();
@@ -411,6 +413,8 @@ void LobbyScene_Controller::BackKeyCheck() {
     if (IsShown(this->*row.panel)) {
       if (row.panel == &LobbyScene_Controller::m_pOccupationSelectPanel && IsShown(m_pOccupationRewardBack)) {
         OccupationRewardClose();
+      } else if (LobbyPanel* panel = PanelOf(this->*row.panel); panel != nullptr && panel->OnBackKey()) {
+        // The panel closed a popup of its own; the panel itself closes on the next press.
       } else {
         (this->*row.close)();
       }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/MapManager.h"
+#include "engine/core/Input.h"
 #include "data/RewardManager.h"
 #include "frame/LanguageManager.h"
 #include "game/ApiRoutes.h"
@@ -137,6 +138,27 @@ TEST_F(RewardResultTest, WithoutAStoredTotalAGoldCardAddsItsAmountOnce) {
   Tick(2 * 64);
   EXPECT_EQ(player.GetGold(), 1300);
   EXPECT_EQ(Label(popup + "/RewardContent/Item/Message"), "+300");
+}
+
+TEST_F(RewardResultTest, TheBackKeyIsOneTapOnThePopup) {
+  AddCitizen(1, "Aron");
+  LobbyScene_Controller& lobby = StartLobby();
+  MapManager::GetInst().SetNowSelectMap(100);
+  ExitReply(R"([{"type":1,"refId":0,"ref":300},{"type":2,"refId":0,"ref":5}])", R"({"onUser":{"gold":300}})");
+  const std::string popup = OpenRewards(lobby);
+  // The first press opens the first card, the second the next; the popup stays.
+  engine::Input::PressKey(engine::KeyCode::Escape);
+  Tick(2 * 64);
+  ASSERT_NE(lobby.m_pRewardResultPanel.Get(), nullptr);
+  EXPECT_EQ(Label(popup + "/RemainReward/RemainCount"), "1");
+  engine::Input::PressKey(engine::KeyCode::Escape);
+  Tick(2 * 64);
+  ASSERT_NE(lobby.m_pRewardResultPanel.Get(), nullptr);
+  EXPECT_EQ(Label(popup + "/RemainReward/RemainCount"), "0");
+  // After the last card the press closes it.
+  engine::Input::PressKey(engine::KeyCode::Escape);
+  Tick(2);
+  EXPECT_EQ(lobby.m_pRewardResultPanel.Get(), nullptr);
 }
 
 }  // namespace

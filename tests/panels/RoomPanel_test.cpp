@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ReuseGrid.h"
 #include "engine/ui/Sprite.h"
@@ -317,6 +318,16 @@ TEST_F(RoomPanelTest, AGoldRowOpensTheWorkersGoldBreakdown) {
             T("GOLD_ABILITY_PLUS") + " +" + std::to_string(parts.ability));
   Tap(kPanel + "/ProductGoldInfoBack/CloseBtn");
   EXPECT_FALSE(Shown(kPanel + "/ProductGoldInfoBack"));
+  // The back key closes the breakdown first, the panel on the next press.
+  Tap(kRow0 + "/SlotState/Create/GoldBtn");
+  engine::Input::PressKey(engine::KeyCode::Escape);
+  Tick();
+  EXPECT_FALSE(Shown(kPanel + "/ProductGoldInfoBack"));
+  EXPECT_TRUE(Shown(kPanel));
+  engine::Input::PressKey(engine::KeyCode::Escape);
+  Tick();
+  EXPECT_FALSE(Shown(kPanel));
+  OpenRoom(lobby, gold);
   // A worker no longer on the floor: a total of 0 and three zero parts.
   gold->m_dWorkSlotList.clear();
   panel.OpenProductGoldInfo(worker);

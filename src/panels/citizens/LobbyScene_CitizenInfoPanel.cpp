@@ -373,6 +373,18 @@ void LobbyScene_CitizenInfoPanel::CloseHappinessInfo() { Show(m_pHappinessInfoBa
 
 void LobbyScene_CitizenInfoPanel::CloseChangeName() { Show(m_pChangeNameBack, false); }
 
+bool LobbyScene_CitizenInfoPanel::OnBackKey() {
+  if (m_pHappinessInfoBack != nullptr && m_pHappinessInfoBack->IsActiveSelf()) {
+    CloseHappinessInfo();
+    return true;
+  }
+  if (m_pChangeNameBack != nullptr && m_pChangeNameBack->IsActiveSelf()) {
+    CloseChangeName();
+    return true;
+  }
+  return false;
+}
+
 // --- one-second refresh -------------------------------------------------------------------------
 
 void LobbyScene_CitizenInfoPanel::Update() {

@@ -84,6 +84,8 @@ class LobbyScene_CitizenInfoPanel : public LobbyPanel {
   virtual void CloseLevelUp();
   virtual void CloseHappinessInfo();
   virtual void CloseChangeName();
+  /// Closes the happiness breakdown, else the rename popup, when one is shown.
+  bool OnBackKey() override;
 
   // --- expedition (LobbyScene_CitizenInfoPanel_Explore.cpp) ---------------------------------
   void CharacterExploreSet();

@@ -30,6 +30,11 @@ class LobbyScene_RewardResultPanel : public LobbyPanel {
   void OpenPanel(PanelState panelType, BoxType boxType);
   /// One tap (the full-screen tap area and the back key of both scenes).
   void UpdateRewardResult();
+  /// The back key is one tap on the popup.
+  bool OnBackKey() override {
+    UpdateRewardResult();
+    return true;
+  }
   /// Hides the scene's reward backdrop, destroys the popup and continues by the source.
   void ClosePanel() override;
   int GetPanelState() const override { return static_cast<int>(m_ePanelState); }

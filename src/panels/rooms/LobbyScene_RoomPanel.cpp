@@ -321,3 +321,9 @@ void LobbyScene_RoomPanel::OpenProductGoldInfo(const CharacterManager::Character
 void LobbyScene_RoomPanel::CloseProductGoldInfo() {
   if (m_pProductGoldInfoBack != nullptr) m_pProductGoldInfoBack->SetActive(false);
 }
+
+bool LobbyScene_RoomPanel::OnBackKey() {
+  if (m_pProductGoldInfoBack == nullptr || !m_pProductGoldInfoBack->IsActiveSelf()) return false;
+  CloseProductGoldInfo();
+  return true;
+}

@@ -61,6 +61,8 @@ class LobbyScene_RoomPanel : public LobbyPanel {
   void CloseBtn() { ClosePanel(); }
   void OpenProductGoldInfo(const CharacterManager::CharacterOwnPtr& characterOwn);
   void CloseProductGoldInfo();
+  /// Closes the per-worker gold popup when it is shown.
+  bool OnBackKey() override;
 
   PanelState m_ePanelState = PanelState::Live;
   LobbyScene_Controller* m_pLobbyScene = nullptr;
