@@ -416,7 +416,8 @@ TEST_F(PlaySceneFlowTest, TheAdvertisementReplacesTheRubyOfferAndRevivesWithoutA
   ui.TapOrThrow(std::string(kResult) + "/OkBtn");
   ASSERT_FALSE(AdManager::Instance().GetPlayedAds().empty());
   EXPECT_EQ(AdManager::Instance().GetPlayedAds().back().m_eState, AdManager::AdState::AdRevival);
-  scene->AdRevivalWatched();
+  // The advertisement ends: its end handler revives the citizen.
+  AdManager::Instance().EndAd();
   Tick(2);
   EXPECT_FALSE(scene->m_isAdRevival);
   EXPECT_FALSE(ui.IsShown(kResult));
