@@ -77,7 +77,9 @@ TEST_F(LoginSceneTest, StartRebuildsTheManagersAndShowsLogoThenMainPanel) {
   EXPECT_FALSE(IsShown(Path("Logo")));
   EXPECT_TRUE(IsShown(Path("Warning")));
   EXPECT_TRUE(PostedApis().empty());
-  EXPECT_TRUE(PumpUntil([this] { return !PostedApis().empty(); }, 3 * 64 + 8));
+  // The client sends it on time; the stand-in's thread sees it as soon as the transfer lands.
+  EXPECT_TRUE(PumpUntil([this] { return WebServer::Instance().GetIsRequesting() || !PostedApis().empty(); }, 3 * 64 + 8));
+  EXPECT_TRUE(PumpUntilWithin([this] { return !PostedApis().empty(); }));
   EXPECT_EQ(Label(Path("Main/Version")), "Shipping2 Ver.1.5.1 (191029)");
   EXPECT_EQ(AdbrixManager::Instance().GetShownNotices(), std::vector<std::string>{"maintenance"});
   EXPECT_EQ(AnalyticsManager::GetInst().GetRecordedEvents("AppRunSuccess").size(), 1u);

@@ -237,6 +237,18 @@ class LoginSceneFixture : public ::testing::Test {
     return condition();
   }
 
+  /// Runs frames until the condition holds or `seconds` of wall time passed: for facts that
+  /// another thread makes true (the stand-in receiving a request), however loaded the machine.
+  static bool PumpUntilWithin(const std::function<bool()>& condition, double seconds = 10.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
   /// Runs frames until nothing is requested or queued and `frames` idle frames passed.
   static bool PumpUntilIdle() {
     return PumpUntil([] { return !WebServer::Instance().GetIsRequesting() && WebServer::Instance().GetQueuedCount() == 0; });
