@@ -24,4 +24,5 @@ void InstallLobbyReplyHooks() {
   hooks.closeChangeName = [] {
     if (LobbyScene_CitizenInfoPanel* panel = CitizenInfo()) panel->CloseChangeName();
   };
+  InstallMutantReplyHooks();
 }

@@ -25,3 +25,5 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
 void InstallLobbyHooks(std::function<void(const std::string&)> trace);
 /// Points the panel calls of the lobby's replies at the built panel classes (LobbyHooks).
 void InstallLobbyReplyHooks();
+/// The mutant panels' part of the reply hooks (game/MutantReplyHooks.cpp).
+void InstallMutantReplyHooks();

@@ -9,6 +9,7 @@
 #include "lobby/LobbyPanel.h"
 #include "panels/citizens/CitizenPanelBuilders.h"
 #include "panels/economy/EconomyPanelBuilders.h"
+#include "panels/mutants/MutantPanelBuilders.h"
 #include "panels/options/OptionPanelBuilders.h"
 #include "panels/rooms/RoomPanelBuilder.h"
 
@@ -36,6 +37,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildGuidePanel(root);
   } else if (name == LobbyPanelNames::kRoomPanel) {
     BuildRoomPanel(root);
+  } else if (name == LobbyPanelNames::kMutationListPanel) {
+    BuildMutationListPanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }

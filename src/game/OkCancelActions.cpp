@@ -291,6 +291,14 @@ PopupActions::OkCancelHandler Plain(Call call) {
 
 void OkCancelActions::Install() {
   PopupActions::Get().closeOfferWallBanner = [] { NoahManager::Instance().CloseBanner(); };
+  // The banish popup's OK: the removal it decided goes out as the lobby's server action.
+  PopupActions::Get().removeCharacter = [](const std::vector<int>& srls, int type) {
+    if (LobbyScene_WebRequest* request = LobbyRequest()) request->RemoveCharacter(srls, type);
+  };
+  PopupActions::Get().selectCharacterSrl = []() -> std::optional<int> {
+    if (const CharacterManager::CharacterOwn* selected = Selected()) return selected->m_iId;
+    return std::nullopt;
+  };
 
   // The citizen rules of the checked actions.
   Rules& rules = GetRules();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "json/PlainValue.h"
@@ -58,6 +59,10 @@ class LobbyHooks {
   std::function<void(const std::string& inAppName)> confirmPendingPurchase;
   /// The raid state: a previous season's result waits.
   std::function<bool()> hasPrevSeasonRank;
+  /// Mutant list panel: the rows of these mutants leave its grid and its count is redone.
+  std::function<void(const std::vector<int>& srls)> removeMutationRows;
+  /// Room panel: the cure effect on the mutant row of that mutant, which then redraws.
+  std::function<void(int srl)> cureMutationRow;
 
   void Trace(const std::string& line) const {
     if (trace) trace(line);

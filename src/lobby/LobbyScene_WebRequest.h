@@ -163,7 +163,10 @@ class LobbyScene_WebRequest : public engine::Component {
   virtual void ExploreReturnFail(int failType);
   virtual void RemoveInsideCitizenListComplete(const Request& request);
   virtual void RemoveWaitCitizenListComplete(const Request& /*request*/) {}
-  virtual void RemoveWaitMutationListComplete(const Request& /*request*/) {}
+  /// Success of "character/remove" type 3: while mutants still wait, the removed ones' rows
+  /// leave the mutant list and its count is redone, else the list closes; then the
+  /// waiting-mutant alarm.
+  virtual void RemoveWaitMutationListComplete(const Request& request);
   virtual void RemoveRescueMutationComplete() {}
   virtual void RemoveInsideCitizenInfoComplete(const Request& request);
   virtual void RemoveWaitCitizenInfoComplete() {}

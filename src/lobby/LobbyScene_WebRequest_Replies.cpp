@@ -147,7 +147,7 @@ void LobbyScene_WebRequest::RoomSlotEntryComplete(bool isSelectSlot) {
       lobby->CloseMutationListPanel();
       lobby->OpenRoomPanel(2);
     } else if (AnyWaiting(1)) {
-      lobby->OpenMutationListPanel(1, true);  // InComeWait
+      lobby->OpenMutationListPanel(0, true);  // InComeWait
     } else {
       lobby->CloseMutationListPanel();
     }
@@ -195,10 +195,11 @@ void LobbyScene_WebRequest::RoomSlotExitComplete(bool isDirect) {
 
 // --- cures ---------------------------------------------------------------------------------------
 
-void LobbyScene_WebRequest::CureMutationComplete(bool /*isDirect*/) {
+void LobbyScene_WebRequest::CureMutationComplete(bool isDirect) {
   LobbyScene_Controller* lobby = m_pLobbyScene;
   if (lobby == nullptr) return;
-  // The cure effect on the room panel's mutant row is the room panel's own work.
+  const LobbyHooks& hooks = LobbyHooks::Get();
+  if (!isDirect && lobby->m_pSelectCharacter && hooks.cureMutationRow) hooks.cureMutationRow(lobby->m_pSelectCharacter->m_iId);
   lobby->SetGoodsUI();
   if (lobby->m_pAlarm != nullptr) lobby->m_pAlarm->CompleteCureCheck();
   if (LobbyScene_CharacterUnit* unit = lobby->GetCharacterUnitByCharOwn(lobby->m_pSelectCharacter)) unit->UpdateState();

@@ -139,10 +139,11 @@ TEST_F(RoomPanelTest, HeaderDetailRowsAndBlocksByRoomKind) {
     }
     EXPECT_EQ(Shown(kPanel + "/CitizenList/Grid"), c.citizenGrid);
     EXPECT_EQ(Shown(kPanel + "/CitizenScrollBar"), c.citizenGrid);
-    EXPECT_EQ(Shown(kPanel + "/MutationList/Grid"), !c.citizenGrid);
+    EXPECT_EQ(Shown(kPanel + "/Mutation Scroll View Back/Scroll View/Grid"), !c.citizenGrid);
     EXPECT_EQ(Shown(kPanel + "/MutationScrollBar"), !c.citizenGrid);
-    // One slot row per slot of the room kind; the cure room's grid stays empty.
+    // One slot row per slot of the room kind, on the cure room's own grid there.
     EXPECT_EQ(panel.m_pCitizenReuseGrid->GetDataCount(), c.citizenGrid ? 3 : 0);
+    EXPECT_EQ(panel.m_pMutationReuseGrid->GetDataCount(), c.citizenGrid ? 0 : 3);
     if (c.state == Panel::PanelState::Create) {
       EXPECT_EQ(Stars(panel), (std::vector<std::string>{"lobby_star_yellow", "lobby_star_yellow", "lobby_star_gray"}));
       EXPECT_EQ(Label(kPanel + "/TotalGold/Label"), std::to_string(RoomManager::GetInst().GetProductionAmount(*gold)));

@@ -23,6 +23,7 @@
 #include "net/PlayerManager.h"
 #include "frame/PanelUi.h"
 #include "panels/citizens/LobbyScene_CitizenListContent.h"
+#include "panels/mutants/LobbyScene_MutationListContent.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -189,8 +190,19 @@ void LobbyScene_RoomPanel::RoomSet() {
   const RoomManager& rooms = RoomManager::GetInst();
 
   if (m_ePanelState == PanelState::Cure) {
-    // The mutant cure rows belong to the mutant list's row type; the citizen grid is hidden.
+    // The cure room's slots are mutant rows; the citizen grid is hidden.
     if (m_pCitizenReuseGrid != nullptr) m_pCitizenReuseGrid->GetGameObject().SetActive(false);
+    if (m_pMutationReuseGrid == nullptr) return;
+    if (const RoomManager::RoomSlotDataList* slots = rooms.GetRoomSlotData(floor->m_iShelterRoomId)) {
+      int index = 0;
+      for (const auto& slot : *slots) {
+        auto record = std::make_shared<LobbyScene_MutationListContent::MutationListItemCellData>();
+        record->Index(index++);
+        record->m_eListType = LobbyScene_MutationListContent::State::Slot;
+        record->m_pSlotData = slot;
+        m_pMutationReuseGrid->AddItem(record, false);
+      }
+    }
     return;
   }
   if (m_pMutationReuseGrid != nullptr) m_pMutationReuseGrid->GetGameObject().SetActive(false);

@@ -16,6 +16,7 @@
 #include "frame/PanelUi.h"
 #include "frame/PanelUi_Bind.h"
 #include "panels/citizens/CitizenPanelBuilders.h"
+#include "panels/mutants/MutantPanelBuilders.h"
 #include "panels/rooms/LobbyScene_RoomPanel.h"
 
 namespace {
@@ -37,6 +38,22 @@ constexpr float kListHeight = 740.0f;
 /// A clipped scroll view "name" with its recycling grid "Grid" (rows named "Row<index>").
 engine::ui::ReuseGrid& SlotList(GameObject& root, const char* name, int depth) {
   GameObject& list = Node(root, name, 0.0f, -330.0f);
+  auto& view = list.AddComponent<engine::ui::Panel>();
+  view.SetDepth(depth);
+  view.SetClipping({0.0f, 0.0f}, {kCellWidth, kListHeight});
+  list.AddComponent<engine::ui::ScrollView>();
+  GameObject& gridObject = Node(list, "Grid", 0.0f, kListHeight / 2.0f - kCellHeight / 2.0f);
+  auto& grid = gridObject.AddComponent<engine::ui::ReuseGrid>();
+  grid.SetCellSize(kCellWidth, kCellHeight);
+  grid.SetFillCallback([](GameObject& row, int index) { row.SetName("Row" + std::to_string(index)); });
+  return grid;
+}
+
+/// The cure room's slot rows: "Mutation Scroll View Back/Scroll View/Grid" (rows named
+/// "Row<index>").
+engine::ui::ReuseGrid& MutationSlotList(GameObject& root, int depth) {
+  GameObject& back = Node(root, "Mutation Scroll View Back", 0.0f, -330.0f);
+  GameObject& list = Node(back, "Scroll View");
   auto& view = list.AddComponent<engine::ui::Panel>();
   view.SetDepth(depth);
   view.SetClipping({0.0f, 0.0f}, {kCellWidth, kListHeight});
@@ -101,9 +118,9 @@ LobbyScene_RoomPanel& BuildRoomPanel(GameObject& root) {
   panel.m_pCitizenScrollBar = &Picture(root, "CitizenScrollBar", kLobby, "lobby_scrollbar", 470.0f, -330.0f, 10.0f,
                                        kListHeight, 2)
                                    .GetGameObject();
-  // The mutant cure rows have a row type of their own; until it exists the grid stays empty.
-  panel.m_pMutationReuseGrid = &SlotList(root, "MutationList", kPanelDepth + 1);
-  panel.m_pMutationReuseGrid->SetTemplate(engine::Prefab("MutationListContent", [](GameObject&) {}));
+  // The cure room's slots are mutant rows, in a scroll view of their own.
+  panel.m_pMutationReuseGrid = &MutationSlotList(root, kPanelDepth + 1);
+  panel.m_pMutationReuseGrid->SetTemplate(*MutationListCellTemplate());
   panel.m_pMutationScrollBar = &Picture(root, "MutationScrollBar", kLobby, "lobby_scrollbar", 470.0f, -330.0f, 10.0f,
                                         kListHeight, 2)
                                     .GetGameObject();

@@ -5,7 +5,8 @@
 //   Now (Label, Grid), Next (Label, Grid)), UpgradeBtn (Upgrade (Gold), Max), GateHp (Label,
 //   RepairBtn), TotalGold (Label), FitnessStateGrid (Star0..Star2), RecipeListBtn (New),
 //   CitizenList/Grid (the slot rows "Row<index>", citizen list cells), CitizenScrollBar,
-//   MutationList/Grid, MutationScrollBar, ProductGoldInfoBack (TotalGold (Label), Grid
+//   Mutation Scroll View Back/Scroll View/Grid (the cure room's slot rows "Row<index>",
+//   mutant rows), MutationScrollBar, ProductGoldInfoBack (TotalGold (Label), Grid
 //   (HappyGold, AbilityGold, LevelGold, each Label), CloseBtn).
 // Detail row template "RoomInfoContent": Sprite, Label.
 

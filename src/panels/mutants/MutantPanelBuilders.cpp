@@ -1,0 +1,178 @@
+// The layouts of the mutant row, the rescued-mutant row and the mutant list panel.
+
+#include "panels/mutants/MutantPanelBuilders.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ReuseGrid.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "frame/PanelUi.h"
+#include "frame/PanelUi_Bind.h"
+#include "panels/mutants/LobbyScene_MutationListContent.h"
+#include "panels/mutants/LobbyScene_MutationListPanel.h"
+
+namespace {
+
+using engine::GameObject;
+using panelui::Bar;
+using panelui::ButtonAt;
+using panelui::Call;
+using panelui::Hidden;
+using panelui::Node;
+using panelui::Picture;
+using panelui::Text;
+
+constexpr const char* kLobby = "lobby";
+constexpr int kPanelDepth = 100;
+constexpr float kCellWidth = 900.0f;
+constexpr float kCellHeight = 240.0f;
+constexpr float kListHeight = 1100.0f;
+
+/// "CitizenImg" with its five layers and the job icon.
+void Portrait(GameObject& parent, float x, float y, int depth) {
+  GameObject& img = Picture(parent, "CitizenImg", kLobby, "lobby_content_profilebox", x, y, 150.0f, 150.0f, depth)
+                        .GetGameObject();
+  int layer = depth + 1;
+  for (const char* name : {"Body", "Hair", "Face", "Suit", "Mask"}) {
+    Picture(img, name, "thumbnail", "", 0.0f, 0.0f, 150.0f, 150.0f, layer++);
+  }
+  Picture(img, "Job", kLobby, "", 55.0f, -55.0f, 40.0f, 40.0f, layer);
+}
+
+std::shared_ptr<const engine::Prefab> PollutionMarker() {
+  static const auto kMarker = std::make_shared<const engine::Prefab>("PollutionLevel", [](GameObject& marker) {
+    engine::ui::Sprite& sprite = marker.AddComponent<engine::ui::Sprite>(kLobby, "lobby_icon_pollution");
+    sprite.SetSize(32.0f, 32.0f);
+    sprite.SetDepth(6);
+  });
+  return kMarker;
+}
+
+/// The parts every mutant row draws: name, portrait, job, job icon and pollution.
+engine::ui::Grid& MutantParts(GameObject& row) {
+  Text(row, "Name", -234.0f, 86.0f, 4);
+  Portrait(row, -371.0f, -8.0f, 4);
+  Text(row, "Job", -150.0f, 40.0f, 5);
+  GameObject& icon = Picture(row, "JobIcon", kLobby, "", -180.0f, 40.0f, 50.0f, 50.0f, 5).GetGameObject();
+  Text(icon, "Label", 80.0f, 0.0f, 6);
+  Text(row, "PollutionLabel", -150.0f, -10.0f, 5);
+  GameObject& markers = Node(row, "PollutionLevelGrid", -200.0f, -70.0f);
+  return markers.AddComponent<engine::ui::Grid>(engine::ui::Grid::Arrangement::Horizontal, 36.0f, 36.0f);
+}
+
+void BuildRow(GameObject& row) {
+  using C = LobbyScene_MutationListContent;
+  auto& cell = row.AddComponent<C>();
+  // The whole row is the tap area; its buttons lie above it.
+  engine::ui::Sprite& back = row.AddComponent<engine::ui::Sprite>(kLobby, "lobby_content_box_big");
+  back.SetSize(kCellWidth, kCellHeight - 10.0f);
+  back.SetDepth(1);
+  row.AddComponent<engine::ui::Button>().AddOnClick(Call(cell, &C::OnClick));
+  cell.m_pPollutionLevelGrid = &MutantParts(row);
+  cell.m_pPollutionLevel = PollutionMarker();
+
+  GameObject& wait = Hidden(Node(row, "WaitState", 330.0f, -60.0f));
+  ButtonAt(wait, "InRoomBtn", kLobby, "lobby_btn_green", -60.0f, 0.0f, 110.0f, 70.0f, 10, Call(cell, &C::InRoom));
+  ButtonAt(wait, "RemoveBtn", kLobby, "lobby_btn_red", 60.0f, 0.0f, 110.0f, 70.0f, 10, Call(cell, &C::RemoveWaitCharacter));
+
+  GameObject& slot = Hidden(Node(row, "SlotState", 330.0f, -60.0f));
+  GameObject& ruby = Hidden(ButtonAt(slot, "RubyCureBtn", kLobby, "lobby_btn_ruby", -60.0f, 0.0f, 160.0f, 70.0f, 10,
+                                     Call(cell, &C::RubyCure)));
+  Text(ruby, "RubyCount", 0.0f, 0.0f, 11);
+  Hidden(ButtonAt(slot, "NextCureBtn", kLobby, "lobby_btn_green", -60.0f, 0.0f, 160.0f, 70.0f, 10, Call(cell, &C::Cure)));
+  Hidden(ButtonAt(slot, "CitizenChangeBtn", kLobby, "lobby_btn_change", -60.0f, 0.0f, 160.0f, 70.0f, 10,
+                  Call(cell, &C::Cure)));
+  GameObject& empty = Hidden(Node(slot, "EmptySlot", -330.0f, 60.0f));
+  Text(empty, "Label", 0.0f, 0.0f, 5);
+  Hidden(Picture(slot, "LockSlot", kLobby, "lobby_icon_lock", -330.0f, 60.0f, 80.0f, 80.0f, 5).GetGameObject());
+  GameObject& timer = Hidden(Node(slot, "CureTimeBar", -250.0f, 0.0f));
+  Bar(timer, "Slider", 0.0f, 0.0f, 200.0f, 10);
+  Text(timer, "RemainTime", 0.0f, 0.0f, 11);
+  Hidden(ButtonAt(slot, "CancelBtn", kLobby, "lobby_btn_out", 80.0f, 130.0f, 90.0f, 60.0f, 10,
+                  Call(cell, &C::RemoveSlotCharacter)));
+}
+
+void BuildWaitRow(GameObject& row) {
+  auto& content = row.AddComponent<LobbyScene_MutationWaitListContent>();
+  engine::ui::Sprite& back = row.AddComponent<engine::ui::Sprite>(kLobby, "lobby_content_box_big");
+  back.SetSize(kCellWidth, kCellHeight - 10.0f);
+  back.SetDepth(1);
+  content.m_pPollutionLevelGrid = &MutantParts(row);
+  content.m_pPollutionLevel = PollutionMarker();
+  ButtonAt(row, "RemoveBtn", kLobby, "lobby_btn_red", 390.0f, -60.0f, 110.0f, 70.0f, 10,
+           Call(content, &LobbyScene_MutationWaitListContent::Remove));
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Prefab> MutationListCellTemplate() {
+  static const auto kTemplate = std::make_shared<const engine::Prefab>("MutationListContent", &BuildRow);
+  return kTemplate;
+}
+
+std::shared_ptr<const engine::Prefab> MutationWaitListCellTemplate() {
+  static const auto kTemplate = std::make_shared<const engine::Prefab>("MutationWaitListContent", &BuildWaitRow);
+  return kTemplate;
+}
+
+// --- the mutant list panel ---------------------------------------------------------------------
+
+LobbyScene_MutationListPanel& BuildMutationListPanel(GameObject& root) {
+  using P = LobbyScene_MutationListPanel;
+  root.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth);
+  auto& panel = root.AddComponent<P>();
+  Picture(root, "BackGround1", kLobby, "lobby_popup_bg_1", 0.0f, 0.0f, 1000.0f, 1500.0f, 0);
+  Picture(root, "BackGround2", kLobby, "lobby_popup_bg_2", 0.0f, 0.0f, 1000.0f, 1500.0f, 0);
+  Text(root, "Title", 0.0f, 680.0f, 2);
+  Text(root, "Count", 380.0f, 600.0f, 2);
+  GameObject& sortBtn = ButtonAt(root, "SortListBtn", kLobby, "lobby_btn_sort", 110.0f, 448.0f, 220.0f, 70.0f, 3,
+                                 Call(panel, &P::SortTypeBtn));
+  Text(sortBtn, "Label", 0.0f, 0.0f, 4);
+  GameObject& sortList = Node(root, "SortTypeListPanel", -170.0f, 0.0f);
+  // The pop-up list lies over the rows, whose scroll view is a panel of its own.
+  sortList.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth + 10);
+  panel.m_pSortTypeList = &sortList;
+  const struct {
+    const char* name;
+    P::SortType type;
+  } entries[] = {{"PollutionLevel", P::SortType::PollutionLevel}, {"Name", P::SortType::Name}, {"Job", P::SortType::Job}};
+  float y = 380.0f;
+  for (const auto& entry : entries) {
+    GameObject& item = ButtonAt(sortList, entry.name, kLobby, "lobby_btn_sortlist", 280.0f, y, 220.0f, 60.0f, 20, nullptr);
+    auto& content = item.AddComponent<LobbyScene_MutationSortContent>();
+    content.m_eSortType = entry.type;
+    item.GetComponent<engine::ui::Button>()->AddOnClick(Call(content, &LobbyScene_MutationSortContent::OnClick));
+    Text(item, "Label", 0.0f, 0.0f, 21, entry.name);
+    y -= 62.0f;
+  }
+  sortList.SetActive(false);
+  GameObject& rankBtn = ButtonAt(root, "SortRankBtn", kLobby, "invasion_button_up", 430.0f, 448.0f, 100.0f, 70.0f, 3,
+                                 Call(panel, &P::UpdateSortRankBtn));
+  Text(rankBtn, "Label", 0.0f, 0.0f, 4);
+  ButtonAt(root, "AllRemoveBtn", kLobby, "lobby_btn_red", 280.0f, 448.0f, 140.0f, 70.0f, 3, Call(panel, &P::AllRemoveBtn));
+  ButtonAt(root, "CloseBtn", kLobby, "lobby_btn_close", 440.0f, 680.0f, 80.0f, 80.0f, 3,
+           Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));
+
+  GameObject& back = Node(root, "Scroll View Back", 0.0f, -130.0f);
+  GameObject& list = Node(back, "Scroll View");
+  auto& view = list.AddComponent<engine::ui::Panel>();
+  view.SetDepth(kPanelDepth + 1);
+  view.SetClipping({0.0f, 0.0f}, {kCellWidth, kListHeight});
+  list.AddComponent<engine::ui::ScrollView>();
+  GameObject& gridObject = Node(list, "Grid", 0.0f, kListHeight / 2.0f - kCellHeight / 2.0f);
+  auto& grid = gridObject.AddComponent<engine::ui::ReuseGrid>();
+  grid.SetTemplate(*MutationListCellTemplate());
+  grid.SetCellSize(kCellWidth, kCellHeight);
+  // Rows are named by the record they show, so a script can name "Row0".
+  grid.SetFillCallback([](GameObject& row, int index) { row.SetName("Row" + std::to_string(index)); });
+  panel.m_pReuseGrid = &grid;
+  root.SetActive(false);
+  return panel;
+}
