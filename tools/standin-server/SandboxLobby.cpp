@@ -74,6 +74,9 @@ void SandboxLobby::Install(StandinServer& server, Sandbox& sandbox) {
   route("character/convertInside", &SandboxLobby::ConvertInside);
   route("character/reportExplore", &SandboxLobby::ReportExplore);
   route("shelterFloor/procProduction", &SandboxLobby::ProcProduction);
+  route("shelterFloor/procCure", &SandboxLobby::ProcCure);
+  route("shelterFloor/procCureOkAndExit", &SandboxLobby::ProcCureOkAndExit);
+  route("character/remove", &SandboxLobby::RemoveCharacter);
   // Every other path is recorded and then answered as before.
   server.SetFallbackHandler([this](const ReceivedRequest& r) {
     Record(r);
@@ -146,6 +149,7 @@ void SandboxLobby::KeepLoginReply(const std::string& envelope) {
   SandboxShelter shelter;
   const PlainMap& profile = *user->GetMap();
   shelter.gold = static_cast<int>(Int(profile, "gold").value_or(0));
+  shelter.ruby = static_cast<int>(Int(profile, "ruby").value_or(0));
   shelter.lastProductTs = Int(profile, "lastProductTs").value_or(0);
   shelter.productCnt = static_cast<int>(Int(profile, "productCnt").value_or(0));
   if (const PlainValue* floors = reply.Find("shelterFloors"); floors != nullptr && floors->IsList()) {
@@ -165,6 +169,9 @@ void SandboxLobby::KeepLoginReply(const std::string& envelope) {
       citizen.isInside = inside != nullptr && inside->GetBool() != nullptr && *inside->GetBool();
       citizen.floorId = static_cast<int>(Int(c, "shelterFloorId").value_or(0));
       citizen.slot = static_cast<int>(Int(c, "shelterRoomSlot").value_or(0));
+      citizen.pollutionLevel = static_cast<int>(Int(c, "pollutionLevel").value_or(0));
+      citizen.cureCnt = static_cast<int>(Int(c, "cureCnt").value_or(0));
+      citizen.taskStartTs = Int(c, "shelterRoomTaskStartTs").value_or(0);
       shelter.citizens.push_back(citizen);
     }
   }
@@ -196,10 +203,11 @@ ScriptedReply SandboxLobby::Entry(const ReceivedRequest& request) {
   citizen->floorId = static_cast<int>(*floorId);
   citizen->slot = static_cast<int>(*slot);
   citizen->isInside = true;
+  citizen->taskStartTs = NowSeconds();
   PlainMap data;
   data.Add("shelterFloorId", *floorId);
   data.Add("shelterRoomSlot", *slot);
-  data.Add("shelterRoomTaskStartTs", NowSeconds());
+  data.Add("shelterRoomTaskStartTs", citizen->taskStartTs);
   PlainMap entry;
   entry.Add("srl", *srl);
   entry.Add("data", std::move(data));

@@ -15,6 +15,16 @@
 //                             s): the gold of every open production floor (50 per level-1
 //                             room) in "global" with the new time and count; too early:
 //                             failure type 1
+//   shelterFloor/procCure     {characterSrl, isAccel}: the next cure step of a mutant in a
+//                             slot starts ("character" {cureCnt, shelterRoomTaskStartTs});
+//                             without isAccel the running step must be over (failure type
+//                             1), with it the rubies of the rest are spent (short: type 2, the
+//                             new total in "global"); a cured mutant: type 1
+//   shelterFloor/procCureOkAndExit  {characterSrl}: a cured mutant leaves its slot as a
+//                             waiting citizen ("character" with its citizen figures); not
+//                             cured: type 1; as many waiting citizens as the limit: type 3
+//   character/remove          {srls, type}: type 3 lets those waiting mutants go (one that
+//                             does not wait: 98); other types answer an empty success
 // Every other api keeps its own handler, script or the default empty success.
 //
 // Record: every api post, with a mark on a post whose path and body equal those of a post
@@ -40,12 +50,19 @@ struct SandboxCitizen {
   /// 0 when the citizen works in no slot.
   int floorId = 0;
   int slot = 0;
+  /// Cure steps a mutant needs, the steps done, and when its running step (or its slot
+  /// task) started.
+  int pollutionLevel = 0;
+  int cureCnt = 0;
+  std::int64_t taskStartTs = 0;
 };
 
 struct SandboxShelter {
   /// Ids of the open floors.
   std::vector<int> floorIds;
   int gold = 0;
+  /// Free rubies.
+  int ruby = 0;
   /// Server seconds of the last collection, and the collections so far.
   std::int64_t lastProductTs = 0;
   int productCnt = 0;
@@ -78,6 +95,15 @@ class SandboxLobby {
   ScriptedReply ConvertInside(const ReceivedRequest& request);
   ScriptedReply ReportExplore(const ReceivedRequest& request);
   ScriptedReply ProcProduction(const ReceivedRequest& request);
+  ScriptedReply ProcCure(const ReceivedRequest& request);
+  ScriptedReply ProcCureOkAndExit(const ReceivedRequest& request);
+  ScriptedReply RemoveCharacter(const ReceivedRequest& request);
+
+  /// Seconds of cure step `step` (the sample table "character_mutation_cure_cnts").
+  static int CureStepSeconds(int step);
+  /// Rubies to finish a cure step with `remaining` seconds left (the sample globals
+  /// "POLLUTION_CURE_ACCEL_RUBY" 1 and "POLLUTION_CURE_ACCEL_SECOND" 300).
+  static int CureAccelRuby(std::int64_t remaining);
 
   /// Seconds between collections after `count` collections.
   static int ProductionInterval(int count);

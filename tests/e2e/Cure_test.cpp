@@ -1,0 +1,61 @@
+// A waiting mutant cured into a citizen through the UI, from end to end: the real client
+// against the stand-in's sandbox. The cure room's empty slot opens the mutant list, the
+// mutant is put into the slot, its step is finished for rubies, and the cured mutant
+// becomes a waiting citizen; the sandbox agrees.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/SandboxRoadFixture.h"
+#include "lobby/LobbyScene_Controller.h"
+#include "net/PlayerManager.h"
+
+namespace {
+
+using e2etest::kContent;
+using e2etest::SandboxRoadFixture;
+using testsupport::ReadFile;
+
+class CureRoadTest : public SandboxRoadFixture {};
+
+TEST_F(CureRoadTest, AWaitingMutantIsPutInTheCureRoomCuredAndBecomesACitizen) {
+  const e2etest::ScriptRun first = Run(ReadFile(kContent / "scripts" / "login.txt"));
+  ASSERT_EQ(first.code, App::kExitOk) << first.trace;
+  ASSERT_EQ(m_kSandbox.Players().size(), 1u);
+  const std::int64_t srl = m_kSandbox.Players()[0].srl * 10 + 3;
+
+  int waitingGrade = 0;
+  int rubies = -1;
+  const e2etest::ScriptRun run = Run(ReadFile(kContent / "scripts" / "cure.txt"), [&] {
+    for (const auto& own : *PlayerManager::GetInst().m_lWaitCharacterList) {
+      if (own && own->m_iId == srl) waitingGrade = own->m_pData->m_iGrade;
+    }
+    rubies = PlayerManager::GetInst().GetRuby();
+  });
+  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  EXPECT_FALSE(run.Has("error ")) << run.trace;
+  EXPECT_TRUE(run.Has("select-room 3\npanel-open RoomPanel\n")) << run.trace;
+  EXPECT_TRUE(run.Has("panel-open MutationListPanel")) << run.trace;
+  EXPECT_TRUE(run.Has("Joon Park")) << run.trace;
+  const std::size_t entry = run.trace.find("request shelterFloor/entry");
+  const std::size_t cure = run.trace.find("request shelterFloor/procCure", entry);
+  const std::size_t change = run.trace.find("request shelterFloor/procCureOkAndExit", cure);
+  ASSERT_NE(entry, std::string::npos) << run.trace;
+  ASSERT_NE(cure, std::string::npos) << run.trace;
+  ASSERT_NE(change, std::string::npos) << run.trace;
+  EXPECT_NE(run.trace.find("panel-open CitizenInfoPanel", change), std::string::npos) << run.trace;
+  // The lobby holds it as a citizen waiting outside; one ruby of ten was spent.
+  EXPECT_EQ(waitingGrade, 2);
+  EXPECT_EQ(rubies, 9);
+  // The sandbox agrees.
+  const auto shelter = m_kLobby.ShelterOf(m_kSandbox.Players()[0].srl);
+  ASSERT_TRUE(shelter.has_value());
+  const standin::SandboxCitizen* citizen = shelter->Find(srl);
+  ASSERT_NE(citizen, nullptr);
+  EXPECT_EQ(citizen->grade, 2);
+  EXPECT_FALSE(citizen->isInside);
+  EXPECT_EQ(citizen->cureCnt, 1);
+}
+
+}  // namespace

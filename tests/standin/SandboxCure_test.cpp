@@ -1,0 +1,86 @@
+// The sandbox's mutant answers: a waiting mutant put into the cure room, its step finished
+// for rubies or refused while it runs, the cured mutant made a waiting citizen, and waiting
+// mutants let go.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Clock.h"
+#include "standin-server/SandboxLobby.h"
+
+namespace {
+
+standin::ReceivedRequest Post(const std::string& api, const std::string& json) {
+  standin::ReceivedRequest r;
+  r.method = "POST";
+  r.type = "play";
+  r.api = api;
+  r.json = json;
+  r.decrypted = true;
+  r.sessId = "s1";
+  return r;
+}
+
+class SandboxCureTest : public ::testing::Test {
+ protected:
+  static constexpr std::int64_t kNow = 1'800'000'000;
+  void SetUp() override {
+    m_pClock = &platform::InstallManualClock(kNow * 1000);
+    standin::SandboxPlayer player;
+    player.srl = 1001;
+    player.name = "Rin";
+    player.sessId = "s1";
+    m_kLobby.KeepLoginReply(R"({"ret":)" + standin::Sandbox::LoginReplyJson(player, kNow * 1000) + "}");
+  }
+  void TearDown() override { platform::Clock::Reset(); }
+  const standin::SandboxCitizen& Mutant() const {
+    static standin::SandboxCitizen copy;
+    copy = *m_kLobby.ShelterOf(1001)->Find(10013);
+    return copy;
+  }
+  platform::ManualClock* m_pClock = nullptr;
+  standin::SandboxLobby m_kLobby;
+};
+
+TEST_F(SandboxCureTest, AMutantIsCuredInTheCureRoomAndBecomesAWaitingCitizen) {
+  const std::string cure = R"({"characterSrl":10013,"isAccel":false,"isDirect":false})";
+  const std::string accel = R"({"characterSrl":10013,"isAccel":true,"isDirect":false})";
+  const std::string change = R"({"characterSrl":10013,"isDirect":false})";
+  EXPECT_EQ(m_kLobby.ProcCure(Post("shelterFloor/procCure", cure)).envelope, R"({"err":{"type":98}})")
+      << "not in a slot yet";
+  m_kLobby.Entry(Post("shelterFloor/entry", R"({"id":3,"slot":1,"characterSrl":10013,"isSelectSlot":true})"));
+  EXPECT_EQ(Mutant().floorId, 3);
+  m_pClock->Advance(59'000);
+  EXPECT_EQ(m_kLobby.ProcCure(Post("shelterFloor/procCure", cure)).envelope, R"({"err":{"type":1}})")
+      << "the 60 s step still runs";
+  EXPECT_EQ(m_kLobby.ProcCureOkAndExit(Post("shelterFloor/procCureOkAndExit", change)).envelope,
+            R"({"err":{"type":1}})");
+  // One second left: one ruby of the ten.
+  EXPECT_EQ(m_kLobby.ProcCure(Post("shelterFloor/procCure", accel)).envelope,
+            R"({"ret":{"character":{"cureCnt":1,"shelterRoomTaskStartTs":1800000059}},"global":{"onUser":{"ruby":9}}})");
+  EXPECT_EQ(m_kLobby.ProcCure(Post("shelterFloor/procCure", accel)).envelope, R"({"err":{"type":1}})") << "cured";
+  const std::string citizen = m_kLobby.ProcCureOkAndExit(Post("shelterFloor/procCureOkAndExit", change)).envelope;
+  EXPECT_NE(citizen.find(R"("character":{"rareType":1,"grade":2,)"), std::string::npos) << citizen;
+  EXPECT_EQ(Mutant().grade, 2);
+  EXPECT_FALSE(Mutant().isInside);
+  EXPECT_EQ(Mutant().floorId, 0);
+  EXPECT_EQ(m_kLobby.ProcCureOkAndExit(Post("shelterFloor/procCureOkAndExit", change)).envelope,
+            R"({"err":{"type":98}})");
+}
+
+TEST_F(SandboxCureTest, OnlyWaitingMutantsAreLetGo) {
+  EXPECT_EQ(m_kLobby.RemoveCharacter(Post("character/remove", R"({"srls":[10011],"type":3})")).envelope,
+            R"({"err":{"type":98}})")
+      << "a citizen inside";
+  EXPECT_NE(m_kLobby.ShelterOf(1001)->Find(10011), nullptr);
+  EXPECT_EQ(m_kLobby.RemoveCharacter(Post("character/remove", R"({"srls":[10013],"type":3})")).envelope,
+            R"({"ret":{}})");
+  EXPECT_EQ(m_kLobby.ShelterOf(1001)->Find(10013), nullptr);
+  EXPECT_EQ(m_kLobby.RemoveCharacter(Post("character/remove", R"({"srls":[10012],"type":1})")).envelope,
+            R"({"ret":{}})")
+      << "other kinds keep the plain answer";
+  EXPECT_NE(m_kLobby.ShelterOf(1001)->Find(10012), nullptr);
+}
+
+}  // namespace

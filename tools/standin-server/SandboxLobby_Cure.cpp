@@ -1,0 +1,172 @@
+// The sandbox's answers of the mutants: the cure steps, the cured mutant becoming a
+// citizen, and letting waiting mutants go.
+
+#include <algorithm>
+#include <utility>
+
+#include "json/JsonText.h"
+#include "json/PlainValue.h"
+#include "platform/Clock.h"
+#include "standin-server/SandboxLobby.h"
+
+namespace standin {
+
+namespace {
+
+using TolvyJson::PlainList;
+using TolvyJson::PlainMap;
+using TolvyJson::PlainValue;
+
+constexpr int kFailNotReady = 1;     // the step runs, the mutant is not cured, or it is cured already
+constexpr int kFailLackRuby = 2;     // too few rubies to finish the step
+constexpr int kFailWaitFull = 3;     // the waiting citizens are at their limit
+constexpr int kFailSession = 94;     // unknown session
+constexpr int kFailBadRequest = 98;  // a member missing or naming nothing
+/// "MAX_OUTSIDE_CHARACTER_CNT" of the sample globals.
+constexpr int kMaxWaiting = 10;
+
+std::optional<PlainMap> RequestMap(const ReceivedRequest& request) {
+  if (!request.decrypted) return std::nullopt;
+  std::optional<PlainValue> value = TolvyJson::ReadPlainJson(request.json);
+  if (!value || !value->IsMap() || !value->GetMap()) return std::nullopt;
+  return *value->GetMap();
+}
+
+std::optional<std::int64_t> Int(const PlainMap& map, std::string_view key) {
+  const PlainValue* value = map.Find(key);
+  return value != nullptr ? value->GetInteger() : std::nullopt;
+}
+
+bool Bool(const PlainMap& map, std::string_view key) {
+  const PlainValue* value = map.Find(key);
+  return value != nullptr && value->GetBool() != nullptr && *value->GetBool();
+}
+
+ScriptedReply Fail(int type) { return ScriptedReply::Envelope(Sandbox::FailEnvelope(type)); }
+
+ScriptedReply Reply(PlainMap ret, std::optional<PlainMap> onUser = std::nullopt) {
+  PlainMap envelope;
+  envelope.Add("ret", std::move(ret));
+  if (onUser) {
+    PlainMap global;
+    global.Add("onUser", std::move(*onUser));
+    envelope.Add("global", std::move(global));
+  }
+  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
+}
+
+std::int64_t NowSeconds() { return platform::Clock::Get().NowMilliseconds() / 1000; }
+
+SandboxCitizen* FindIn(SandboxShelter& shelter, std::int64_t srl) {
+  for (SandboxCitizen& c : shelter.citizens) {
+    if (c.srl == srl) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int SandboxLobby::CureStepSeconds(int step) {
+  constexpr int kSeconds[] = {60, 300, 900};
+  return kSeconds[std::clamp(step, 1, 3) - 1];
+}
+
+int SandboxLobby::CureAccelRuby(std::int64_t remaining) {
+  constexpr int kRuby = 1;
+  constexpr int kSecond = 300;
+  return static_cast<int>(kRuby * (std::max<std::int64_t>(remaining, 0) / kSecond + 1));
+}
+
+ScriptedReply SandboxLobby::ProcCure(const ReceivedRequest& request) {
+  std::optional<PlainMap> map = RequestMap(request);
+  if (!map) return Fail(kFailBadRequest);
+  const auto srl = Int(*map, "characterSrl");
+  if (!srl) return Fail(kFailBadRequest);
+  const bool isAccel = Bool(*map, "isAccel");
+  std::lock_guard lock(m_mutex);
+  SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);
+  if (shelter == nullptr) return Fail(kFailSession);
+  SandboxCitizen* mutant = FindIn(*shelter, *srl);
+  if (mutant == nullptr || mutant->grade != 1 || mutant->floorId == 0) return Fail(kFailBadRequest);
+  if (mutant->cureCnt >= mutant->pollutionLevel) return Fail(kFailNotReady);
+  const std::int64_t now = NowSeconds();
+  const std::int64_t remaining = CureStepSeconds(mutant->cureCnt + 1) - (now - mutant->taskStartTs);
+  std::optional<PlainMap> onUser;
+  if (isAccel) {
+    const int price = CureAccelRuby(remaining);
+    if (shelter->ruby < price) return Fail(kFailLackRuby);
+    shelter->ruby -= price;
+    onUser.emplace();
+    onUser->Add("ruby", shelter->ruby);
+  } else if (remaining > 0) {
+    return Fail(kFailNotReady);
+  }
+  ++mutant->cureCnt;
+  mutant->taskStartTs = now;
+  PlainMap character;
+  character.Add("cureCnt", mutant->cureCnt);
+  character.Add("shelterRoomTaskStartTs", now);
+  PlainMap ret;
+  ret.Add("character", std::move(character));
+  return Reply(std::move(ret), std::move(onUser));
+}
+
+ScriptedReply SandboxLobby::ProcCureOkAndExit(const ReceivedRequest& request) {
+  std::optional<PlainMap> map = RequestMap(request);
+  if (!map) return Fail(kFailBadRequest);
+  const auto srl = Int(*map, "characterSrl");
+  if (!srl) return Fail(kFailBadRequest);
+  std::lock_guard lock(m_mutex);
+  SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);
+  if (shelter == nullptr) return Fail(kFailSession);
+  SandboxCitizen* mutant = FindIn(*shelter, *srl);
+  if (mutant == nullptr || mutant->grade != 1 || mutant->floorId == 0) return Fail(kFailBadRequest);
+  if (mutant->cureCnt < mutant->pollutionLevel) return Fail(kFailNotReady);
+  const auto waiting = std::count_if(shelter->citizens.begin(), shelter->citizens.end(),
+                                     [](const SandboxCitizen& c) { return c.grade == 2 && !c.isInside; });
+  if (waiting >= kMaxWaiting) return Fail(kFailWaitFull);
+  mutant->grade = 2;
+  mutant->isInside = false;
+  mutant->floorId = 0;
+  mutant->slot = 0;
+  mutant->taskStartTs = 0;
+  // The new citizen's figures: a plain citizen of the sample tables in the starting suit.
+  PlainMap character;
+  character.Add("rareType", 1);
+  character.Add("grade", 2);
+  for (const char* ability : {"con", "dex", "str", "luck"}) character.Add(ability, 3);
+  character.Add("hp", 100);
+  character.Add("rp", 50);
+  character.Add("itemSuitId", 201);
+  character.Add("itemMaskId", 0);
+  character.Add("itemBotId", 0);
+  PlainMap ret;
+  ret.Add("character", std::move(character));
+  return Reply(std::move(ret));
+}
+
+ScriptedReply SandboxLobby::RemoveCharacter(const ReceivedRequest& request) {
+  constexpr int kWaitMutationList = 3;
+  std::optional<PlainMap> map = RequestMap(request);
+  if (!map) return Fail(kFailBadRequest);
+  const auto type = Int(*map, "type");
+  const PlainValue* srls = map->Find("srls");
+  if (!type || srls == nullptr || !srls->IsList()) return Fail(kFailBadRequest);
+  std::lock_guard lock(m_mutex);
+  SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);
+  if (shelter == nullptr) return Fail(kFailSession);
+  if (*type != kWaitMutationList) return Reply(PlainMap{});
+  std::vector<std::int64_t> gone;
+  for (const PlainValue& value : *srls->GetList()) {
+    const std::optional<std::int64_t> srl = value.GetInteger();
+    const SandboxCitizen* mutant = srl ? FindIn(*shelter, *srl) : nullptr;
+    if (mutant == nullptr || mutant->grade != 1 || mutant->isInside) return Fail(kFailBadRequest);
+    gone.push_back(*srl);
+  }
+  std::erase_if(shelter->citizens, [&](const SandboxCitizen& c) {
+    return std::find(gone.begin(), gone.end(), c.srl) != gone.end();
+  });
+  return Reply(PlainMap{});
+}
+
+}  // namespace standin
