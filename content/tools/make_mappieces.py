@@ -7,7 +7,8 @@ Reads content/tables/map_themas.txt, maps.txt and map_stages.txt and writes,
 for every theme row, the folder content/mappieces/<theme name>/ with
   theme.txt           the theme's tile set, layer order and named piece lists
   MapPiece_<id>.txt   one piece per id that the stages of the theme's maps list
-                      (a theme no map uses gets every id any stage lists)
+                      (a theme no map uses gets every id any stage lists); the
+                      pieces of TRAP_PIECES hold floor traps on their object layer
   Empty.txt, Edge*Wall*.txt, Prev*Tile.txt, NextLock*Tile.txt
                       the filler, the one-cell walls of each side, the corners
                       and the two-by-two entry and exit door pieces
@@ -66,7 +67,7 @@ def theme_piece_ids():
 # --- 2. tile set and layers --------------------------------------------------------
 
 FLOOR, WALL, SAFE, PUSH_DOWN, PUSH_UP, PUSH_RIGHT, PUSH_LEFT, RUBBLE, WALL_B = 0, 1, 2, 3, 4, 5, 6, 7, 8
-START, EXIT, PASS = 10, 11, 12
+START, EXIT, PASS, TRAP = 10, 11, 12, 13
 DECOR_A, DECOR_B = 20, 21
 
 
@@ -87,6 +88,7 @@ def tiles(theme):
         (START, "start", "collider=none sprite=%s_start object=StartTile" % s),
         (EXIT, "exit", "collider=none sprite=%s_exit object=EndTile" % s),
         (PASS, "pass", "collider=none sprite=%s_pass object=PassTile" % s),
+        (TRAP, "trap", "collider=none sprite=%s_trap object=Trap" % s),
         (DECOR_A, "decor_a", "collider=none sprite=%s_decor_a" % s),
         (DECOR_B, "decor_b", "collider=none sprite=%s_decor_b" % s),
     ]
@@ -158,12 +160,43 @@ def fill_block(piece, bx, by, rng, theme):
             piece.set(1, x0 + dx, y0 + dy, PASS)
 
 
+# The pieces that hold floor traps, per theme. The city's first three pieces stay free of
+# them: the first stage of the first map (also the tutorial's) is built from those alone.
+TRAP_PIECES = {"thema_city": {4}, "thema_subway": {2, 4}}
+
+# Cells of a block where a trap may lie: on the walkways between the side openings and the
+# middle, off the pillars, obstacles and see-through tiles.
+TRAP_CELLS = [(2, 1), (3, 4), (1, 2), (4, 3)]
+
+
+def place_traps(piece, blocks, rng):
+    """A trap on about half of the blocks, at least one per piece, on a plain floor cell
+    whose object layer is empty."""
+    placed = 0
+    for n, (bx, by) in enumerate(blocks):
+        if rng.random() >= 0.5 and not (placed == 0 and n == len(blocks) - 1):
+            continue
+        x0, y0 = bx * BLOCK, by * BLOCK
+        cells = list(TRAP_CELLS)
+        rng.shuffle(cells)
+        for dx, dy in cells:
+            x, y = x0 + dx, y0 + dy
+            if piece.cells[0][y][x] == FLOOR and piece.cells[1][y][x] is None:
+                piece.set(1, x, y, TRAP)
+                placed += 1
+                break
+    assert placed > 0, piece.name
+
+
 def stage_piece(theme, pid):
     w, h, blocks = SHAPES[(pid - 1) % len(SHAPES)]
     rng = random.Random("%s/MapPiece_%d" % (theme, pid))
     piece = Piece("MapPiece_%d" % pid, w * BLOCK, h * BLOCK)
     for bx, by in blocks:
         fill_block(piece, bx, by, rng, theme)
+    if pid in TRAP_PIECES.get(theme, ()):
+        # A stream of its own, so the rest of the piece is the same with or without traps.
+        place_traps(piece, blocks, random.Random("%s/MapPiece_%d/traps" % (theme, pid)))
     return piece
 
 

@@ -108,17 +108,6 @@ std::shared_ptr<const Prefab> SurvivorTemplate() {
   });
 }
 
-/// A floor trap: its art is its first child; its trigger meets the citizen's body.
-std::shared_ptr<const Prefab> TrapTemplate() {
-  return std::make_shared<const Prefab>("Trap", [](GameObject& root) {
-    AddSkeleton(root, "Trap");
-    root.SetTag("Obj");
-    root.AddComponent<engine::physics::BoxCollider2D>(engine::Vector2{0.28f, 0.28f}).SetIsTrigger(true);
-    root.AddComponent<ObjBase>();
-    root.AddComponent<TrapObj>().m_iDamage = 10;
-  });
-}
-
 /// A pollution-liquid splash of the pool: a sprite and a trigger under the citizen's feet.
 std::shared_ptr<const Prefab> PollutionLiquidTemplate() {
   return std::make_shared<const Prefab>("Pollution_liquid", [](GameObject& root) {
@@ -189,6 +178,18 @@ void RegisterOnce(const std::string& path, const std::function<std::shared_ptr<c
 }
 
 }  // namespace
+
+std::shared_ptr<const engine::Prefab> TrapTemplate() {
+  // Its art is its first child; its trigger meets the citizen's body.
+  static const auto trap = std::make_shared<const Prefab>("Trap", [](GameObject& root) {
+    AddSkeleton(root, "Trap");
+    root.SetTag("Obj");
+    root.AddComponent<engine::physics::BoxCollider2D>(engine::Vector2{0.28f, 0.28f}).SetIsTrigger(true);
+    root.AddComponent<ObjBase>();
+    root.AddComponent<TrapObj>().m_iDamage = 10;
+  });
+  return trap;
+}
 
 std::shared_ptr<const engine::Prefab> InGameItemTemplate() {
   static const auto item = std::make_shared<const Prefab>("InGameItem", [](GameObject& root) {

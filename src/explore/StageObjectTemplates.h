@@ -16,6 +16,10 @@ class Prefab;
 /// that already has a template keeps it.
 void RegisterStageObjectTemplates();
 
+/// The floor trap (damage 10 a spring); the map pieces' trap tiles make it as their tile
+/// object.
+std::shared_ptr<const engine::Prefab> TrapTemplate();
+
 /// The pickup of gold, rubies and items, and the buff pickup.
 std::shared_ptr<const engine::Prefab> InGameItemTemplate();
 std::shared_ptr<const engine::Prefab> InGameBuffTemplate();

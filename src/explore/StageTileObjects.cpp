@@ -7,6 +7,7 @@
 #include "engine/ui/Widget.h"
 #include "explore/ExploreHud.h"
 #include "explore/Character.h"
+#include "explore/StageObjectTemplates.h"
 #include "explore/StageTiles.h"
 
 std::shared_ptr<const engine::Prefab> StageTileObjectTemplate(std::string_view name) {
@@ -26,6 +27,7 @@ std::shared_ptr<const engine::Prefab> StageTileObjectTemplate(std::string_view n
   if (name == "StartTile") return start;
   if (name == "EndTile") return end;
   if (name == "PassTile") return pass;
+  if (name == "Trap") return TrapTemplate();
   return nullptr;
 }
 

@@ -9,7 +9,7 @@ class Prefab;
 class GameObject;
 }  // namespace engine
 
-/// "StartTile", "EndTile" or "PassTile"; null for any other name.
+/// "StartTile", "EndTile", "PassTile" or "Trap" (the floor trap); null for any other name.
 std::shared_ptr<const engine::Prefab> StageTileObjectTemplate(std::string_view name);
 
 /// The exploring character: a Character with its body, its hit area "TargetCollider", its

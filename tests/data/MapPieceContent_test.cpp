@@ -1,6 +1,7 @@
 // The shipped map pieces (content/mappieces, made by content/tools/make_mappieces.py): every
-// theme of the sample tables has its theme file, every piece id its maps' stages list, and
-// the filler, walls, corners and doors, all readable and shaped as the stage generator needs.
+// theme of the sample tables has its theme file, every piece id its maps' stages list (some
+// of them with floor traps), and the filler, walls, corners and doors, all readable and
+// shaped as the stage generator needs.
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST_F(MapPieceContent, EveryThemeHasItsStagePiecesAndItsFillerWallsAndDoors) {
   const auto templates = [](std::string_view name) -> std::shared_ptr<const engine::Prefab> {
     // The stage supplies these; any stand-in will do for reading.
     static const auto tile = std::make_shared<const engine::Prefab>("Tile", [](engine::GameObject&) {});
-    return name == "StartTile" || name == "EndTile" || name == "PassTile" ? tile : nullptr;
+    return name == "StartTile" || name == "EndTile" || name == "PassTile" || name == "Trap" ? tile : nullptr;
   };
   for (const auto& thema : *maps.m_lThemaDataList) {
     SCOPED_TRACE(thema->m_strName);
@@ -77,6 +78,9 @@ TEST_F(MapPieceContent, EveryThemeHasItsStagePiecesAndItsFillerWallsAndDoors) {
         ids.insert(stage->m_aMapPieces.begin(), stage->m_aMapPieces.end());
       }
     }
+    // Traps lie on layer 1 (their tile makes the trap object) on walkable floor, and some
+    // pieces of every theme hold them.
+    int traps = 0;
     for (const int id : ids) {
       std::shared_ptr<const MapPiece> piece;
       ASSERT_NO_THROW(piece = theme->GetPiece("MapPiece_" + std::to_string(id))) << id;
@@ -88,7 +92,21 @@ TEST_F(MapPieceContent, EveryThemeHasItsStagePiecesAndItsFillerWallsAndDoors) {
         for (int bx = 0; bx < blocks.m_iWidth / 6; ++bx) filled += blocks.Get(6 * bx, 6 * by) != kEmptyTile;
       }
       EXPECT_GT(filled, 0) << id;
+      for (std::size_t k = 0; k < piece->GetLayerCount(); ++k) {
+        const auto& layer = piece->GetLayer(k);
+        for (int y = 0; y < layer.m_iHeight; ++y) {
+          for (int x = 0; x < layer.m_iWidth; ++x) {
+            const auto* tile = theme->GetTileSet()->Find(layer.Get(x, y));
+            if (tile == nullptr || tile->m_strTileObject != "Trap") continue;
+            ++traps;
+            EXPECT_EQ(k, 1u) << id;
+            const auto* floor = theme->GetTileSet()->Find(blocks.Get(x, y));
+            EXPECT_TRUE(floor != nullptr && !floor->IsSolid()) << id << " (" << x << ", " << y << ")";
+          }
+        }
+      }
     }
+    EXPECT_GT(traps, 0);
 
     // The filler fills one block; walls and corners are one cell; doors are 2 x 2 and their
     // layer 1 makes the entry or exit tile object.

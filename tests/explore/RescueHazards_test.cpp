@@ -1,7 +1,8 @@
 // Survivors are rescued over time (progress lost when the citizen leaves or turns to a box),
 // with their record in the run's list and the rescue buffs capped at the maxima; traps hurt
-// a Normal citizen on each entry; splashes are laid from the pool, hurt while vivid, fade
-// back into the pool, and a splash whose pool was disposed is left alone.
+// a Normal citizen on each entry, also those a generated stage's map pieces lay; splashes
+// are laid from the pool, hurt while vivid, fade back into the pool, and a splash whose pool
+// was disposed is left alone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/fx/WorldSprite.h"
 #include "engine/physics/PhysicsAll.h"
+#include "engine/tilemap/TileMap.h"
 #include "engine/ui/Slider.h"
 #include "explore/LootFixture.h"
 #include "explore/ObjPoolManager.h"
@@ -217,6 +219,58 @@ TEST_F(RescueHazardsTest, ATrapHurtsANormalCitizenOnEachEntryOnly) {
   c->SetUnitState(UnitBase::UnitState::Dig);
   Teleport(at);
   EXPECT_EQ(c->GetHp(), full - 14.0f);
+}
+
+TEST_F(RescueHazardsTest, TheTrapsOfAGeneratedStageHurtByTheirRule) {
+  // A stage of the sample theme's trap piece only: its traps come from the piece's trap
+  // tiles, each a trap object on the object layer at its cell.
+  Start(1, [](Row& row) {
+    Empty(row);
+    row.m_aMapPieces = {4};
+  });
+  ASSERT_NE(c, nullptr);
+  c->m_iAvoid = 0;
+  scene->SetStart(true);
+  Tick();
+  engine::tilemap::TileMapLayer& objects = scene->GetNowStage()->m_pMapGenerator->m_pMap->GetLayer(1);
+  std::vector<TrapObj*> traps;
+  objects.GetGameObject().GetComponentsInChildren<TrapObj>(traps);
+  ASSERT_FALSE(traps.empty());
+  int trapTiles = 0;
+  objects.ForEachTile([&](int x, int y, engine::tilemap::TileValue) {
+    const engine::tilemap::Tile* tile = objects.GetTile(x, y);
+    if (tile == nullptr || tile->m_strTileObject != "Trap") return;
+    ++trapTiles;
+    engine::GameObject* object = objects.GetTileObject(x, y);
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(object->GetComponent<TrapObj>(), nullptr);
+  });
+  EXPECT_EQ(trapTiles, static_cast<int>(traps.size()));
+
+  TrapObj& trap = *traps.front();
+  EXPECT_EQ(trap.m_iDamage, 10);
+  const engine::Vector3 p = trap.GetTransform().GetPosition();
+  const engine::Vector2 at{p.x, p.y};
+  const engine::Vector2 away{-3.0f, -3.0f};  // outside the stage's walls
+  Teleport(away);
+  const float full = c->GetHp();
+  Teleport(at);
+  EXPECT_EQ(c->GetHp(), full - 10.0f);
+  EXPECT_EQ(trap.GetGameObject().GetChild(0).GetComponent<engine::anim::SkeletonAnimation>()->GetCurrentAnimationName(),
+            "on");
+  // Standing on it hurts no more; stepping off and on again hurts again; a citizen at work
+  // walks over it unharmed.
+  Tick(128);
+  EXPECT_EQ(c->GetHp(), full - 10.0f);
+  ASSERT_EQ(c->GetUnitState(), UnitBase::UnitState::Normal);
+  Teleport(away);
+  Teleport(at);
+  EXPECT_EQ(c->GetHp(), full - 20.0f);
+  Tick(128);
+  Teleport(away);
+  c->SetUnitState(UnitBase::UnitState::Dig);
+  Teleport(at);
+  EXPECT_EQ(c->GetHp(), full - 20.0f);
 }
 
 TEST_F(RescueHazardsTest, SplashesAreLaidStepByStepAtDepthNine) {
