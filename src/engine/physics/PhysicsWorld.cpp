@@ -304,8 +304,14 @@ void PhysicsWorld::UnregisterCollider(Collider2D& component, bool notify) {
   m_lPairs.erase(out, m_lPairs.end());
 
   ColliderRecord& record = m_lColliders[slot];
-  DestroyFixtures(record);
-  if (record.bodySlot == kNone && record.body != nullptr) World().DestroyBody(record.body);
+  if (record.bodySlot == kNone && record.body != nullptr) {
+    // Its own static body goes with every fixture on it in one pass, however many there are
+    // (a stage's wall grid has hundreds).
+    record.fixtures.clear();
+    World().DestroyBody(record.body);
+  } else {
+    DestroyFixtures(record);
+  }
   record.body = nullptr;
   record.bodySlot = kNone;
   record.live = false;
@@ -382,7 +388,9 @@ void PhysicsWorld::AttachCollider(std::uint32_t slot) {
 
 void PhysicsWorld::DestroyFixtures(ColliderRecord& record) {
   if (record.body != nullptr) {
-    for (b2Fixture* f : record.fixtures) record.body->DestroyFixture(f);
+    // Box2D finds a fixture by walking the body's list from the newest one, so the newest go
+    // first: each is found at the head and a collider of n fixtures goes in O(n), not O(n^2).
+    for (auto it = record.fixtures.rbegin(); it != record.fixtures.rend(); ++it) record.body->DestroyFixture(*it);
     // Box2D recomputes the mass from the densities (all 0 here) when a fixture goes: a
     // dynamic body would be left with no mass and could not be pushed any more.
     if (!record.fixtures.empty() && record.bodySlot != kNone) ApplyMass(*m_lBodies[record.bodySlot].component);
