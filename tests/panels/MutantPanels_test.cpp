@@ -18,6 +18,7 @@
 #include "frame/SubUtill.h"
 #include "game/LobbySceneBuilder.h"
 #include "game/OkCancelActions.h"
+#include "json/JsonObject.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Alarm.h"
@@ -236,7 +237,12 @@ TEST_F(MutantPanelTest, TheTwoStatesOfTheListByWhereItWasOpened) {
     EXPECT_EQ(Shown(kListGrid + "/Row0/WaitState/InRoomBtn"), c.waitButtons);
     EXPECT_EQ(Shown(kListGrid + "/Row0/Job"), !c.waitButtons);
     EXPECT_EQ(Label(kListGrid + "/Row0/PollutionLabel"), "2 / 2");
-    Tap(kList + "/CloseBtn");
+    // The close button and the back key close it alike.
+    if (c.state == ListPanel::PanelState::Cure) {
+      m_kDriver.PressBack();
+    } else {
+      Tap(kList + "/CloseBtn");
+    }
     EXPECT_FALSE(Shown(kList));
     // Closed in state Cure, the room panel comes back in its Cure state.
     EXPECT_EQ(Shown(kRoom), c.state == ListPanel::PanelState::Cure);
@@ -528,6 +534,62 @@ TEST_F(MutantPanelTest, MovingInTakesTheFirstFreeSlotOfAnOpenCureRoom) {
       EXPECT_EQ(Label(kOk + "/Label"), T(c.notice));
     }
   }
+}
+
+// --- the replies the rows rely on ------------------------------------------------------------------
+
+/// The reply of "shelterFloor/entry" for that mutant into the cure floor's slot.
+TolvyJson::JsonObjectCollectionPtr EntryReply(int srl, int floorId, int slot) {
+  return TolvyJson::AsObject(TolvyJson::JsonTextParser::Parse(
+      R"({"onEntryCharacter":{"srl":)" + std::to_string(srl) + R"(,"data":{"shelterFloorId":)" + std::to_string(floorId) +
+      R"(,"shelterRoomSlot":)" + std::to_string(slot) + R"(,"shelterRoomTaskStartTs":)" + std::to_string(kNow) + "}}}"));
+}
+
+TEST_F(MutantPanelTest, AMutantMovedInReopensTheWaitingListWhileOthersWait) {
+  CureFloor(3);
+  auto ann = Wait(1, "Ann", 1);
+  Wait(2, "Bob", 2);
+  LobbyScene_Controller& lobby = Start();
+  OpenFromAlarm(lobby);
+  for (const std::string name : {"Bob", "Ann"}) {
+    SCOPED_TRACE(name);
+    Tap(kListGrid + "/Row0/WaitState/InRoomBtn");
+    ASSERT_EQ(LastCall(), "RoomSlotEntry 0");
+    // The server seats the selected mutant; the lobby's success handler follows.
+    RoomManager::GetInst().ParseFloorSlotEntry(
+        *EntryReply(lobby.m_pSelectCharacter->m_iId, CureFloor()->m_iId, lobby.m_pSelectSlot->m_iSlot));
+    lobby.m_pLobbyWebRequest->RoomSlotEntryComplete(false);
+    Tick();
+    if (name == "Bob") {
+      ASSERT_TRUE(Shown(kList));
+      EXPECT_EQ(List(lobby).GetPanelState(), static_cast<int>(ListPanel::PanelState::InComeWait));
+      EXPECT_EQ(RowNames(), (std::vector<std::string>{NameText("Ann")}));
+      EXPECT_TRUE(Shown(kListGrid + "/Row0/WaitState/InRoomBtn"));
+    } else {
+      EXPECT_FALSE(Shown(kList));
+    }
+    if (Shown(kOk)) Tap(kOk + "/OkBtn");
+  }
+  // Both took the first free slots in order.
+  EXPECT_EQ(CureFloor()->m_dWorkSlotList.at(2), ann);
+}
+
+TEST_F(MutantPanelTest, ACureStepRedrawsTheRowOfItsMutant) {
+  CureFloor(1);
+  auto mutant = Curing(1, 91, 2, 0, 600);
+  LobbyScene_Controller& lobby = Start();
+  OpenCureRoom(lobby);
+  const std::string row = kSlotGrid + "/Row0";
+  Tap(row + "/SlotState/NextCureBtn");
+  ASSERT_EQ(LastCall(), "CureMutation 0 0");
+  // The reply starts the second step now.
+  mutant->m_iCureCount = 1;
+  mutant->m_iSlotStartTime = kNow;
+  lobby.m_pLobbyWebRequest->CureMutationComplete(false);
+  Tick();
+  EXPECT_EQ(Label(row + "/PollutionLabel"), "1 / 2");
+  EXPECT_TRUE(Shown(row + "/SlotState/RubyCureBtn"));
+  EXPECT_EQ(Label(row + "/SlotState/CureTimeBar/RemainTime"), SubUtill::GetStringTimeBySecond(600.0f));
 }
 
 // --- the tutorial's branches ----------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// The mutant rows: drawing, the per-frame cure timer, the slot-row and waiting-row buttons,
-// the row tap and the rescued-mutant row.
+// The mutant row: drawing, the per-frame cure timer, the slot-row and waiting-row buttons
+// and the row tap.
 
 #include "panels/mutants/LobbyScene_MutationListContent.h"
 
@@ -80,7 +80,7 @@ void LobbyScene_MutationListContent::UpdateData(const std::shared_ptr<engine::ui
   ReuseCell::UpdateData(data);
   m_pCellData = std::dynamic_pointer_cast<MutationListItemCellData>(data);
   m_isSlotOpen = false;
-  m_iShownRemaining = -1;
+  m_iShownRemaining = kShownNothing;
   if (!m_pCellData) return;
   engine::GameObject& row = GetGameObject();
   m_pWaitState = row.FindChild("WaitState");
@@ -169,7 +169,7 @@ void LobbyScene_MutationListContent::CureStateCheck() {
   if (!isRunning) {
     panelui::SetBar(row, "SlotState/CureTimeBar/Slider", 0.0f);
     // The finished states have fixed texts: written once, when the state is entered.
-    const std::int64_t stateMark = isComplete ? -2 : -3;
+    const std::int64_t stateMark = isComplete ? kShownCured : kShownStepDone;
     if (m_iShownRemaining != stateMark) {
       SetText(row, "SlotState/CureTimeBar/RemainTime", Text(isComplete ? "CITIZEN_CHANGE" : "COMPLETE"));
       m_iShownRemaining = stateMark;
@@ -351,21 +351,4 @@ void LobbyScene_MutationListContent::OnClick() {
     case State::InComeWait:
       return;
   }
-}
-
-// --- the rescued-mutant row ----------------------------------------------------------------------------------
-
-void LobbyScene_MutationWaitListContent::Init(const CharacterManager::CharacterOwnPtr& character) {
-  m_pCharacterOwn = character;
-  if (!character) return;
-  engine::GameObject& row = GetGameObject();
-  LobbyScene_MutationListContent::DrawMutant(row, *character, m_pPollutionLevelGrid, m_pPollutionLevel.get());
-  SetText(row, "Job", Text("JOB") + " : " + Text("JOB_" + std::to_string(character->m_pData->m_iJobId)));
-}
-
-void LobbyScene_MutationWaitListContent::Remove() {
-  if (!m_pCharacterOwn) return;
-  LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
-  if (lobby == nullptr || lobby->m_pLobbyWebRequest == nullptr) return;
-  lobby->m_pLobbyWebRequest->RemoveCharacter({m_pCharacterOwn->m_iId}, 4);
 }

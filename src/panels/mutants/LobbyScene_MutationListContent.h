@@ -1,20 +1,16 @@
 #pragma once
-// The mutant rows of the lobby.
-//
 // LobbyScene_MutationListContent: the shared mutant row, a cell of a recycling grid drawn
 // from its cell-data record. In the room panel of a cure room it is one work slot (locked,
 // empty, or a mutant under cure with its timer and cure buttons); in the mutant list it is
 // one waiting mutant, with the wait actions or as a choice for the slot just tapped.
-// LobbyScene_MutationWaitListContent: a mutant rescued on the expedition just ended, in the
-// explore-return panel, with a button that lets it go.
 //
 // Sections of the .cpp: drawing (UpdateData, BaseSet, WaitSet, SlotSet, CureStateCheck),
-// the per-frame cure timer, the slot-row buttons, the waiting-row buttons, the row tap, the
-// rescued-mutant row.
+// the per-frame cure timer, the slot-row buttons, the waiting-row buttons, the row tap.
 //
 // Layout contract: the children named in MutantPanelBuilders.h.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -93,8 +89,7 @@ class LobbyScene_MutationListContent : public engine::ui::ReuseCell {
   static std::int64_t CureRemaining(const CharacterManager::CharacterOwn& mutant);
   /// The ruby price of finishing the running step at once ("POLLUTION_CURE_ACCEL_...").
   static std::int64_t CureAccelPrice(std::int64_t remaining);
-  /// Draws the picture, name, job icon, pollution text and markers a mutant row shares with
-  /// the rescued-mutant row.
+  /// Draws the picture, name, job icon, pollution text and markers of a mutant row.
   static void DrawMutant(engine::GameObject& row, const CharacterManager::CharacterOwn& mutant,
                          engine::ui::Grid* markers, const engine::Prefab* marker);
 
@@ -114,20 +109,10 @@ class LobbyScene_MutationListContent : public engine::ui::ReuseCell {
   /// Makes the row's mutant (and for slot rows its slot) the lobby's selection.
   LobbyScene_Controller* SelectRow(bool withSlot);
 
-  /// The remaining seconds last written into the timer label (or a negative mark of a
-  /// finished state), so the label is rebuilt only when what it shows changes.
-  std::int64_t m_iShownRemaining = -1;
-};
-
-/// A mutant rescued on the expedition just ended, in the explore-return panel.
-class LobbyScene_MutationWaitListContent : public engine::Component {
- public:
-  /// Draws the row for `character`.
-  void Init(const CharacterManager::CharacterOwnPtr& character);
-  /// Lets the mutant go at once: "character/remove" with its serial and type 4.
-  void Remove();
-
-  std::shared_ptr<const engine::Prefab> m_pPollutionLevel;
-  engine::ui::Grid* m_pPollutionLevelGrid = nullptr;
-  CharacterManager::CharacterOwnPtr m_pCharacterOwn;
+  /// What the timer label shows: the remaining seconds last written, or one of the marks
+  /// below, so the label is rebuilt only when what it shows changes.
+  static constexpr std::int64_t kShownNothing = std::numeric_limits<std::int64_t>::min();
+  static constexpr std::int64_t kShownCured = kShownNothing + 1;
+  static constexpr std::int64_t kShownStepDone = kShownNothing + 2;
+  std::int64_t m_iShownRemaining = kShownNothing;
 };

@@ -1,4 +1,4 @@
-// The layouts of the mutant row, the rescued-mutant row and the mutant list panel.
+// The layouts of the mutant row and the mutant list panel.
 
 #include "panels/mutants/MutantPanelBuilders.h"
 
@@ -55,7 +55,7 @@ std::shared_ptr<const engine::Prefab> PollutionMarker() {
   return kMarker;
 }
 
-/// The parts every mutant row draws: name, portrait, job, job icon and pollution.
+/// The parts a mutant row draws: name, portrait, job, job icon and pollution.
 engine::ui::Grid& MutantParts(GameObject& row) {
   Text(row, "Name", -234.0f, 86.0f, 4);
   Portrait(row, -371.0f, -8.0f, 4);
@@ -99,26 +99,10 @@ void BuildRow(GameObject& row) {
                   Call(cell, &C::RemoveSlotCharacter)));
 }
 
-void BuildWaitRow(GameObject& row) {
-  auto& content = row.AddComponent<LobbyScene_MutationWaitListContent>();
-  engine::ui::Sprite& back = row.AddComponent<engine::ui::Sprite>(kLobby, "lobby_content_box_big");
-  back.SetSize(kCellWidth, kCellHeight - 10.0f);
-  back.SetDepth(1);
-  content.m_pPollutionLevelGrid = &MutantParts(row);
-  content.m_pPollutionLevel = PollutionMarker();
-  ButtonAt(row, "RemoveBtn", kLobby, "lobby_btn_red", 390.0f, -60.0f, 110.0f, 70.0f, 10,
-           Call(content, &LobbyScene_MutationWaitListContent::Remove));
-}
-
 }  // namespace
 
 std::shared_ptr<const engine::Prefab> MutationListCellTemplate() {
   static const auto kTemplate = std::make_shared<const engine::Prefab>("MutationListContent", &BuildRow);
-  return kTemplate;
-}
-
-std::shared_ptr<const engine::Prefab> MutationWaitListCellTemplate() {
-  static const auto kTemplate = std::make_shared<const engine::Prefab>("MutationWaitListContent", &BuildWaitRow);
   return kTemplate;
 }
 

@@ -8,8 +8,6 @@
 //   WaitState (InRoomBtn, RemoveBtn), SlotState (RubyCureBtn (RubyCount), NextCureBtn,
 //   CitizenChangeBtn, EmptySlot (Label), LockSlot, CureTimeBar (Slider, RemainTime),
 //   CancelBtn).
-// Rescued-mutant row "MutationWaitListContent": Name, CitizenImg (as above), Job, JobIcon,
-//   PollutionLabel, PollutionLevelGrid, RemoveBtn.
 // Mutant list panel: BackGround1, BackGround2, Title, Count, SortListBtn (Label),
 //   SortTypeListPanel (PollutionLevel, Name, Job, each a sort entry with Label), SortRankBtn
 //   (Label), AllRemoveBtn, CloseBtn, and the rows under "Scroll View Back/Scroll View/Grid"
@@ -25,6 +23,4 @@ class LobbyScene_MutationListPanel;
 
 /// The template of one mutant row (mutant list and cure-room slots).
 std::shared_ptr<const engine::Prefab> MutationListCellTemplate();
-/// The template of one rescued-mutant row of the explore-return panel.
-std::shared_ptr<const engine::Prefab> MutationWaitListCellTemplate();
 LobbyScene_MutationListPanel& BuildMutationListPanel(engine::GameObject& root);
