@@ -1,5 +1,7 @@
 #include "frame/BanishOkAction.h"
 
+#include "model/CharacterManager.h"
+
 namespace {
 
 std::vector<int> SerialsOfGrade(const CharacterManager::CharacterOwnList& list, int grade) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/PopupStates.h"
-#include "model/CharacterManager.h"
+#include "model/ModelRecordsFwd.h"
 
 struct BanishOkAction {
   /// True: open the two-button warning instead of removing anything.
@@ -23,5 +23,5 @@ struct BanishOkAction {
   /// `isListKick` is the side data's "isListKick" (read only by the states that need it);
   /// `selectedSrl` the selected character's serial; `waitList` the profile's waiting list.
   static BanishOkAction Decide(UI_BanishOkCancel::State state, bool isListKick, std::optional<int> selectedSrl,
-                               const CharacterManager::CharacterOwnList& waitList);
+                               const CharacterOwnList& waitList);
 };

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "frame/AutoFade.h"
+#include "model/CharacterManager.h"
+#include "model/RoomManager.h"
 
 std::unique_ptr<SceneTransManager> SceneTransManager::s_pInst;
 

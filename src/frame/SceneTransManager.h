@@ -10,8 +10,7 @@
 
 #include <memory>
 
-#include "model/CharacterManager.h"
-#include "model/RoomManager.h"
+#include "model/ModelRecordsFwd.h"
 
 class SceneTransManager {
  public:
@@ -29,16 +28,16 @@ class SceneTransManager {
 
   /// Stores all five values, then fades to "LobbyScene" (AutoFade::LoadLevel). During a
   /// running fade the values are still overwritten, but no second load starts.
-  void GoToLobbyScene(ViewPoint eViewPoint, RoomManager::RoomFloorDataListPtr pRoomFloorData,
-                      CharacterManager::CharacterOwnListPtr pCharacterList,
-                      CharacterManager::CharacterOwnListPtr pBattleUnitList, int iGateHp);
+  void GoToLobbyScene(ViewPoint eViewPoint, RoomFloorDataListPtr pRoomFloorData,
+                      CharacterOwnListPtr pCharacterList,
+                      CharacterOwnListPtr pBattleUnitList, int iGateHp);
 
   /// The handed-over floor list (the same list object on every call); null before the first
   /// hand-over.
-  const RoomManager::RoomFloorDataListPtr& GetRoomFloorDataList() const { return m_lRoomFloorData; }
-  const CharacterManager::CharacterOwnListPtr& GetCharacterOwnList() const { return m_lCharacterList; }
+  const RoomFloorDataListPtr& GetRoomFloorDataList() const { return m_lRoomFloorData; }
+  const CharacterOwnListPtr& GetCharacterOwnList() const { return m_lCharacterList; }
   /// The raiding units; null for the own shelter.
-  const CharacterManager::CharacterOwnListPtr& GetBattleUnitList() const { return m_lBattleUnitList; }
+  const CharacterOwnListPtr& GetBattleUnitList() const { return m_lBattleUnitList; }
   int GetGateHp() const { return m_iGateHp; }
   ViewPoint GetLobbyViewPoint() const { return m_eLobbyViewPoint; }
 
@@ -47,9 +46,9 @@ class SceneTransManager {
   bool OffsetGateHp(int iValue);
 
   // --- fields, in declaration order -------------------------------------------------
-  RoomManager::RoomFloorDataListPtr m_lRoomFloorData;
-  CharacterManager::CharacterOwnListPtr m_lCharacterList;
-  CharacterManager::CharacterOwnListPtr m_lBattleUnitList;
+  RoomFloorDataListPtr m_lRoomFloorData;
+  CharacterOwnListPtr m_lCharacterList;
+  CharacterOwnListPtr m_lBattleUnitList;
   int m_iGateHp = 0;
   ViewPoint m_eLobbyViewPoint = ViewPoint::ePlayerView;
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Label.h"
 #include "frame/LanguageManager.h"
 #include "frame/NumberFormat.h"
+#include "model/BonusEventManager.h"
 #include "platform/Settings.h"
 
 // --- UI_EventObject ----------------------------------------------------------------------

@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "model/BonusEventManager.h"
+#include "model/ModelRecordsFwd.h"
 
 namespace engine::ui {
 class Label;
@@ -40,7 +40,7 @@ class UI_EventObject : public engine::Component {
   virtual void Init();
   /// Takes the first kind of list_EventType with a running event, shows the badge's object
   /// exactly when there is one, and returns that event.
-  std::optional<BonusEventManager::EventItem> SetActive();
+  std::optional<EventItem> SetActive();
 };
 
 /// The expedition type selection's badge: one line per running event of its kinds.

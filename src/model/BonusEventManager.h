@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "json/JsonObject.h"
+#include "model/ModelRecordsFwd.h"
 
 class UI_EventObject;
 
@@ -34,22 +35,26 @@ enum class BonusEventType : std::int32_t {
 /// The enumeration name of a kind ("EXPLORE_GOLD"); "" for a value outside the list.
 std::string_view BonusEventTypeName(BonusEventType type);
 
+/// One event as the server listed it.
+struct EventItem {
+  std::int32_t srl = 0;
+  BonusEventType eventType = BonusEventType::NONE;
+  /// The multiplier, for example 1.5.
+  float value = 0.0f;
+  /// Server time in seconds since 1970; stored, not consulted.
+  std::int64_t startTime = 0;
+  std::int64_t endTime = 0;
+};
+
 /// The bonus events the login reply listed, until the next login. Events are dropped by a
 /// check once a second after their end has passed; until then they multiply their gain
 /// (their start time is not consulted). The state lives in this singleton; the check runs
 /// on the surviving scene object "MultipleBonusEventManager" (CheckTimer).
 class BonusEventManager {
  public:
-  /// One event as the server listed it.
-  struct EventItem {
-    std::int32_t srl = 0;
-    BonusEventType eventType = BonusEventType::NONE;
-    /// The multiplier, for example 1.5.
-    float value = 0.0f;
-    /// Server time in seconds since 1970; stored, not consulted.
-    std::int64_t startTime = 0;
-    std::int64_t endTime = 0;
-  };
+  // One event: at namespace level (model/ModelRecordsFwd.h) so that the badges' header can
+  // name it; the manager's callers use this name.
+  using EventItem = ::EventItem;
 
   /// Drives the periodic check on game time (it pauses while the time scale is 0).
   class CheckTimer : public engine::Component {

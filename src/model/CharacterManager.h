@@ -3,11 +3,9 @@
 //
 // Sections:
 //   CharacterBaseData - identity and base abilities of a character
-//   CharacterOwn      - one character owned by the player (or shown in a battle): fields,
-//                       experience, equipment and carried items, total abilities, the
-//                       server-object writer
+//   list aliases      - the owned-character record and the shared lists the profile and
+//                       the lobby hold (declared in model/ModelRecordsFwd.h)
 //   TempCharacterOwn  - a survivor generated on an expedition stage, not yet owned
-//   list aliases      - the shared lists the profile and the lobby hold
 //   row records       - one class per character table (abilities, generation, named
 //                       citizens, happiness and desires, cure steps, levels, rarities, art)
 //   catalogue         - the singleton, its lookups by key and the lists the tables fill
@@ -24,6 +22,9 @@
 //   reply handlers    - what the server's acceptance of a citizen action changes in the
 //                       profile's lists, the records, the slots, the inventory and the
 //                       missions (CharacterManager_Replies.cpp, _ExploreReplies.cpp)
+//   CharacterOwn      - one character owned by the player (or shown in a battle): fields,
+//                       experience, equipment and carried items, total abilities, the
+//                       server-object writer; at namespace level, after the catalogue
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "data/CellKinds.h"
 #include "engine/anim/SkinTarget.h"
 #include "model/ItemManager.h"
+#include "model/ModelRecordsFwd.h"
 
 namespace TolvyJson {
 class JsonObjectCollection;
@@ -87,83 +89,12 @@ class CharacterManager {
 
   enum class DesireType : std::int32_t;
 
-  class CharacterOwn;
-  using CharacterOwnPtr = std::shared_ptr<CharacterOwn>;
-  using CharacterOwnList = std::vector<CharacterOwnPtr>;
-  /// Lists are shared by reference between the profile, the hand-over into the lobby and
-  /// the tutorial, so they are held through a shared pointer.
-  using CharacterOwnListPtr = std::shared_ptr<CharacterOwnList>;
-
-  /// One citizen or mutant owned by the player. Records are shared between lists.
-  class CharacterOwn {
-   public:
-    /// Server serial; -1 for the tutorial's local citizen.
-    std::int32_t m_iId = 0;
-    /// Identity and base abilities; always present.
-    std::unique_ptr<CharacterBaseData> m_pData = std::make_unique<CharacterBaseData>();
-    /// 0 not waiting to report, 1 in the report queue, 2 just entered it.
-    std::int32_t m_iExploreWaitType = 0;
-    bool m_isBattleEnb = false;
-    std::int32_t m_iBattleIndex = 0;
-    /// Equipped items, each of count 1; at most one per item type (2 suit, 3 mask, 4 bot)
-    /// as long as items are put on only through CharacterManager::EquipItem.
-    std::vector<ItemManager::Item> m_lEquipItem;
-    /// Items carried back from an expedition and not yet handed over, one entry per id.
-    std::vector<ItemManager::Item> m_lHaveItem;
-    /// Characters rescued on an expedition and carried back by this citizen.
-    CharacterOwnList m_lRescueCharacter;
-    std::int32_t m_iPlusExp = 0;
-    std::int32_t m_iHp = 0;
-    std::int32_t m_iPlusHp = 0;
-    std::int32_t m_iProductItemRecipeId = 0;
-    std::int32_t m_iRp = 0;
-    std::int32_t m_iNamedId = 0;
-    std::int32_t m_iCureCount = 0;
-    bool m_isSlotStart = false;
-    /// Server time (s) at which the current room task started.
-    std::int64_t m_iSlotStartTime = 0;
-    std::int32_t m_iDesireId = 0;
-    std::int32_t m_iDesireCnt = 0;
-    std::int32_t m_iLastQuestId = 0;
-    float m_fBattleTimer = 0.0f;
-
-    /// Experience as last confirmed by the server (without `m_iPlusExp`).
-    std::int32_t GetExp() const { return m_iExp; }
-    void SetExp(std::int32_t exp) { m_iExp = exp; }
-
-    /// True when an equipped item's catalogue row has that item type.
-    bool isEquipItem(std::int32_t iItemType) const;
-    /// The catalogue row of the first equipped item of that type, or null.
-    ItemManager::ItemDataPtr GetEquipItemData(std::int32_t itemType) const;
-    /// Adds `count` to the carried entry of item `id`, or appends {id, count}.
-    void AddHaveItem(std::int32_t id, std::int32_t count);
-
-    /// Total abilities: the base value plus the bonuses of every equipped suit (type 2)
-    /// and mask (type 3), in list order. Bots and other items add nothing.
-    std::int32_t GetCon() const;
-    std::int32_t GetDex() const;
-    std::int32_t GetStr() const;
-    std::int32_t GetLuck() const;
-    /// Attack damage of a fighter in the raid: total str, plus every bot's damage per
-    /// second truncated, plus (level - 1) * 2% of that sum, truncated (32-bit float).
-    std::int32_t GetAttackDmg() const;
-
-    /// The record as a server character object of an inside citizen in no room, not
-    /// exploring and carried by nobody (the striker list of the raid report).
-    TolvyJson::PlainMap ExportDictionary() const;
-
-    /// Counts one step of the active desire when it is of that type and its target is 0
-    /// or `iDesireRefId`, and reports the count (an explore-time desire only every 10th
-    /// step). On reaching the desire's count the desire is dropped. No active desire, or
-    /// one whose row the tables lack, changes nothing.
-    void IncreaseDesireCondition(DesireType eDesireType, std::int32_t iDesireRefId);
-    /// Sends "character/desireIncrs" {"desireCntPerSrl": {"<serial>": iDesireCnt}} as a
-    /// play request without the loading panel; nothing handles its reply.
-    void WebRequestIncreaseDesire(std::int32_t iDesireCnt) const;
-
-   private:
-    std::int32_t m_iExp = 0;
-  };
+  // The owned-character record and its lists live at namespace level (model/ModelRecordsFwd.h)
+  // so that lower layers can hold them; these are the names the catalogue's callers use.
+  using CharacterOwn = ::CharacterOwn;
+  using CharacterOwnPtr = ::CharacterOwnPtr;
+  using CharacterOwnList = ::CharacterOwnList;
+  using CharacterOwnListPtr = ::CharacterOwnListPtr;
 
   /// A survivor generated on an expedition stage and not yet owned; the stage sets its
   /// grade and equipment and reports it with the expedition's end.
@@ -666,4 +597,76 @@ class CharacterManager {
 
  private:
   static std::unique_ptr<CharacterManager> s_pInstance;
+};
+
+/// One citizen or mutant owned by the player. Records are shared between lists.
+class CharacterOwn {
+ public:
+  /// Server serial; -1 for the tutorial's local citizen.
+  std::int32_t m_iId = 0;
+  /// Identity and base abilities; always present.
+  std::unique_ptr<CharacterManager::CharacterBaseData> m_pData =
+      std::make_unique<CharacterManager::CharacterBaseData>();
+  /// 0 not waiting to report, 1 in the report queue, 2 just entered it.
+  std::int32_t m_iExploreWaitType = 0;
+  bool m_isBattleEnb = false;
+  std::int32_t m_iBattleIndex = 0;
+  /// Equipped items, each of count 1; at most one per item type (2 suit, 3 mask, 4 bot)
+  /// as long as items are put on only through CharacterManager::EquipItem.
+  std::vector<ItemManager::Item> m_lEquipItem;
+  /// Items carried back from an expedition and not yet handed over, one entry per id.
+  std::vector<ItemManager::Item> m_lHaveItem;
+  /// Characters rescued on an expedition and carried back by this citizen.
+  CharacterOwnList m_lRescueCharacter;
+  std::int32_t m_iPlusExp = 0;
+  std::int32_t m_iHp = 0;
+  std::int32_t m_iPlusHp = 0;
+  std::int32_t m_iProductItemRecipeId = 0;
+  std::int32_t m_iRp = 0;
+  std::int32_t m_iNamedId = 0;
+  std::int32_t m_iCureCount = 0;
+  bool m_isSlotStart = false;
+  /// Server time (s) at which the current room task started.
+  std::int64_t m_iSlotStartTime = 0;
+  std::int32_t m_iDesireId = 0;
+  std::int32_t m_iDesireCnt = 0;
+  std::int32_t m_iLastQuestId = 0;
+  float m_fBattleTimer = 0.0f;
+
+  /// Experience as last confirmed by the server (without `m_iPlusExp`).
+  std::int32_t GetExp() const { return m_iExp; }
+  void SetExp(std::int32_t exp) { m_iExp = exp; }
+
+  /// True when an equipped item's catalogue row has that item type.
+  bool isEquipItem(std::int32_t iItemType) const;
+  /// The catalogue row of the first equipped item of that type, or null.
+  ItemManager::ItemDataPtr GetEquipItemData(std::int32_t itemType) const;
+  /// Adds `count` to the carried entry of item `id`, or appends {id, count}.
+  void AddHaveItem(std::int32_t id, std::int32_t count);
+
+  /// Total abilities: the base value plus the bonuses of every equipped suit (type 2)
+  /// and mask (type 3), in list order. Bots and other items add nothing.
+  std::int32_t GetCon() const;
+  std::int32_t GetDex() const;
+  std::int32_t GetStr() const;
+  std::int32_t GetLuck() const;
+  /// Attack damage of a fighter in the raid: total str, plus every bot's damage per
+  /// second truncated, plus (level - 1) * 2% of that sum, truncated (32-bit float).
+  std::int32_t GetAttackDmg() const;
+
+  /// The record as a server character object of an inside citizen in no room, not
+  /// exploring and carried by nobody (the striker list of the raid report).
+  TolvyJson::PlainMap ExportDictionary() const;
+
+  /// Counts one step of the active desire when it is of that type and its target is 0
+  /// or `iDesireRefId`, and reports the count (an explore-time desire only every 10th
+  /// step). On reaching the desire's count the desire is dropped. No active desire, or
+  /// one whose row the tables lack, changes nothing.
+  void IncreaseDesireCondition(CharacterManager::DesireType eDesireType, std::int32_t iDesireRefId);
+  /// Sends "character/desireIncrs" {"desireCntPerSrl": {"<serial>": iDesireCnt}} as a
+  /// play request without the loading panel; nothing handles its reply.
+  void WebRequestIncreaseDesire(std::int32_t iDesireCnt) const;
+
+ private:
+  std::int32_t m_iExp = 0;
 };

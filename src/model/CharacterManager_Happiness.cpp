@@ -147,7 +147,8 @@ std::string CharacterManager::GetDesireBodyText(std::int32_t iDesireId) const {
 
 // --- desire progress ----------------------------------------------------------------
 
-void CharacterManager::CharacterOwn::IncreaseDesireCondition(DesireType eDesireType, std::int32_t iDesireRefId) {
+void CharacterManager::CharacterOwn::IncreaseDesireCondition(CharacterManager::DesireType eDesireType,
+                                                             std::int32_t iDesireRefId) {
   if (m_iDesireId == 0) {
     return;
   }
@@ -166,7 +167,7 @@ void CharacterManager::CharacterOwn::IncreaseDesireCondition(DesireType eDesireT
     m_iDesireCnt = 0;
     return;
   }
-  if (eDesireType != DesireType::eExploreTime || m_iDesireCnt % kExploreTimeReportStep == 0) {
+  if (eDesireType != CharacterManager::DesireType::eExploreTime || m_iDesireCnt % kExploreTimeReportStep == 0) {
     WebRequestIncreaseDesire(m_iDesireCnt);
   }
 }

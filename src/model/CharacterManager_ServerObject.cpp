@@ -274,7 +274,7 @@ template void CharacterManager::ParseCharacterData<RoomManager::RoomFloorDataLis
 // ---- writer ---------------------------------------------------------------------------------
 
 TolvyJson::PlainMap CharacterManager::CharacterOwn::ExportDictionary() const {
-  const CharacterBaseData& base = *m_pData;
+  const CharacterManager::CharacterBaseData& base = *m_pData;
   TolvyJson::PlainMap map;
   map.Add("srl", m_iId);
   map.Add("ownerSrl", 0);

@@ -15,6 +15,7 @@
 #include "json/JsonObject.h"
 #include "json/JsonRead.h"
 #include "json/PlainValue.h"
+#include "model/CharacterManager.h"
 #include "model/InventoryManager.h"
 #include "model/MissionManager.h"
 #include "net/PlayerManager.h"

@@ -6,13 +6,15 @@
 //
 // Sections:
 //   MissionType, MissionOpenType  - what a mission counts; when missions are offered
-//   MissionData                   - one "missions" row with its progress state
 //   MissionOpenCondition          - one "missions_open_condition" row
 //   MissionManager                - lists, lookups, the table-load entry points
 //     offer and replies           - MissionManager_Offer.cpp: open conditions, the draw,
 //                                   the login list, "mission/change", "mission/updates"
 //     texts                       - MissionManager_Text.cpp
 //     progress and upload         - MissionManager_Progress.cpp
+//   MissionData                   - one "missions" row with its progress state, at namespace
+//                                   level after the manager (declared in
+//                                   model/ModelRecordsFwd.h)
 //
 // The active missions are PlayerManager::m_pMissionList: the catalogue records themselves,
 // so a mission's progress and shown flags live on its catalogue row.
@@ -26,6 +28,7 @@
 #include "data/RewardManager.h"
 #include "json/JsonObject.h"
 #include "json/PlainValue.h"
+#include "model/ModelRecordsFwd.h"
 
 /// The mission catalogue and mission state, a plain lazily created singleton.
 class MissionManager {
@@ -95,34 +98,10 @@ class MissionManager {
     OpenMissionQuestId = 8,
   };
 
-  /// One "missions" row with the player's progress on it.
-  class MissionData {
-   public:
-    int m_iId = 0;
-    MissionType m_eMissionType = MissionType::ProductionGold;
-    /// Map id the counting is restricted to; 0 = any map.
-    int m_iQuestId = 0;
-    /// Id of the counted item, monster or room; 0 for the kinds that count everything.
-    int m_iMissionRefId = 0;
-    /// The target count.
-    int m_iMissionRef = 0;
-    RewardManager::Type m_eRewardType = RewardManager::Type::Gold;
-    int m_iRewardRefId = 0;
-    /// Reward amount.
-    int m_iRewardRef = 0;
-    /// Not listed in the expedition's mission list.
-    bool m_isLobbyMission = false;
-    /// Upload rule of its progress (0, 1 or 2).
-    int m_iServerType = 0;
-    bool m_isDefault = false;
-    /// Current progress; 0 when loaded.
-    int m_iProgress = 0;
-    /// The latest progress change has been shown.
-    bool m_bCheckedProg = false;
-    /// The completion has been shown.
-    bool m_bCheckedComp = false;
-  };
-  using MissionDataList = std::vector<std::shared_ptr<MissionData>>;
+  // One "missions" row with its progress state: at namespace level (model/ModelRecordsFwd.h)
+  // so that the profile can hold the active missions; the catalogue's callers use this name.
+  using MissionData = ::MissionData;
+  using MissionDataList = ::MissionDataList;
 
   /// One "missions_open_condition" row: the missions offered while a condition holds.
   class MissionOpenCondition {
@@ -250,4 +229,32 @@ class MissionManager {
   void ReplaceActiveMission(int closeId, int openId, bool reward);
 
   static std::unique_ptr<MissionManager> s_pInstance;
+};
+
+/// One "missions" row with the player's progress on it.
+class MissionData {
+ public:
+  int m_iId = 0;
+  MissionManager::MissionType m_eMissionType = MissionManager::MissionType::ProductionGold;
+  /// Map id the counting is restricted to; 0 = any map.
+  int m_iQuestId = 0;
+  /// Id of the counted item, monster or room; 0 for the kinds that count everything.
+  int m_iMissionRefId = 0;
+  /// The target count.
+  int m_iMissionRef = 0;
+  RewardManager::Type m_eRewardType = RewardManager::Type::Gold;
+  int m_iRewardRefId = 0;
+  /// Reward amount.
+  int m_iRewardRef = 0;
+  /// Not listed in the expedition's mission list.
+  bool m_isLobbyMission = false;
+  /// Upload rule of its progress (0, 1 or 2).
+  int m_iServerType = 0;
+  bool m_isDefault = false;
+  /// Current progress; 0 when loaded.
+  int m_iProgress = 0;
+  /// The latest progress change has been shown.
+  bool m_bCheckedProg = false;
+  /// The completion has been shown.
+  bool m_bCheckedComp = false;
 };

@@ -2,10 +2,11 @@
 // Floors and rooms of a shelter.
 //
 // Sections:
+//   RoomFloorData        - one floor of a shelter ("shelter_floors" plus runtime state), at
+//                          namespace level (declared in model/ModelRecordsFwd.h)
 //   RoomsData            - one room kind ("shelter_rooms")
 //   RoomLevelData        - one level of a room kind ("shelter_room_levels")
 //   RoomSlotData         - one work slot of a room kind ("shelter_room_slots")
-//   RoomFloorData        - one floor of a shelter ("shelter_floors" plus runtime state)
 //   FloorUnlockCondition - one floor unlock condition
 //   CreateGoldData       - one production wait row ("product_cnts")
 //   list aliases         - the shared floor lists and the per-kind row lists
@@ -24,12 +25,33 @@
 #include <vector>
 
 #include "model/CharacterManager.h"
+#include "model/ModelRecordsFwd.h"
 
 namespace TolvyJson {
 class JsonArrayCollection;
 class JsonObjectCollection;
 class PlainMap;
 }  // namespace TolvyJson
+
+/// One floor of a shelter. Loaded from the floor table locked at level 1 with no
+/// workers.
+class RoomFloorData {
+ public:
+  /// Floor id; requests and replies name floors by it.
+  int m_iId = 0;
+  /// Floor number, from 1 at the top; floors unlock in increasing order of it.
+  int m_iNowFloor = 0;
+  /// Room id of the room on this floor.
+  int m_iShelterRoomId = 0;
+  int m_iLevel = 1;
+  /// Gold price of unlocking the floor.
+  int m_iUnlockGold = 0;
+  /// Ids of the unlock conditions that must all hold.
+  std::vector<int> m_aUnlockConditionId;
+  bool m_isLock = true;
+  /// Slot index -> the citizen working there; one citizen per slot.
+  std::map<int, CharacterManager::CharacterOwnPtr> m_dWorkSlotList;
+};
 
 class RoomManager {
  public:
@@ -83,25 +105,9 @@ class RoomManager {
     std::vector<float> m_aPosition;
   };
 
-  /// One floor of a shelter. Loaded from the floor table locked at level 1 with no
-  /// workers.
-  class RoomFloorData {
-   public:
-    /// Floor id; requests and replies name floors by it.
-    int m_iId = 0;
-    /// Floor number, from 1 at the top; floors unlock in increasing order of it.
-    int m_iNowFloor = 0;
-    /// Room id of the room on this floor.
-    int m_iShelterRoomId = 0;
-    int m_iLevel = 1;
-    /// Gold price of unlocking the floor.
-    int m_iUnlockGold = 0;
-    /// Ids of the unlock conditions that must all hold.
-    std::vector<int> m_aUnlockConditionId;
-    bool m_isLock = true;
-    /// Slot index -> the citizen working there; one citizen per slot.
-    std::map<int, CharacterManager::CharacterOwnPtr> m_dWorkSlotList;
-  };
+  // One floor of a shelter: at namespace level (model/ModelRecordsFwd.h) so that lower
+  // layers can hold floor lists; the floor lists' callers use this name.
+  using RoomFloorData = ::RoomFloorData;
 
   /// One floor unlock condition. `m_iType` 1: at least `m_iRef` citizens of job
   /// `m_iRefId`; 2: at least `m_iRef` of item `m_iRefId`; any other: never holds.
@@ -130,11 +136,11 @@ class RoomManager {
   using RoomLevelDataList = std::vector<RoomLevelDataPtr>;
   /// The slot rows of one room kind, in table order.
   using RoomSlotDataList = std::vector<RoomSlotDataPtr>;
-  using RoomFloorDataPtr = std::shared_ptr<RoomFloorData>;
-  using RoomFloorDataList = std::vector<RoomFloorDataPtr>;
+  using RoomFloorDataPtr = ::RoomFloorDataPtr;
+  using RoomFloorDataList = ::RoomFloorDataList;
   /// Floor lists are handed around by reference (the lobby hand-over holds the very list
   /// of the own shelter), so they are held through a shared pointer.
-  using RoomFloorDataListPtr = std::shared_ptr<RoomFloorDataList>;
+  using RoomFloorDataListPtr = ::RoomFloorDataListPtr;
 
   /// The manager, created on first use with empty floor lists.
   static RoomManager& GetInst() {

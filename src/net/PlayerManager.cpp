@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "json/Json.h"
+#include "model/CharacterManager.h"
 #include "platform/Settings.h"
 
 std::unique_ptr<PlayerManager> PlayerManager::s_pInstance;

@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "model/CharacterManager.h"
-#include "model/MissionManager.h"
+#include "model/ModelRecordsFwd.h"
 
 namespace TolvyJson {
 class JsonObjectCollection;
@@ -50,16 +49,13 @@ class PlayerManager {
   /// Server session id, sent as "sessId" with every play request; unset until the login.
   std::optional<std::string> m_strSessionId;
   /// Citizens and mutants inside the shelter (shared with the lobby hand-over).
-  CharacterManager::CharacterOwnListPtr m_lCharacterList =
-      std::make_shared<CharacterManager::CharacterOwnList>();
+  CharacterOwnListPtr m_lCharacterList = std::make_shared<CharacterOwnList>();
   /// Rescued citizens and mutants waiting outside.
-  CharacterManager::CharacterOwnListPtr m_lWaitCharacterList =
-      std::make_shared<CharacterManager::CharacterOwnList>();
+  CharacterOwnListPtr m_lWaitCharacterList = std::make_shared<CharacterOwnList>();
   /// Citizens back from an expedition waiting to report (also in the citizen list).
-  CharacterManager::CharacterOwnListPtr m_lExploreWaitList =
-      std::make_shared<CharacterManager::CharacterOwnList>();
-  CharacterManager::CharacterOwnPtr m_pSelectCharacter;
-  MissionManager::MissionDataList m_pMissionList;
+  CharacterOwnListPtr m_lExploreWaitList = std::make_shared<CharacterOwnList>();
+  CharacterOwnPtr m_pSelectCharacter;
+  MissionDataList m_pMissionList;
   int m_iMissionClearCnt = 0;
   int m_iShelterUpgradeCnt = 0;
   int m_iChannelType = 0;

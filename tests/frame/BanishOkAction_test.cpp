@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/BanishOkAction.h"
+#include "model/CharacterManager.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "json/Json.h"
+#include "model/CharacterManager.h"
 #include "support/RecordingSceneController.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "json/JsonObject.h"
 #include "json/PlainValue.h"
+#include "model/CharacterManager.h"
 #include "model/InventoryManager.h"
 #include "model/ItemManager.h"
 #include "model/MissionManager.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "json/Json.h"
+#include "model/CharacterManager.h"
 #include "net/PlayerManager.h"
 #include "platform/Settings.h"
 

@@ -1,0 +1,14 @@
+// The lobby hand-over holds floor and citizen lists by forward declaration.
+// Included first, the header must stand alone and leave these records undefined, so that
+// it does not pull in the model's headers.
+#include "frame/SceneTransManager.h"
+
+namespace {
+
+template <class T>
+concept Defined = requires { sizeof(T); };
+
+static_assert(!Defined<CharacterOwn>, "a model header that defines CharacterOwn is included");
+static_assert(!Defined<RoomFloorData>, "a model header that defines RoomFloorData is included");
+
+}  // namespace
