@@ -1,7 +1,7 @@
 // A waiting mutant cured into a citizen through the UI, from end to end: the real client
 // against the stand-in's sandbox. The cure room's empty slot opens the mutant list, the
-// mutant is put into the slot, its step is finished for rubies, and the cured mutant
-// becomes a waiting citizen; the sandbox agrees.
+// mutant is put into the slot, its step is finished for rubies, the cured mutant becomes a
+// waiting citizen and moves in from the waiting list; the sandbox agrees.
 
 #include <gtest/gtest.h>
 
@@ -19,17 +19,22 @@ using testsupport::ReadFile;
 
 class CureRoadTest : public SandboxRoadFixture {};
 
-TEST_F(CureRoadTest, AWaitingMutantIsPutInTheCureRoomCuredAndBecomesACitizen) {
+TEST_F(CureRoadTest, AWaitingMutantIsPutInTheCureRoomCuredAndBecomesACitizenWhoMovesIn) {
   const e2etest::ScriptRun first = Run(ReadFile(kContent / "scripts" / "login.txt"));
   ASSERT_EQ(first.code, App::kExitOk) << first.trace;
   ASSERT_EQ(m_kSandbox.Players().size(), 1u);
   const std::int64_t srl = m_kSandbox.Players()[0].srl * 10 + 3;
 
-  int waitingGrade = 0;
+  int insideGrade = 0;
+  bool isWaiting = true;
   int rubies = -1;
   const e2etest::ScriptRun run = Run(ReadFile(kContent / "scripts" / "cure.txt"), [&] {
+    for (const auto& own : *PlayerManager::GetInst().m_lCharacterList) {
+      if (own && own->m_iId == srl) insideGrade = own->m_pData->m_iGrade;
+    }
+    isWaiting = false;
     for (const auto& own : *PlayerManager::GetInst().m_lWaitCharacterList) {
-      if (own && own->m_iId == srl) waitingGrade = own->m_pData->m_iGrade;
+      if (own && own->m_iId == srl) isWaiting = true;
     }
     rubies = PlayerManager::GetInst().GetRuby();
   });
@@ -44,9 +49,12 @@ TEST_F(CureRoadTest, AWaitingMutantIsPutInTheCureRoomCuredAndBecomesACitizen) {
   ASSERT_NE(entry, std::string::npos) << run.trace;
   ASSERT_NE(cure, std::string::npos) << run.trace;
   ASSERT_NE(change, std::string::npos) << run.trace;
-  EXPECT_NE(run.trace.find("panel-open CitizenInfoPanel", change), std::string::npos) << run.trace;
-  // The lobby holds it as a citizen waiting outside; one ruby of ten was spent.
-  EXPECT_EQ(waitingGrade, 2);
+  const std::size_t card = run.trace.find("panel-open CitizenInfoPanel", change);
+  ASSERT_NE(card, std::string::npos) << run.trace;
+  EXPECT_NE(run.trace.find("request character/convertInside", card), std::string::npos) << run.trace;
+  // The lobby holds it as a citizen inside the shelter; one ruby of ten was spent.
+  EXPECT_EQ(insideGrade, 2);
+  EXPECT_FALSE(isWaiting);
   EXPECT_EQ(rubies, 9);
   // The sandbox agrees.
   const auto shelter = m_kLobby.ShelterOf(m_kSandbox.Players()[0].srl);
@@ -54,7 +62,7 @@ TEST_F(CureRoadTest, AWaitingMutantIsPutInTheCureRoomCuredAndBecomesACitizen) {
   const standin::SandboxCitizen* citizen = shelter->Find(srl);
   ASSERT_NE(citizen, nullptr);
   EXPECT_EQ(citizen->grade, 2);
-  EXPECT_FALSE(citizen->isInside);
+  EXPECT_TRUE(citizen->isInside);
   EXPECT_EQ(citizen->cureCnt, 1);
 }
 
