@@ -1,18 +1,27 @@
-// Table loading: a synthetic table set of about 10 MB read through TableReader with
-// column binding, beside a pass that only counts the lines of the same bytes (the
-// ceiling of any reader that looks at every byte).
+// Table loading: a synthetic table of about 10 MB read through TableReader with column
+// binding, beside a plain loader of the same bytes into the same rows (lines and cells
+// split at LF and ";", numbers read by std::from_chars, array cells by a loop over their
+// numbers, no checks beyond from_chars' own), and a pass that only counts the lines (the
+// ceiling of any reader that looks at every byte). The ratios of ours to the plain loader
+// are printed at the end.
 //
-//   BM_TableLoad_Mixed   rows of ints, floats, flags, texts and JSON-array cells
-//   BM_TableLoad_Scalar  the same rows without the JSON-array cells
-//   BM_CountLines        memchr over the same bytes
+//   BM_TableLoad_Mixed / BM_PlainLoad_Mixed    rows of ints, floats, flags, texts and
+//                                              JSON-array cells
+//   BM_TableLoad_Scalar / BM_PlainLoad_Scalar  the same rows without the JSON-array cells
+//   BM_CountLines                              memchr over the same bytes
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/TableReader.h"
+#include "support/RatioReport.h"
 
 namespace {
 
@@ -105,7 +114,7 @@ void BM_TableLoad_Mixed(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_TableLoad_Mixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLoad_Mixed)->Unit(benchmark::kMillisecond)->Arg(10);
 
 void BM_TableLoad_Scalar(benchmark::State& state) {
   const std::string text = MakeTable(false);
@@ -130,7 +139,7 @@ void BM_TableLoad_Scalar(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_TableLoad_Scalar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLoad_Scalar)->Unit(benchmark::kMillisecond)->Arg(10);
 
 void BM_CountLines(benchmark::State& state) {
   const std::string text = MakeTable(true);
@@ -148,4 +157,141 @@ void BM_CountLines(benchmark::State& state) {
 }
 BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond);
 
+// ---- the plain loader ------------------------------------------------------------------
+
+/// The next line of `text` from `pos` (without its LF and a CR before it); false at the end.
+bool PlainNextLine(std::string_view text, std::size_t& pos, std::string_view& line) {
+  if (pos > text.size()) return false;
+  const std::size_t lf = text.find('\n', pos);
+  const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+  line = text.substr(pos, end - pos);
+  pos = end + 1;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
+void PlainSplit(std::string_view line, std::vector<std::string_view>& cells) {
+  cells.clear();
+  std::size_t start = 0;
+  for (std::size_t semi; (semi = line.find(';', start)) != std::string_view::npos; start = semi + 1) {
+    cells.push_back(line.substr(start, semi - start));
+  }
+  cells.push_back(line.substr(start));
+}
+
+/// Positions of the named columns in the header line.
+std::vector<std::size_t> PlainColumns(std::string_view header, std::initializer_list<std::string_view> names) {
+  std::vector<std::string_view> cells;
+  PlainSplit(header, cells);
+  std::vector<std::size_t> positions;
+  for (const std::string_view name : names) {
+    const auto it = std::find(cells.begin(), cells.end(), name);
+    if (it == cells.end()) throw std::runtime_error("no column");
+    positions.push_back(static_cast<std::size_t>(it - cells.begin()));
+  }
+  return positions;
+}
+
+template <typename T>
+T PlainNumber(const char*& p, const char* end) {
+  T value{};
+  const auto [next, ec] = std::from_chars(p, end, value);
+  if (ec != std::errc()) throw std::runtime_error("not a number");
+  p = next;
+  return value;
+}
+
+template <typename T>
+T PlainNumber(std::string_view cell) {
+  const char* p = cell.data();
+  return PlainNumber<T>(p, cell.data() + cell.size());
+}
+
+/// "[a,b,c]": the numbers in order.
+template <typename T>
+std::vector<T> PlainList(std::string_view cell) {
+  std::vector<T> values;
+  if (cell.size() <= 2) return values;
+  values.reserve(static_cast<std::size_t>(std::count(cell.begin(), cell.end(), ',')) + 1);
+  const char* p = cell.data() + 1;
+  const char* end = cell.data() + cell.size() - 1;
+  for (;;) {
+    values.push_back(PlainNumber<T>(p, end));
+    if (p == end) return values;
+    ++p;  // ','
+  }
+}
+
+/// "[[a,b],[c,d]]": one row per inner list, `width` columns.
+IntGrid PlainGrid(std::string_view cell, int width) {
+  const int rows = static_cast<int>(std::count(cell.begin(), cell.end(), '[')) - 1;
+  IntGrid grid(rows, width);
+  const char* p = cell.data() + 1;
+  for (int row = 0; row < rows; ++row) {
+    p += row == 0 ? 1 : 2;  // "[" or ",["
+    for (int column = 0; *p != ']'; ++column) {
+      if (*p == ',') ++p;
+      grid.At(row, column) = PlainNumber<int32_t>(p, cell.data() + cell.size());
+    }
+    ++p;  // ']'
+  }
+  return grid;
+}
+
+void BM_PlainLoad_Mixed(benchmark::State& state) {
+  const std::string text = MakeTable(true);
+  for (auto _ : state) {
+    std::size_t pos = 0;
+    std::string_view line;
+    PlainNextLine(text, pos, line);
+    const std::vector<std::size_t> c = PlainColumns(
+        line, {"id", "name", "level", "rate", "isActive", "stage", "position", "setRate", "desc"});
+    std::vector<std::string_view> cells;
+    std::vector<MixedRow> rows;
+    while (PlainNextLine(text, pos, line)) {
+      PlainSplit(line, cells);
+      if (cells.front().empty()) continue;
+      rows.push_back(MixedRow{PlainNumber<int32_t>(cells[c[0]]), std::string(cells[c[1]]),
+                              PlainNumber<int32_t>(cells[c[2]]), PlainNumber<float>(cells[c[3]]),
+                              cells[c[4]] == "1", PlainList<int32_t>(cells[c[5]]),
+                              PlainList<float>(cells[c[6]]), PlainGrid(cells[c[7]], 2),
+                              std::string(cells[c[8]])});
+    }
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_PlainLoad_Mixed)->Unit(benchmark::kMillisecond)->Arg(10);
+
+void BM_PlainLoad_Scalar(benchmark::State& state) {
+  const std::string text = MakeTable(false);
+  for (auto _ : state) {
+    std::size_t pos = 0;
+    std::string_view line;
+    PlainNextLine(text, pos, line);
+    const std::vector<std::size_t> c =
+        PlainColumns(line, {"id", "name", "level", "rate", "isActive", "gold", "speed", "exp", "desc"});
+    std::vector<std::string_view> cells;
+    std::vector<ScalarRow> rows;
+    while (PlainNextLine(text, pos, line)) {
+      PlainSplit(line, cells);
+      if (cells.front().empty()) continue;
+      rows.push_back(ScalarRow{PlainNumber<int32_t>(cells[c[0]]), std::string(cells[c[1]]),
+                               PlainNumber<int32_t>(cells[c[2]]), PlainNumber<float>(cells[c[3]]),
+                               cells[c[4]] == "1", PlainNumber<int32_t>(cells[c[5]]),
+                               PlainNumber<float>(cells[c[6]]), PlainNumber<int32_t>(cells[c[7]]),
+                               std::string(cells[c[8]])});
+    }
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_PlainLoad_Scalar)->Unit(benchmark::kMillisecond)->Arg(10);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::RunWithRatios(argc, argv,
+                                     {{"BM_TableLoad_Mixed", "BM_PlainLoad_Mixed"},
+                                      {"BM_TableLoad_Scalar", "BM_PlainLoad_Scalar"}});
+}

@@ -1,6 +1,13 @@
 // The JSON-array cell kinds: the cell is parsed with the JSON object model's reader, taken
 // as an array, and each element is read through its decimal text.
+//
+// Sections:
+//   the JSON path  - every cell can be read this way; it gives the errors
+//   the plain path - the shapes tables hold (arrays of plain numbers) read in one pass
+//                    over the cell with the values the JSON path gives them; any other
+//                    cell, a bad one included, is left to the JSON path
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -114,9 +121,157 @@ float ElementFloat(const TolvyJson::PlainValue& element, std::string_view cell) 
   }
 }
 
+// ---------------------------------------------------------------- the plain path
+
+/// One pass over a cell of the form "[" [number {"," number}] "]", blanks allowed between
+/// the tokens as in JSON. Each read gives up (false) at the first thing that is not of the
+/// plain shapes below, so that the JSON path reads the cell instead.
+class PlainCellScanner {
+ public:
+  explicit PlainCellScanner(std::string_view cell) : m_p(cell.data()), m_pEnd(cell.data() + cell.size()) {}
+
+  /// Skips blanks and takes `c`.
+  bool Take(char c) {
+    SkipBlanks();
+    if (m_p == m_pEnd || *m_p != c) return false;
+    ++m_p;
+    return true;
+  }
+  /// Skips blanks; true when the next character is `c` (not taken).
+  bool Next(char c) {
+    SkipBlanks();
+    return m_p != m_pEnd && *m_p == c;
+  }
+  /// Only blanks are left.
+  bool AtEnd() {
+    SkipBlanks();
+    return m_p == m_pEnd;
+  }
+
+  /// A JSON integer token (no ".", no exponent) within the 32-bit range: the JSON path
+  /// reads it as that integer.
+  bool Int(int32_t& out) {
+    SkipBlanks();
+    const char* p = m_p;
+    const bool negative = p != m_pEnd && *p == '-';
+    if (negative) ++p;
+    const char* digits = p;
+    uint64_t magnitude = 0;
+    while (p != m_pEnd && IsDigit(*p) && p - digits < 11) {
+      magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+      ++p;
+    }
+    const std::size_t count = static_cast<std::size_t>(p - digits);
+    if (count == 0 || count > 10 || (*digits == '0' && count > 1)) return false;
+    if (p != m_pEnd && (*p == '.' || *p == 'e' || *p == 'E' || IsDigit(*p))) return false;
+    if (magnitude > (negative ? 2147483648ull : 2147483647ull)) return false;
+    out = negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
+    m_p = p;
+    return true;
+  }
+
+  /// A JSON number token without an exponent, of at most 15 significant digits and not a
+  /// negative zero. The JSON path reads its double (or integer) back through the shortest
+  /// decimal text, which for at most 15 significant digits has the token's own value, so
+  /// rounding the token to a float directly gives the same float.
+  bool Float(float& out) {
+    SkipBlanks();
+    const char* start = m_p;
+    const char* p = start;
+    if (p != m_pEnd && *p == '-') ++p;
+    const char* intDigits = p;
+    int significant = 0;
+    bool nonZero = false;
+    auto digit = [&](char c) {
+      if (c != '0') nonZero = true;
+      if (nonZero) ++significant;
+    };
+    while (p != m_pEnd && IsDigit(*p)) digit(*p++);
+    const std::size_t intCount = static_cast<std::size_t>(p - intDigits);
+    if (intCount == 0 || (*intDigits == '0' && intCount > 1)) return false;
+    if (p != m_pEnd && *p == '.') {
+      ++p;
+      const char* fraction = p;
+      while (p != m_pEnd && IsDigit(*p)) digit(*p++);
+      if (p == fraction) return false;
+    }
+    if (p != m_pEnd && (*p == 'e' || *p == 'E')) return false;
+    if (significant > 15 || (*start == '-' && !nonZero)) return false;
+    const auto [end, ec] = std::from_chars(start, p, out);
+    if (ec != std::errc() || end != p) return false;  // a float too small: the JSON path
+    m_p = p;
+    return true;
+  }
+
+ private:
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  void SkipBlanks() {
+    while (m_p != m_pEnd && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
+  }
+
+  const char* m_p;
+  const char* m_pEnd;
+};
+
+/// Elements of a list cell: the number of commas plus one (a guess to reserve for; the
+/// scan decides).
+std::size_t ElementGuess(std::string_view cell) {
+  return static_cast<std::size_t>(std::count(cell.begin(), cell.end(), ',')) + 1;
+}
+
+/// A list of plain numbers read by `read` (PlainCellScanner::Int or ::Float), or false.
+template <typename T, typename Read>
+bool PlainList(std::string_view cell, std::vector<T>& values, Read read) {
+  PlainCellScanner scan(cell);
+  if (!scan.Take('[')) return false;
+  if (scan.Take(']')) return scan.AtEnd();
+  values.reserve(ElementGuess(cell));
+  for (;;) {
+    T value{};
+    if (!read(scan, value)) return false;
+    values.push_back(value);
+    if (scan.Take(',')) continue;
+    return scan.Take(']') && scan.AtEnd();
+  }
+}
+
+/// A grid of plain integers whose rows hold at most `columns` values, or nullopt.
+std::optional<IntGrid> PlainGrid(std::string_view cell, int columns) {
+  // Every "[" but the outer one opens a row in the shapes this path reads.
+  const int rows = static_cast<int>(std::count(cell.begin(), cell.end(), '[')) - 1;
+  if (rows < 0) return std::nullopt;
+  PlainCellScanner scan(cell);
+  if (!scan.Take('[')) return std::nullopt;
+  IntGrid grid(rows, columns);
+  if (scan.Take(']')) {
+    if (rows != 0 || !scan.AtEnd()) return std::nullopt;
+    return grid;
+  }
+  for (int row = 0;; ++row) {
+    if (row == rows || !scan.Take('[')) return std::nullopt;
+    if (!scan.Take(']')) {
+      for (int column = 0;; ++column) {
+        int32_t value = 0;
+        if (column == columns || !scan.Int(value)) return std::nullopt;
+        grid.At(row, column) = value;
+        if (scan.Take(',')) continue;
+        if (!scan.Take(']')) return std::nullopt;
+        break;
+      }
+    }
+    if (scan.Take(',')) continue;
+    if (row + 1 != rows || !scan.Take(']') || !scan.AtEnd()) return std::nullopt;
+    return grid;
+  }
+}
+
 }  // namespace
 
 std::vector<int32_t> ReadIntList(std::string_view cell) {
+  {
+    std::vector<int32_t> values;
+    if (PlainList(cell, values, [](PlainCellScanner& scan, int32_t& v) { return scan.Int(v); })) return values;
+  }
   return GuardJson(cell, [cell] {
     const auto array = ParseArray(cell);
     std::vector<int32_t> values(array->Size(), 0);
@@ -128,6 +283,10 @@ std::vector<int32_t> ReadIntList(std::string_view cell) {
 }
 
 std::vector<float> ReadFloatList(std::string_view cell) {
+  {
+    std::vector<float> values;
+    if (PlainList(cell, values, [](PlainCellScanner& scan, float& v) { return scan.Float(v); })) return values;
+  }
   return GuardJson(cell, [cell] {
     const auto array = ParseArray(cell);
     std::vector<float> values(array->Size(), 0.0f);
@@ -142,6 +301,7 @@ IntGrid ReadIntGrid(std::string_view cell, int columns) {
   if (columns < 0) {
     throw CellError("grid width below 0");
   }
+  if (std::optional<IntGrid> grid = PlainGrid(cell, columns)) return std::move(*grid);
   return GuardJson(cell, [cell, columns] {
     const auto array = ParseArray(cell);
     IntGrid grid(static_cast<int>(array->Size()), columns);

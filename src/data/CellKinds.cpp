@@ -51,6 +51,21 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 int32_t ReadInt(std::string_view cell) {
+  // The common cell, a few digits with an optional "-" and no blanks, in one pass; any
+  // other goes the whole way below, which gives the errors.
+  if (!cell.empty() && cell.size() <= 10) {
+    const bool negative = cell.front() == '-';
+    std::size_t i = negative ? 1 : 0;
+    if (i < cell.size()) {
+      uint64_t magnitude = 0;
+      for (; i < cell.size() && IsDigit(cell[i]); ++i) {
+        magnitude = magnitude * 10 + static_cast<uint64_t>(cell[i] - '0');
+      }
+      if (i == cell.size() && magnitude <= (negative ? 2147483648ull : 2147483647ull)) {
+        return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
+      }
+    }
+  }
   std::string_view text = TrimBlanks(cell);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -76,6 +91,18 @@ int32_t ReadInt(std::string_view cell) {
 }
 
 float ReadFloat(std::string_view cell) {
+  // The common cell, digits with a "." and an optional "-", no blanks: from_chars reads
+  // exactly the form the checks below accept once the text starts with a digit or ".", so
+  // a cell it reads whole is read. Any other goes the whole way below.
+  if (!cell.empty()) {
+    const std::size_t start = cell.front() == '-' ? 1 : 0;
+    if (start < cell.size() && (IsDigit(cell[start]) || cell[start] == '.')) {
+      float value = 0.0f;
+      const char* last = cell.data() + cell.size();
+      const auto [ptr, ec] = std::from_chars(cell.data() + start, last, value, std::chars_format::general);
+      if (ec == std::errc() && ptr == last) return start == 1 ? -value : value;
+    }
+  }
   std::string_view text = TrimBlanks(cell);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {

@@ -121,18 +121,15 @@ void TableReader::Rewind() {
   m_lCells.clear();
 }
 
-std::string_view TableReader::Cell(const TableColumn& column) const {
+void TableReader::FailCell(const TableColumn& column) const {
   if (column.m_isMissing) {
     throw TableError("table '" + m_strTable + "', line " + std::to_string(LineNumber()) +
                      ": no column '" + column.m_strName + "' in the header");
   }
-  if (column.m_iIndex >= m_lCells.size()) {
-    throw TableError("table '" + m_strTable + "', line " + std::to_string(LineNumber()) +
-                     ", column '" + column.m_strName + "': the row has " +
-                     std::to_string(m_lCells.size()) + " cells, the column is cell " +
-                     std::to_string(column.m_iIndex + 1));
-  }
-  return m_lCells[column.m_iIndex];
+  throw TableError("table '" + m_strTable + "', line " + std::to_string(LineNumber()) +
+                   ", column '" + column.m_strName + "': the row has " +
+                   std::to_string(m_lCells.size()) + " cells, the column is cell " +
+                   std::to_string(column.m_iIndex + 1));
 }
 
 void TableReader::Fail(const TableColumn& column, std::string_view message) const {

@@ -82,7 +82,10 @@ class TableReader {
 
   /// Raw cell of the current row; a TableError when the column is missing or the row is
   /// too short for it.
-  std::string_view Cell(const TableColumn& column) const;
+  std::string_view Cell(const TableColumn& column) const {
+    if (column.m_isMissing || column.m_iIndex >= m_lCells.size()) FailCell(column);
+    return m_lCells[column.m_iIndex];
+  }
 
   // Typed cells of the current row (the kinds of CellKinds.h); errors become TableError.
   int32_t Int(const TableColumn& column) const;
@@ -105,6 +108,8 @@ class TableReader {
   template <typename Fn>
   auto ReadCell(const TableColumn& column, Fn&& read) const -> decltype(read(std::string_view()));
   [[noreturn]] void FailMissingColumns() const;
+  /// The error of Cell() for a missing column or a row too short for it.
+  [[noreturn]] void FailCell(const TableColumn& column) const;
 
   std::string m_strTable;
   std::string_view m_strText;
