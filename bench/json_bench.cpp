@@ -1,11 +1,12 @@
-// JSON reading and writing on reply-shaped documents of about 1 KB, 16 KB, 256 KB and 1 MB
-// (citizens and items, as a login reply carries them): our object model
+// JSON reading and writing on reply-shaped documents of about 1 KB, 2.5 KB, 16 KB, 100 KB,
+// 256 KB and 1 MB (citizens and items, as a login reply carries them): our object model
 // (JsonTextParser::Parse), our plain reader alone, RapidJSON's DOM (full-precision numbers),
 // simdjson's DOM and nlohmann::json on the same bytes, in bytes per second, with the ratios
 // of ours to RapidJSON printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <simdjson.h>
@@ -79,15 +80,15 @@ std::string MakeReply(std::size_t target) {
 }
 
 const std::string& Reply(int64_t target) {
-    static std::string docs[4];
-    const int slot = target <= 1024 ? 0 : target <= 16384 ? 1 : target <= 262144 ? 2 : 3;
-    if (docs[slot].empty()) {
-        docs[slot] = MakeReply(static_cast<std::size_t>(target));
-        if (!TolvyJson::JsonTextParser::Parse(docs[slot])) {
+    static std::map<int64_t, std::string> docs;
+    std::string& doc = docs[target];
+    if (doc.empty()) {
+        doc = MakeReply(static_cast<std::size_t>(target));
+        if (!TolvyJson::JsonTextParser::Parse(doc)) {
             throw std::runtime_error("benchmark document is not readable");
         }
     }
-    return docs[slot];
+    return doc;
 }
 
 void BM_TolvyParse(benchmark::State& state) {
@@ -163,7 +164,10 @@ void BM_NlohmannWrite(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (const int64_t size : {int64_t{1} << 10, int64_t{16} << 10, int64_t{256} << 10, int64_t{1} << 20}) {
+    // 2.5 KB and 100 KB besides: the sizes of a short reply and of a login reply of a
+    // middling shelter.
+    for (const int64_t size : {int64_t{1} << 10, int64_t{2560}, int64_t{16} << 10, int64_t{100} << 10,
+                               int64_t{256} << 10, int64_t{1} << 20}) {
         b->Arg(size);
     }
 }

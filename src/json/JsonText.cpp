@@ -4,6 +4,8 @@
 //   PlainReaderAccess - the reader's way to append checked members
 //   Reader            - one pass over the text, recursive descent with a depth cap
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -154,7 +156,7 @@ private:
         SkipBlanks();
         if (m_p != m_pEnd && *m_p == '}') {
             ++m_p;
-            out = PlainValue(std::move(map));
+            out.Raw().emplace<PlainMapPtr>(std::move(map));
             return true;
         }
         std::vector<PlainMap::Entry>& entries = detail::PlainReaderAccess::Entries(*map);
@@ -213,7 +215,7 @@ private:
             if (*m_p == '}') {
                 ++m_p;
                 KeepSizeHint(m_lObjectHints, depth, entries.size());
-                out = PlainValue(std::move(map));
+                out.Raw().emplace<PlainMapPtr>(std::move(map));
                 return true;
             }
             return false;
@@ -229,7 +231,7 @@ private:
         SkipBlanks();
         if (m_p != m_pEnd && *m_p == ']') {
             ++m_p;
-            out = PlainValue(std::move(list));
+            out.Raw().emplace<PlainListPtr>(std::move(list));
             return true;
         }
         std::vector<PlainValue>& items = detail::PlainReaderAccess::Items(*list);
@@ -250,7 +252,7 @@ private:
             if (*m_p == ']') {
                 ++m_p;
                 KeepSizeHint(m_lArrayHints, depth, items.size());
-                out = PlainValue(std::move(list));
+                out.Raw().emplace<PlainListPtr>(std::move(list));
                 return true;
             }
             return false;
@@ -261,9 +263,7 @@ private:
         ++m_p;  // opening quote
         const unsigned char* run = m_p;
         for (;;) {
-            while (m_p != m_pEnd && !kStringStops[*m_p]) {
-                ++m_p;
-            }
+            SkipPlainStringBytes();
             if (m_p == m_pEnd) {
                 return false;
             }
@@ -293,6 +293,32 @@ private:
             } else {
                 m_p += len;
             }
+        }
+    }
+
+    /// Moves m_p to the first byte a string scan must stop at (or the end): eight bytes a
+    /// step while eight are left, then one by one.
+    void SkipPlainStringBytes() {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHigh = 0x8080808080808080ull;
+        while (std::endian::native == std::endian::little && m_pEnd - m_p >= 8) {
+            uint64_t v = 0;
+            std::memcpy(&v, m_p, 8);
+            // The high bit of a byte is set for a byte below 0x20, a quote, a backslash or a
+            // byte of 0x80 and up. A borrow can mark bytes after the first marked one, never
+            // before it, so the lowest mark is exact.
+            const uint64_t quote = v ^ (kOnes * '"');
+            const uint64_t slash = v ^ (kOnes * '\\');
+            const uint64_t stops = ((v - kOnes * 0x20) | (quote - kOnes) | (slash - kOnes)) & ~v & kHigh;
+            const uint64_t marks = stops | (v & kHigh);
+            if (marks != 0) {
+                m_p += static_cast<unsigned>(std::countr_zero(marks)) / 8;
+                return;
+            }
+            m_p += 8;
+        }
+        while (m_p != m_pEnd && !kStringStops[*m_p]) {
+            ++m_p;
         }
     }
 
@@ -389,10 +415,14 @@ private:
             return false;
         }
         const unsigned char* digits = m_p;
+        // The digits are summed as they are scanned; the sum is the value while there are at
+        // most 18 of them (it wraps harmlessly beyond, where the careful loop below decides).
+        uint64_t quick = 0;
         if (*m_p == '0') {
             ++m_p;
         } else if (*m_p >= '1' && *m_p <= '9') {
             while (m_p != m_pEnd && IsDigit(*m_p)) {
+                quick = quick * 10 + static_cast<uint64_t>(*m_p - '0');
                 ++m_p;
             }
         } else {
@@ -435,6 +465,10 @@ private:
         }
         if (hasExponent) {
             out.Raw().emplace<int64_t>(0);  // not a valid 64-bit integer text
+            return true;
+        }
+        if (digitsEnd - digits <= 18) {
+            out.Raw().emplace<int64_t>(negative ? -static_cast<int64_t>(quick) : static_cast<int64_t>(quick));
             return true;
         }
         // Accumulate as a magnitude; the negative range reaches one further.

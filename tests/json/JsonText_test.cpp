@@ -110,6 +110,12 @@ TEST(JsonReader, NumbersFollowTheDotRule) {
         {"42", PlainKind::Int64, 0, 42},
         {"9223372036854775807", PlainKind::Int64, 0, std::numeric_limits<int64_t>::max()},
         {"-9223372036854775808", PlainKind::Int64, 0, std::numeric_limits<int64_t>::min()},
+        // Either side of 18 digits (the most a sum of digits cannot overflow).
+        {"999999999999999999", PlainKind::Int64, 0, 999999999999999999},
+        {"-999999999999999999", PlainKind::Int64, 0, -999999999999999999},
+        {"1000000000000000000", PlainKind::Int64, 0, 1000000000000000000},
+        {"-1000000000000000001", PlainKind::Int64, 0, -1000000000000000001},
+        {"18446744073709551617", PlainKind::Int64, 0, 0},
         // Not a valid 64-bit integer text: the value is 0.
         {"9223372036854775808", PlainKind::Int64, 0, 0},
         {"-9223372036854775809", PlainKind::Int64, 0, 0},
@@ -160,6 +166,44 @@ TEST(JsonReader, BrokenTextInStringsBecomesReplacementCharacters) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Reread(c.m_strIn), c.m_strOut) << c.m_strIn;
+    }
+}
+
+// A string is scanned eight bytes a step where eight are left: each kind of byte that
+// stops the scan, at every place of strings short and long, near the end of the text and
+// far from it, reads as it does alone.
+TEST(JsonReader, StringsReadTheSameWhereverTheirSpecialBytesFall) {
+    struct Special {
+        std::string_view m_strIn;   // the byte(s) in the JSON text
+        std::string_view m_strOut;  // in the string read; "<unreadable>" for an unreadable text
+    };
+    const Special specials[] = {
+        {"\\n", "\n"},       {"\\\"", "\""},   {"\\u00e9", "\xC3\xA9"}, {"\xC3\xA9", "\xC3\xA9"},
+        {"\xFF", "\xEF\xBF\xBD"}, {"\x01", "<unreadable>"}, {"\x1F", "<unreadable>"}, {"\x7F", "\x7F"},
+        {" ", " "},             {"!", "!"},           {"#", "#"},           {"[", "["},
+        {"]", "]"}};
+    for (const Special& special : specials) {
+        for (std::size_t length = 0; length <= 20; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                const std::string before(at, 'a');
+                const std::string after(length - at, 'b');
+                for (const std::string_view tail : {std::string_view(""), std::string_view("             ")}) {
+                    const std::string text = "[\"" + before + std::string(special.m_strIn) + after + "\"]" + std::string(tail);
+                    const auto v = ReadPlainJson(text);
+                    if (special.m_strOut == "<unreadable>") {
+                        EXPECT_FALSE(v.has_value()) << text;
+                        continue;
+                    }
+                    ASSERT_TRUE(v.has_value()) << text;
+                    ASSERT_TRUE(v->IsList()) << text;
+                    EXPECT_EQ(Or((*v->GetList())[0].GetString()), before + std::string(special.m_strOut) + after) << text;
+                }
+            }
+        }
+    }
+    // A string that ends with the text, unclosed, is unreadable at every length.
+    for (std::size_t length = 0; length <= 20; ++length) {
+        EXPECT_FALSE(ReadPlainJson("\"" + std::string(length, 'a')).has_value()) << length;
     }
 }
 
