@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -100,7 +101,21 @@ class Component : public Object {
   // The object's active-in-hierarchy flag, kept here by the world whenever the object's
   // changes, so that the update passes need not reach the object.
   bool m_isObjectActive = true;
+  // Set when the component's class does not override that callback, so that the frame
+  // passes skip the call of Component's own empty one (AddComponent sets them).
+  bool m_isPlainFixedUpdate = false;
+  bool m_isPlainUpdate = false;
+  bool m_isPlainLateUpdate = false;
   std::size_t m_iRegistryIndex = 0;  // slot in the engine's update list
 };
+
+namespace detail {
+/// True when the callback named by `member` in T (&T::Update, say) is Component's own: no
+/// class between Component and T declares one of that name.
+template <class Member>
+constexpr bool IsComponentsOwn() {
+  return std::is_same_v<Member, void (Component::*)()>;
+}
+}  // namespace detail
 
 }  // namespace engine

@@ -30,15 +30,19 @@ namespace detail {
 namespace {
 /// Runs `call` (guarded, as `kind`) on every eligible component of the update list in
 /// creation order, first running Start of those not yet started. Components added
-/// meanwhile join from the next pass.
+/// meanwhile join from the next pass. `skip` is the pass's bit of World::skips: a
+/// component that has it is passed over without being reached.
 template <class F>
-void RunUpdatePass(const std::vector<Component*>& components, CallbackKind kind, F call) {
-  const std::size_t count = components.size();
+void RunUpdatePass(World& world, CallbackKind kind, std::uint8_t skip, F call) {
+  const std::size_t count = world.components.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components[i];
+    if ((world.skips[i] & skip) != 0) continue;
+    Component* c = world.components[i];
     if (!World::Eligible(c)) continue;
-    World::Get().EnsureStarted(*c);
-    if (!World::Eligible(c)) continue;
+    if (!World::IsStarted(*c)) {
+      world.EnsureStarted(*c);
+      if (!World::Eligible(c)) continue;
+    }
     CallGuarded(c, kind, [c, &call] { call(*c); });
   }
 }
@@ -72,7 +76,7 @@ void World::Tick(float dt) {
     while (time.accumulator >= fixedDelta) {
       time.inFixed = true;
       time.fixedTime += fixedDelta;
-      RunUpdatePass(components, CallbackKind::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
+      RunUpdatePass(*this, CallbackKind::FixedUpdate, kSkipFixedUpdate, [](Component& c) { c.FixedUpdate(); });
       RunHooks(FramePhase::FixedStep);
       time.accumulator -= fixedDelta;
       time.inFixed = false;
@@ -82,7 +86,7 @@ void World::Tick(float dt) {
   }
 
   // 5. Start and Update
-  RunUpdatePass(components, CallbackKind::Update, [](Component& c) { c.Update(); });
+  RunUpdatePass(*this, CallbackKind::Update, kSkipUpdate, [](Component& c) { c.Update(); });
 
   // 6. step functions, 7. tweens
   RunCoroutinePass();
@@ -92,6 +96,7 @@ void World::Tick(float dt) {
   {
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if ((skips[i] & kSkipLateUpdate) != 0) continue;
       Component* c = components[i];
       if (!Eligible(c) || !c->m_isStarted) continue;
       CallGuarded(c, CallbackKind::LateUpdate, [c] { c->LateUpdate(); });
@@ -210,6 +215,7 @@ void World::ResetState() {
   objects.clear();
   roots.clear();
   components.clear();
+  skips.clear();
   graveyard.clear();
   pendingAwake.clear();
   destroyQueue.clear();

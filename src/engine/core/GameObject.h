@@ -93,6 +93,16 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>, "T must derive from engine::Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    // The frame skips the callbacks T leaves to Component (empty ones). A callback that T
+    // declares out of sight here (private, overloaded) makes the test fail, so it is called.
+    Component& base = ref;
+    if constexpr (requires { &T::FixedUpdate; }) {
+      base.m_isPlainFixedUpdate = detail::IsComponentsOwn<decltype(&T::FixedUpdate)>();
+    }
+    if constexpr (requires { &T::Update; }) base.m_isPlainUpdate = detail::IsComponentsOwn<decltype(&T::Update)>();
+    if constexpr (requires { &T::LateUpdate; }) {
+      base.m_isPlainLateUpdate = detail::IsComponentsOwn<decltype(&T::LateUpdate)>();
+    }
     Attach(std::move(component));
     return ref;
   }

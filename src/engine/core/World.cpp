@@ -37,6 +37,8 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
   c.m_isObjectActive = object.m_isActiveInHierarchy;
   object.m_lComponents.push_back(std::move(component));
   c.m_iRegistryIndex = components.size();
+  // The skips first: a list of skips one longer than the update list is harmless.
+  skips.push_back(c.m_isPlainLateUpdate ? kSkipLateUpdate : 0);
   components.push_back(&c);
   if (!object.m_isActiveInHierarchy) return;  // Awake waits for the first activation
   if (m_iHoldDepth > 0) {
@@ -59,6 +61,10 @@ void World::AwakeAndEnable(Component& c) {
 void World::EnsureStarted(Component& c) {
   if (c.m_isStarted) return;
   c.m_isStarted = true;
+  if (c.m_iRegistryIndex < components.size() && components[c.m_iRegistryIndex] == &c) {
+    skips[c.m_iRegistryIndex] |= static_cast<std::uint8_t>((c.m_isPlainFixedUpdate ? kSkipFixedUpdate : 0) |
+                                                           (c.m_isPlainUpdate ? kSkipUpdate : 0));
+  }
   Component* p = &c;
   CallGuarded(p, CallbackKind::Start, [p] { p->Start(); });
 }
@@ -366,12 +372,15 @@ void World::ReleaseDead() {
   graveyard.clear();
   if (hasRegistryHoles) {
     std::size_t out = 0;
-    for (Component* c : components) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      Component* c = components[i];
       if (c == nullptr) continue;
       c->m_iRegistryIndex = out;
+      skips[out] = skips[i];
       components[out++] = c;
     }
     components.resize(out);
+    skips.resize(out);
     hasRegistryHoles = false;
   }
   if (hasDeadObjects) {

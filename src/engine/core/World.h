@@ -113,6 +113,7 @@ class World {
     return c != nullptr && c->m_isAwoken && c->m_isEnabled && !c->m_isTornDown && c->m_isObjectActive;
   }
   void EnsureStarted(Component& c);
+  static bool IsStarted(const Component& c) { return c.m_isStarted; }
 
   // --- step functions (Scheduler.cpp) ----------------------------------------------
   CoroutineHandle StartCoroutine(Component& owner, Coroutine coroutine);
@@ -140,6 +141,14 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects;  // all, in creation order
   std::vector<GameObject*> roots;
   std::vector<Component*> components;  // update list in creation order; null = removed
+  // Beside each entry of the update list, the passes that surely pass it over (kSkip*): a
+  // started component whose class leaves FixedUpdate or Update to Component, and one that
+  // leaves LateUpdate to it. These never change back, and the passes read them without
+  // reaching the component.
+  std::vector<std::uint8_t> skips;
+  static constexpr std::uint8_t kSkipFixedUpdate = 1;
+  static constexpr std::uint8_t kSkipUpdate = 2;
+  static constexpr std::uint8_t kSkipLateUpdate = 4;
   std::vector<std::unique_ptr<Component>> graveyard;
   std::vector<Ref<Component>> pendingAwake;
   std::vector<DestroyRequest> destroyQueue;

@@ -237,5 +237,63 @@ TEST_F(CoreTest, HooksRunByOrderAndCanRemoveThemselves) {
   EXPECT_TRUE(seen.empty());
 }
 
+// Classes that leave callbacks to Component (the empty ones) are not called for them, and
+// the rest is as before: Start runs in the first pass that reaches the component, in
+// creation order among the others; a callback a class inherits from a base between it and
+// Component, declares privately or overloads is called.
+class StartOnly : public engine::Component {
+ public:
+  void Start() override { Journal().push_back("S.Start"); }
+};
+class UpdateBase : public engine::Component {
+ public:
+  void Update() override { Journal().push_back("I.Update"); }
+};
+class InheritsUpdate : public UpdateBase {};
+class PrivateCallbacks : public engine::Component {
+  void FixedUpdate() override { Journal().push_back("P.FixedUpdate"); }
+  void LateUpdate() override { Journal().push_back("P.LateUpdate"); }
+};
+class OverloadedUpdate : public engine::Component {
+ public:
+  void Update() override { Journal().push_back("O.Update"); }
+  void Update(int times) {
+    for (int i = 0; i < times; ++i) Update();
+  }
+};
+
+TEST_F(CoreTest, CallbacksAClassLeavesToComponentAreNotCalledAndStartKeepsItsPlace) {
+  Time::SetFixedDeltaTime(kDt);  // exactly one fixed step per frame
+  GameObject& s = GameObject::Create("S");
+  s.AddComponent<StartOnly>();
+  GameObject::Create("I").AddComponent<InheritsUpdate>();
+  GameObject& p = GameObject::Create("P");
+  p.AddComponent<PrivateCallbacks>();
+  GameObject::Create("O").AddComponent<OverloadedUpdate>();
+  GameObject::Create("R").AddComponent<Recorder>("R");
+  Take();
+  Tick();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"S.Start", "P.FixedUpdate", "R.Start", "R.FixedUpdate", "I.Update",
+                                              "O.Update", "R.Update", "P.LateUpdate", "R.LateUpdate"}));
+  // With the first one gone (the update list closes up) and the third deactivated and
+  // active again, they go on as before.
+  engine::Destroy(s);
+  p.SetActive(false);
+  Tick();
+  p.SetActive(true);
+  Take();
+  Tick();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"P.FixedUpdate", "R.FixedUpdate", "I.Update", "O.Update", "R.Update",
+                                              "P.LateUpdate", "R.LateUpdate"}));
+
+  // Without a fixed step in the frame, Start of a new component runs in the update pass, in
+  // its place (the last).
+  Time::SetFixedDeltaTime(1.0f);
+  GameObject::Create("S2").AddComponent<StartOnly>();
+  Tick();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"I.Update", "O.Update", "R.Update", "S.Start", "P.LateUpdate",
+                                              "R.LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace coretest
