@@ -113,19 +113,28 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
   return v != nullptr ? *v : std::string(defaultValue);
 }
 
-void Settings::SetInt(std::string_view key, int value) {
-  m_dValues.insert_or_assign(std::string(key), Value{value});
+void Settings::SetInt(std::string_view key, int value) { Set(key, Value{value}); }
+
+void Settings::SetFloat(std::string_view key, float value) { Set(key, Value{value}); }
+
+void Settings::SetString(std::string_view key, std::string_view value) { Set(key, Value{std::string(value)}); }
+
+void Settings::Set(std::string_view key, Value value) {
+  // A value the store already holds, with the file up to date, changes nothing on disk:
+  // each write is flushed to the device, which can take a long time.
+  const auto it = m_dValues.find(key);
+  if (it != m_dValues.end() && !m_isDirty && SameValue(it->second, value)) return;
+  m_dValues.insert_or_assign(std::string(key), std::move(value));
   Changed();
 }
 
-void Settings::SetFloat(std::string_view key, float value) {
-  m_dValues.insert_or_assign(std::string(key), Value{value});
-  Changed();
-}
-
-void Settings::SetString(std::string_view key, std::string_view value) {
-  m_dValues.insert_or_assign(std::string(key), Value{std::string(value)});
-  Changed();
+bool Settings::SameValue(const Value& a, const Value& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* f = std::get_if<float>(&a)) {
+    // The file keeps a float's bits: 0 and -0, or two NaNs, are told apart as there.
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  }
+  return a == b;
 }
 
 bool Settings::HasKey(std::string_view key) const { return m_dValues.find(key) != m_dValues.end(); }

@@ -1,7 +1,8 @@
 #pragma once
 // Stored settings: a typed key-value store kept in one file of a data folder.
 //
-// Every change is written through at once, atomically: the whole store goes to
+// Every change is written through at once, atomically (setting a key to the value it holds
+// already, with the file up to date, is no change and writes nothing): the whole store goes to
 // "<file>.tmp", which is flushed to disk (fsync) and renamed over the file, so a crash
 // leaves either the old or the new file, never a mix.
 //
@@ -89,6 +90,10 @@ class Settings {
   static bool Parse(std::string_view text, Map& out);
 
  private:
+  /// Stores `value` under `key`, written through unless the store holds it already.
+  void Set(std::string_view key, Value value);
+  /// Same type and same stored form (a float's bits).
+  static bool SameValue(const Value& a, const Value& b);
   void Load();
   void Changed();
   bool Write();

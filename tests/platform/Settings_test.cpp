@@ -171,6 +171,39 @@ TEST_F(SettingsTest, AFailedWriteIsToldOnceAndTriedAgainAtTheNextChange) {
   Settings::Reset();
 }
 
+// Setting a key to the value it holds writes nothing (the file, removed behind the store's
+// back, stays away); a new value, another type or another float's bits are changes.
+TEST_F(SettingsTest, SettingTheValueAKeyHoldsWritesNothing) {
+  Settings settings(folder);
+  settings.SetString("NickName", "Rin");
+  settings.SetInt("Provision", 1);
+  settings.SetFloat("volume", 0.0f);
+  struct Case {
+    const char* what;
+    void (*set)(Settings&);
+    bool writes;
+  };
+  const Case cases[] = {
+      {"same text", [](Settings& s) { s.SetString("NickName", "Rin"); }, false},
+      {"same int", [](Settings& s) { s.SetInt("Provision", 1); }, false},
+      {"same float", [](Settings& s) { s.SetFloat("volume", 0.0f); }, false},
+      {"other text", [](Settings& s) { s.SetString("NickName", "Ren"); }, true},
+      {"other int", [](Settings& s) { s.SetInt("Provision", 0); }, true},
+      {"other float bits", [](Settings& s) { s.SetFloat("volume", -0.0f); }, true},
+      {"other type", [](Settings& s) { s.SetString("Provision", "0"); }, true},
+      {"new key", [](Settings& s) { s.SetInt("push", 1); }, true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(file);
+    c.set(settings);
+    EXPECT_EQ(std::filesystem::exists(file), c.writes) << c.what;
+  }
+  Settings reloaded(folder);
+  EXPECT_EQ(reloaded.GetString("NickName"), "Ren");
+  EXPECT_EQ(reloaded.GetString("Provision"), "0");
+  EXPECT_EQ(reloaded.GetInt("push"), 1);
+}
+
 TEST_F(SettingsTest, AnOversizedOrNonRegularFileLoadsAsDamaged) {
   Settings seed(folder);
   seed.SetInt("Provision", 1);
