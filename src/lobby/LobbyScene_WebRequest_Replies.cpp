@@ -14,6 +14,7 @@
 #include "frame/LanguageManager.h"
 #include "json/JsonRead.h"
 #include "frame/SoundManager.h"
+#include "lobby/LobbyFirstCureShow.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_CharacterUnit.h"
@@ -156,7 +157,7 @@ void LobbyScene_WebRequest::RoomSlotEntryComplete(bool isSelectSlot) {
         const std::string name = lobby->m_pSelectCharacter->m_pData ? lobby->m_pSelectCharacter->m_pData->m_strName : "";
         lobby->OpenOkPanel(LanguageManager::GetInst().GetText("MUTATION_SLOT_ENTRY", name), UI_Ok::State::Normal);
       } else {
-        SetSetting("FirstMutationCure", 1);
+        PlayFirstCureShow(*lobby, unit, isSelectSlot);
       }
     }
   }

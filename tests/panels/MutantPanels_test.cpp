@@ -22,12 +22,15 @@
 #include "lobby/LobbyHooks.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Alarm.h"
+#include "lobby/LobbyScene_CharacterUnit.h"
 #include "lobby/LobbyScene_Room.h"
 #include "panels/PanelFixture.h"
 #include "panels/mutants/LobbyScene_MutationListContent.h"
 #include "panels/mutants/LobbyScene_MutationListPanel.h"
 #include "panels/rooms/LobbyScene_RoomPanel.h"
 #include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "engine/core/Camera.h"
 
 namespace {
 
@@ -546,6 +549,7 @@ TolvyJson::JsonObjectCollectionPtr EntryReply(int srl, int floorId, int slot) {
 }
 
 TEST_F(MutantPanelTest, AMutantMovedInReopensTheWaitingListWhileOthersWait) {
+  platform::Settings::Get().SetInt("FirstMutationCure", 1);  // the first cure's camera show is over
   CureFloor(3);
   auto ann = Wait(1, "Ann", 1);
   Wait(2, "Bob", 2);
@@ -571,6 +575,50 @@ TEST_F(MutantPanelTest, AMutantMovedInReopensTheWaitingListWhileOthersWait) {
     if (Shown(kOk)) Tap(kOk + "/OkBtn");
   }
   // Both took the first free slots in order.
+  EXPECT_EQ(CureFloor()->m_dWorkSlotList.at(2), ann);
+}
+
+TEST_F(MutantPanelTest, TheFirstMutantIntoACureRoomGetsTheCameraShowAndLaterOnesTheNotice) {
+  CureFloor(2);
+  auto ann = Wait(1, "Ann", 1);
+  auto bob = Wait(2, "Bob", 2);
+  LobbyScene_Controller& lobby = Start();
+  engine::GameObject& camera = *lobby.m_pCamera;
+  const engine::Vector3 home = camera.GetTransform().GetPosition();
+  const float homeSize = camera.GetComponent<engine::Camera>()->GetOrthographicSize();
+  auto enter = [&](const std::string& slotRow) {
+    OpenCureRoom(lobby);
+    Tap(kSlotGrid + "/" + slotRow);
+    Tap(kListGrid + "/Row0");
+    ASSERT_EQ(LastCall(), "RoomSlotEntry 1");
+    RoomManager::GetInst().ParseFloorSlotEntry(
+        *EntryReply(lobby.m_pSelectCharacter->m_iId, CureFloor()->m_iId, lobby.m_pSelectSlot->m_iSlot));
+    lobby.m_pLobbyWebRequest->RoomSlotEntryComplete(true);
+    Tick();
+  };
+  enter("Row0");  // Bob, the highest level
+  EXPECT_EQ(platform::Settings::Get().GetInt("FirstMutationCure", 0), 1);
+  EXPECT_FALSE(Shown(kRoom));
+  EXPECT_FALSE(Shown("UI Root/BasicPanel"));
+  EXPECT_TRUE(lobby.m_isRoomScrollLock);
+  // Halfway through the hold the camera looks at the new mutant from close by.
+  Tick(64);
+  const engine::Vector3 unit = lobby.GetCharacterUnitByCharOwn(bob)->GetTransform().GetPosition();
+  EXPECT_FLOAT_EQ(camera.GetTransform().GetPosition().x, unit.x);
+  EXPECT_FLOAT_EQ(camera.GetTransform().GetPosition().y, unit.y);
+  EXPECT_FLOAT_EQ(camera.GetComponent<engine::Camera>()->GetOrthographicSize(), 3.0f);
+  // After 2.5 s it is back exactly, with the HUD and scrolling.
+  Tick(64 + 32);
+  EXPECT_EQ(camera.GetTransform().GetPosition().x, home.x);
+  EXPECT_EQ(camera.GetTransform().GetPosition().y, home.y);
+  EXPECT_EQ(camera.GetComponent<engine::Camera>()->GetOrthographicSize(), homeSize);
+  EXPECT_TRUE(Shown("UI Root/BasicPanel"));
+  EXPECT_FALSE(lobby.m_isRoomScrollLock);
+
+  enter("Row1");
+  ASSERT_TRUE(Shown(kOk));
+  EXPECT_EQ(Label(kOk + "/Label"), LanguageManager::GetInst().GetText("MUTATION_SLOT_ENTRY", "Ann"));
+  EXPECT_TRUE(Shown(kRoom));
   EXPECT_EQ(CureFloor()->m_dWorkSlotList.at(2), ann);
 }
 
