@@ -2,13 +2,14 @@
 //
 //   shelter-standin [--port N] [--files DIR] [--config FILE] [--bind ADDR] [--sandbox]
 //                   [--client-ver N] [--min-client-ver N] [--table-ver N] [--min-table-ver N]
-//                   [--script FILE]
+//                   [--script FILE] [--new-tutorial]
 //
 // --script queues the replies of FILE per api path (format in standin-server/StandinScript.h
 // and the README); with --sandbox the sandbox answers its own paths first.
 // --port 0 picks a free port; the bound address is printed on stdout. --sandbox answers the
 // login road from a small player state (Sandbox.h); the version options set what its
-// "getClientSync" announces (default 51 and 106). The AES key and vector
+// "getClientSync" announces (default 51 and 106); --new-tutorial has its new players start
+// before the first-play tutorial, so the client offers it. The AES key and vector
 // come from the configuration file ("aes_key", "aes_iv"), overridden by SHELTER_AES_KEY and
 // SHELTER_AES_IV. Runs until SIGINT or SIGTERM.
 
@@ -27,6 +28,7 @@
 #include "platform/ContentDir.h"
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxAccount.h"
+#include "standin-server/SandboxTutorial.h"
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxLobby.h"
 #include "standin-server/StandinScript.h"
@@ -41,6 +43,8 @@ struct Arguments {
   std::string bindAddress = "127.0.0.1";
   std::string scriptPath;
   bool sandbox = false;
+  /// New players of the sandbox have not played the tutorial yet (the client offers it).
+  bool newTutorial = false;
   standin::SandboxVersions versions;
 };
 
@@ -48,7 +52,7 @@ int Usage(std::string_view problem) {
   std::cerr << "shelter-standin: " << problem << "\n"
             << "usage: shelter-standin [--port N] [--files DIR] [--config FILE] [--bind ADDR] [--sandbox]\n"
             << "                       [--client-ver N] [--min-client-ver N] [--table-ver N] [--min-table-ver N]\n"
-            << "                       [--script FILE]\n";
+            << "                       [--script FILE] [--new-tutorial]\n";
   return 2;
 }
 
@@ -99,6 +103,8 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
       (arg == "--files" ? out.filesDir : arg == "--config" ? out.configPath : out.bindAddress) = *v;
     } else if (arg == "--sandbox") {
       out.sandbox = true;
+    } else if (arg == "--new-tutorial") {
+      out.newTutorial = true;
     } else if (arg == "--client-ver" || arg == "--min-client-ver" || arg == "--table-ver" ||
                arg == "--min-table-ver") {
       const std::string* v = value();
@@ -161,12 +167,15 @@ int main(int argc, char** argv) {
     standin::SandboxLobby sandboxLobby;
     standin::SandboxExplore explore(sandbox);
     standin::SandboxAccount account(sandbox);
+    standin::SandboxTutorial tutorial(sandbox);
+    if (args.newTutorial) sandbox.SetNewPlayerTutorialProcType(0);
     standin::StandinServer server(options);
     if (args.sandbox) {
       sandbox.Install(server);
       sandboxLobby.Install(server, sandbox);
       explore.Install(server);
       account.Install(server);
+      tutorial.Install(server);
     }
     if (!args.scriptPath.empty()) {
       std::ifstream file(args.scriptPath, std::ios::binary);

@@ -101,11 +101,12 @@ def tf(flag):
 
 # --- 2. world -------------------------------------------------------------------
 
-# Map chain: 100 (first map, open in the tutorial sandbox) -> 1 -> 2 -> 3 -> 4.
+# Map chain: 100 (first map) -> 1 -> 2 -> 3 -> 4. Maps 100 and 1 are open in the tutorial
+# sandbox, whose map selection opens on map 1.
 MAPS = [
     # id, next, theme, level, stages, unlock conditions, gold, default, boss rate, boss, boss gacha
     (100, 1, 1, 1, [1, 2], [], 0, 1, 0, 0, 0),
-    (1, 2, 1, 2, [2, 3], [1], 500, 0, 0, 0, 0),
+    (1, 2, 1, 2, [2, 3], [1], 500, 1, 0, 0, 0),
     (2, 3, 1, 3, [3, 4], [2], 1500, 0, 100, 5, 25),
     (3, 4, 2, 5, [5, 6], [3, 4], 3000, 0, 0, 0, 0),
     (4, 0, 2, 7, [7, 8], [5], 6000, 0, 100, 5, 25),
@@ -167,6 +168,10 @@ def world_tables():
             "rescueExp": 10 * tier, "boxExp": 5 * tier, "buffBoxOpenTime": "1.5",
             "itemBoxOpenTime": "2.0", "rescueTime": "3.0", "revivalRuby": 5 * tier,
         })
+    # The tutorial's run stays on map 100's first stage: beside its boxes it always holds a
+    # survivor and a mutant, so three of them can be reached and a mutant comes home.
+    stage_rows[0]["citizenCountRate"] = [[1, 100]]
+    stage_rows[0]["mutationCountRate"] = [[1, 100]]
     table("map_stages", list(stage_rows[0].keys()), stage_rows)
 
     table("map_unlock_conditions", ["id", "type", "refId", "ref"],

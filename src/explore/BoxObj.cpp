@@ -154,7 +154,7 @@ void BoxObj::OpenBox() {
     }
   }
   if (TutorialGate::IsEnable()) {
-    if (TutorialGate::GetNowStep() == kTutorialBoxStep) TutorialGate::NextStep();
+    TutorialGate::IncreaseNowStep(kTutorialBoxStep);
     DeleteCursor();
   }
   if (character != nullptr) {

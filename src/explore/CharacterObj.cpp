@@ -182,7 +182,7 @@ void CharacterObj::RescueMutation() {
   }
   StopRescueSound();
   if (TutorialGate::IsEnable()) {
-    if (TutorialGate::GetNowStep() == kTutorialRescueStep) TutorialGate::NextStep();
+    TutorialGate::IncreaseNowStep(kTutorialRescueStep);
     DeleteCursor();
   }
   if (engine::GameObject* collider = GetGameObject().FindChild("Collider")) {

@@ -27,6 +27,9 @@ namespace {
 
 using engine::GameObject;
 
+/// The tutorial panel lies above the stage's panels and the common popups (depth 1000).
+constexpr int kTutorialPanelDepth = 2000;
+
 GameObject& Node(GameObject& parent, const char* name, engine::Vector3 position = {}) {
   GameObject& object = GameObject::Create(name, &parent);
   object.GetTransform().SetLocalPosition(position);
@@ -92,7 +95,13 @@ void BuildUi(GameObject& uiRoot, PlayScene_Controller& scene) {
   scene.m_pMissionList = missions;
 
   BuildStageResultScreens(uiRoot, hud, scene);
+  // The tutorial's pages open under this panel, above every other panel and popup; its skip
+  // button ends the tutorial.
   GameObject& tutorial = Node(uiRoot, "TutorialPanel");
+  tutorial.AddComponent<engine::ui::Panel>().SetDepth(kTutorialPanelDepth);
+  ButtonAt(tutorial, "TutorialSkipBtn", {400.0f, 850.0f, 0.0f}, 10).AddOnClick([self] {
+    if (PlayScene_Controller* s = self.Get()) s->TutorialSkip();
+  });
   tutorial.SetActive(false);
   scene.m_pTutorialPanel = tutorial;
 

@@ -71,6 +71,9 @@ std::string Multiplier(float value) {
 constexpr int kMarketStatePlayScene = 1;
 /// Draw order of the result table's rows (above the result screen's own widgets).
 constexpr int kRowDepth = 32;
+/// The tutorial's steps at the result: boxes and survivors count, and the death pages.
+constexpr int kTutorialEventStep = 1225;
+constexpr int kTutorialDeathStep = 1250;
 
 std::string Replace(std::string text, std::string_view what, const std::string& with) {
   const std::size_t at = text.find(what);
@@ -95,7 +98,23 @@ void PlayScene_Controller::ShowResultUI() {
   if (result == nullptr) return;
   Character* c = m_pChar;
   const bool dead = IsDead(*this);
-  if (TutorialGate::IsEnable()) TutorialGate::NextStep();
+  if (TutorialGate::IsEnable()) {
+    if (dead) {
+      // A death while boxes and survivors count leads to the death pages first.
+      if (TutorialGate::GetNowStep() == kTutorialEventStep) TutorialGate::SetNextStep(kTutorialDeathStep);
+      TutorialGate::NextStep();
+    } else if (TutorialGate::GetNowStep() == kTutorialEventStep) {
+      if (!TutorialGate::CheckCondition()) {
+        // Too few boxes opened and survivors rescued: back to the run, no result screen.
+        OpenOkPanel(Text("TUTORIAL_CONDISION_ERROR_12"), UI_Ok::State::Normal);
+        ResumeGame();
+        if (c != nullptr) c->SetMoveLock(false);
+        ShowStick(*this, true);
+        return;
+      }
+      TutorialGate::NextStep();
+    }
+  }
   ShowStick(*this, false);
   result->SetActive(true);
   panelui::SetText(*result, "Time", Text("EXPLORE_TIME") + " : " + SubUtill::GetStringTimeBySecond(m_fGameTimer));
@@ -193,6 +212,7 @@ void PlayScene_Controller::ResultOk() {
     if (TutorialGate::IsEnable()) {
       if (result != nullptr) result->SetActive(false);
       if (m_pChar != nullptr) m_pChar->StartRevival(std::floor(m_pChar->GetMaxHp()), std::floor(m_pChar->GetMaxRp()));
+      TutorialGate::UnlockAllUIBtn();
       return;
     }
     if (m_isAdRevival) {

@@ -253,4 +253,5 @@ void PlayScene_WebRequest::MarketBuyFail(int failType) {
 
 void PlayScene_WebRequest::ClearTutorialFail(int failType) {
   OpenError(m_pPlayScene, "user/updateTutorialProcType", std::to_string(failType));
+  TutorialGate::ClearTutorialFailed();
 }

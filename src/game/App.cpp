@@ -26,13 +26,13 @@
 #include "frame/SceneTransManager.h"
 #include "frame/SoundManager.h"
 #include "frame/SubUtill.h"
-#include "frame/TutorialGate.h"
 #include "lobby/LobbyHooks.h"
 #include "game/ApiRoutes.h"
 #include "game/GlobalSync.h"
 #include "game/LobbySceneBuilder.h"
 #include "game/LoginSceneBuilder.h"
 #include "game/ModelHooks.h"
+#include "game/TutorialHooks.h"
 #include "game/OkCancelActions.h"
 #include "game/PanelRoutes.h"
 #include "game/SceneRegistry.h"
@@ -178,6 +178,7 @@ void App::SetUp(const platform::Config& config) {
   InstallModelHooks();
   InstallGamesService(config);
   InstallLobbyHooks([trace](const std::string& line) { trace->Line(line); });
+  InstallTutorialHooks();
   InstallLoginSceneHooks(serverDomain);
   engine::SceneManager::LoadScene(SceneRegistry::kLoginScene);
 }
@@ -346,7 +347,7 @@ void App::ResetAll() {
   SocialManager::Destroy();
   // The wiring between the layers.
   PopupActions::Reset();
-  TutorialGate::Reset();
+  ResetTutorialHooks();
   OkCancelActions::ResetRules();
   ResetModelHooks();
   LobbyHooks::Reset();

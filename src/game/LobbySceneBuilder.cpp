@@ -26,6 +26,7 @@
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
 #include "lobby/LobbyShelterGeometry.h"
+#include "lobby/Tutorial_PagePanel.h"
 #include "pvp/PvPState.h"
 
 namespace {
@@ -182,9 +183,7 @@ void BuildPanels(GameObject& uiRoot, LobbyScene_Controller& lobby) {
     Node(back, "BlackBack").SetActive(false);
     lobby.*member = &back;
   }
-  GameObject& tutorial = Node(uiRoot, "TutorialPanel");
-  tutorial.SetActive(false);
-  lobby.m_pTutorialPanel = &tutorial;
+  lobby.m_pTutorialPanel = &Tutorial_PagePanel::BuildTutorialPanel(uiRoot, [&lobby] { lobby.TutorialSkip(); });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
+#include "lobby/Tutorial_PagePanel.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
 #include "panels/economy/EconomyPanelBuilders.h"
 #include "platform/Settings.h"
@@ -68,6 +69,7 @@ void InstallPanelPopups() {
 
 void RegisterPanelTemplates() {
   ResourceRegistry::GetInst().Register("UI/RewardResultBack", RewardResultTemplate());
+  Tutorial_PagePanel::RegisterPageSets();
   // The first-steps guide's pointers: a sprite on the UI layer and a mark in the shelter.
   ResourceRegistry::GetInst().Register("UI/NguiTutorialCursor", std::make_shared<const engine::Prefab>(
       "NguiTutorialCursor", [](engine::GameObject& cursor) {

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ScriptWalk.h"
 #include "game/Trace.h"
 #include "net/WebServer.h"
 
@@ -154,6 +155,9 @@ std::vector<ScriptCommand> ScriptRunner::Parse(std::string_view text) {
     } else if (verb == "drag") {
       ok = argc == 5 && ParseSeconds(command.m_lArgs[4], seconds) &&
            ArePixels({command.m_lArgs.begin(), command.m_lArgs.begin() + 4}, 0);
+    } else if (verb == "walk") {
+      ok = (argc == 1 || argc == 2) && scriptwalk::ParseGoal(command.m_lArgs[0]).has_value() &&
+           (argc == 1 || ParseSeconds(command.m_lArgs[1], seconds));
     } else {
       throw ScriptError(LinePrefix(lineNumber) + "unknown command \"" + verb + "\"");
     }
@@ -284,6 +288,9 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
   if (verb == "press" || verb == "move" || verb == "release" || verb == "drag") {
     return ExecuteTouch(command);
   }
+  if (verb == "walk") {
+    return ExecuteWalk(command);
+  }
   // label
   const std::optional<std::string> text = m_kDriver.ReadLabel(args[0]);
   if (!text) {
@@ -291,6 +298,50 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
   }
   m_kTrace.Label(args[0], *text);
   return true;
+}
+
+bool ScriptRunner::ExecuteWalk(const ScriptCommand& command) {
+  // The stick is held with finger 0 at a point of the stage's free screen area and pushed
+  // a fixed reach from there in the direction the walk asks for.
+  static constexpr engine::Vector2 kStickBase{540.0f, 300.0f};
+  static constexpr float kStickReach = 120.0f;
+  const std::vector<std::string>& args = command.m_lArgs;
+  double seconds = kDefaultWaitSeconds;
+  if (args.size() == 2) ParseSeconds(args[1], seconds);
+  if (engine::Input::IsFingerDown(0)) return Fail(command, "finger 0 is already down");
+  scriptwalk::Walker walker(*scriptwalk::ParseGoal(args[0]));
+  const long frames = std::max(1L, std::lround(seconds / static_cast<double>(m_fFrameDt)));
+  const auto letGo = [this] {
+    if (const engine::Touch* touch = engine::Input::FindTouch(0)) {
+      engine::Input::QueueTouchRelease(0, touch->position);
+      m_fnFrame();
+    }
+  };
+  for (long i = 0; i < frames; ++i) {
+    if (m_fnIsStopped()) return false;
+    const scriptwalk::Stick stick = walker.Next();
+    if (stick.isReached) {
+      letGo();
+      return true;
+    }
+    if (stick.isImpossible) {
+      letGo();
+      return Fail(command, stick.reason);
+    }
+    if (stick.isIdle || (stick.direction.x == 0.0f && stick.direction.y == 0.0f)) {
+      if (engine::Input::FindTouch(0) != nullptr) {
+        engine::Input::QueueTouchRelease(0, engine::Input::FindTouch(0)->position);
+      }
+    } else if (engine::Input::FindTouch(0) == nullptr) {
+      engine::Input::QueueTouchPress(0, kStickBase);
+    } else {
+      engine::Input::QueueTouchMove(0, {kStickBase.x + stick.direction.x * kStickReach,
+                                        kStickBase.y + stick.direction.y * kStickReach});
+    }
+    m_fnFrame();
+  }
+  letGo();
+  return Fail(command, "gave up walking");
 }
 
 bool ScriptRunner::ExecuteTouch(const ScriptCommand& command) {

@@ -26,6 +26,10 @@
 //   drag <x0> <y0> <x1> <y1> <seconds>   finger 0 down at (x0, y0), moved evenly to
 //                                        (x1, y1) over that much game time (one move per
 //                                        frame), and lifted there
+//   walk <goal> [<max seconds>]          steer the exploring citizen with the joystick
+//                                        (finger 0) along free cells of the stage to the
+//                                        goal: box, survivor, event (either) or entry (the
+//                                        entry door, until the run is over); game/ScriptWalk.h
 // Screen pixels have their origin at the bottom-left corner, y up. Each touch command runs
 // the frame its touch arrives in (press, move and release one frame each).
 // A wait without a maximum gives up after 30 seconds of game time. A command that fails
@@ -87,6 +91,8 @@ class ScriptRunner {
   bool Fail(const ScriptCommand& command, std::string_view reason);
   /// The touch commands (press, move, release, drag).
   bool ExecuteTouch(const ScriptCommand& command);
+  /// The stage walk (walk).
+  bool ExecuteWalk(const ScriptCommand& command);
 
   std::function<void()> m_fnFrame;
   float m_fFrameDt;

@@ -130,7 +130,10 @@ void LobbyScene_Controller::Start() {
     if (m_pTutorialPanel != nullptr) m_pTutorialPanel->SetActive(false);
     m_iLobbySceneStep = 0;
     LobbySceneStepCheck();
-    if (isPlayerView && !player.m_isClearTutorial) {
+    // A refused final tutorial request is sent again first; while it is on its way the
+    // entry offer waits.
+    const bool isRetry = isPlayerView && TutorialManager::Instance().ResendPendingClear(m_pLobbyWebRequest);
+    if (isPlayerView && !isRetry && !player.m_isClearTutorial) {
       OpenOkCancelPanel(LanguageManager::GetInst().GetText("TUTORIAL_FIRST"), UI_OkCancel::State::StartTutorial,
                         true, nullptr);
     }

@@ -9,6 +9,7 @@
 
 #include "frame/LanguageManager.h"
 #include "frame/SubUtill.h"
+#include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
 
@@ -155,6 +156,7 @@ void LobbyScene_WebRequest::InvasionStartFail(int failType) {
 }
 void LobbyScene_WebRequest::ClearTutorialFail(int failType) {
   Show(m_pLobbyScene, CodeNumber("user/updateTutorialProcType", failType));
+  TutorialManager::Instance().ClearTutorialFailed();
 }
 void LobbyScene_WebRequest::DropOutFail(int failType) { Show(m_pLobbyScene, CodeNumber("user/dropout", failType)); }
 void LobbyScene_WebRequest::PromoWithTolvyFail(int failType) {

@@ -127,6 +127,9 @@ class WebServer : public engine::Component {
   void SetHttpClient(std::shared_ptr<platform::IHttpClient> client);
   platform::IHttpClient& GetHttpClient();
   void SetApiRoutes(std::shared_ptr<IApiRoutes> routes) { m_pApiRoutes = std::move(routes); }
+  /// The route table (null before one is set); the tutorial feeds the replies it builds on
+  /// the device to the same parsers and complete handlers.
+  const std::shared_ptr<IApiRoutes>& GetApiRoutes() const { return m_pApiRoutes; }
   void SetGlobalSync(std::shared_ptr<IGlobalSync> sync) { m_pGlobalSync = std::move(sync); }
 
   // --- requests -----------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "standin-server/SandboxAccount.h"
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxLobby.h"
+#include "standin-server/SandboxTutorial.h"
 #include "standin-server/StandinServer.h"
 #include "support/TestPaths.h"
 
@@ -58,6 +59,7 @@ class SandboxRoadFixture : public ::testing::Test {
     m_kLobby.Install(*m_pServer, m_kSandbox);
     m_kExplore.Install(*m_pServer);
     m_kAccount.Install(*m_pServer);
+    m_kTutorial.Install(*m_pServer);
     m_pServer->Start();
     std::filesystem::create_directories(m_pathRoot / "config");
     m_pathConfig = m_pathRoot / "config" / "client.ini";
@@ -104,6 +106,7 @@ class SandboxRoadFixture : public ::testing::Test {
   standin::SandboxLobby m_kLobby;
   standin::SandboxExplore m_kExplore{m_kSandbox};
   standin::SandboxAccount m_kAccount{m_kSandbox};
+  standin::SandboxTutorial m_kTutorial{m_kSandbox};
   std::unique_ptr<standin::StandinServer> m_pServer;
 
  private:

@@ -92,6 +92,11 @@ SandboxVersions Sandbox::GetVersions() const {
   return m_kVersions;
 }
 
+void Sandbox::SetNewPlayerTutorialProcType(int procType) {
+  std::lock_guard lock(m_mutex);
+  m_iNewPlayerTutorialProcType = procType;
+}
+
 SandboxPlayer Sandbox::AddPlayer(int channelType, std::string channelId, std::string name) {
   std::lock_guard lock(m_mutex);
   if (FindLocked(channelType, channelId) != nullptr) {
@@ -105,6 +110,7 @@ SandboxPlayer Sandbox::AddPlayer(int channelType, std::string channelId, std::st
   player.channelType = channelType;
   player.channelId = std::move(channelId);
   player.name = std::move(name);
+  player.tutorialProcType = m_iNewPlayerTutorialProcType;
   m_lPlayers.push_back(player);
   return player;
 }
@@ -226,6 +232,7 @@ ScriptedReply Sandbox::Regist(const ReceivedRequest& request) {
   player.channelType = channel->first;
   player.channelId = std::move(channelId);
   player.name = *name;
+  player.tutorialProcType = m_iNewPlayerTutorialProcType;
   m_lPlayers.push_back(std::move(player));
   return LoginReplyLocked(m_lPlayers.back());
 }
@@ -325,8 +332,7 @@ PlainMap User(const SandboxPlayer& player, std::int64_t nowSeconds) {
   u.Add("expireProtectTs", 0);
   u.Add("missionClearCnt", 0);
   u.Add("shelterUpgradeCnt", 0);
-  // The sandbox's shelter starts past the tutorial, so the lobby opens on the plain shelter.
-  u.Add("tutorialProcType", 1);
+  u.Add("tutorialProcType", player.tutorialProcType);
   u.Add("lastProcDailyRewardDay", 0);
   u.Add("countryCode", player.countryCode.empty() ? PlainValue() : PlainValue(player.countryCode));
   u.Add("id", "");

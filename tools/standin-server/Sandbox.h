@@ -55,6 +55,9 @@ struct SandboxPlayer {
   std::string countryCode;
   /// The session of the player's last login or registration; "" before.
   std::string sessId;
+  /// "tutorialProcType" of the login reply: 0 not yet played (the client offers the
+  /// tutorial), 1 skipped, 2 finished.
+  int tutorialProcType = 1;
 };
 
 class Sandbox {
@@ -68,6 +71,9 @@ class Sandbox {
   void Install(StandinServer& server);
 
   void SetVersions(const SandboxVersions& versions);
+  /// The "tutorialProcType" players registered from now on start with (1 by default: past
+  /// the tutorial, so the lobby opens on the plain shelter).
+  void SetNewPlayerTutorialProcType(int procType);
   SandboxVersions GetVersions() const;
 
   /// Registers a player directly (a returning player for a test). Throws
@@ -107,6 +113,7 @@ class Sandbox {
   SandboxVersions m_kVersions;
   std::vector<SandboxPlayer> m_lPlayers;
   std::int64_t m_iNextSrl = 1001;
+  int m_iNewPlayerTutorialProcType = 1;
 };
 
 }  // namespace standin
