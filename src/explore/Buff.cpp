@@ -3,6 +3,7 @@
 #include "explore/Buff.h"
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -83,6 +84,7 @@ void Buff::Merge(RowPtr row) {
     m_fNowConsumeValue = 0.0f;
   }
   m_fValue = r.m_fValue;
+  m_dPopupFoundTime = -std::numeric_limits<double>::infinity();
   RowUpdate();
 }
 

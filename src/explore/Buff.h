@@ -10,6 +10,7 @@
 // shows the attack-shield picture and switches the damage shield. Only the character gets
 // activation and end effects; on a monster the buff only counts and poisons.
 
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,9 @@ class Buff {
   bool m_isLock = false;
   float m_fBuffTimer = 0.0f;
   UnitBase* m_pUnitBase = nullptr;
+  /// Game time at which a lookup last found this buff for the activation popup (never: minus
+  /// infinity; a merge forgets it, so that the re-activated buff shows its popup again).
+  double m_dPopupFoundTime = -std::numeric_limits<double>::infinity();
 
  private:
   /// The attack-shield picture for the uses left.

@@ -125,8 +125,9 @@ class Character : public UnitBase {
   void HeadTilt();
   void ShowText(const std::string& text, ShowUpMessageType messageType, float r, float g, float b,
                 float orR, float orG, float orB);
-  /// Plays the popup for every unlocked match of a lookup whose row shows one.
-  void PopupFound(const Buff& buff);
+  /// Plays the popup for every unlocked match of a lookup whose row shows one, unless the
+  /// buff is being found over and over (see the definition).
+  void PopupFound(Buff& buff);
   engine::Coroutine StunRoutine(float time);
   engine::Coroutine InvincibleRoutine(float time);
   engine::Coroutine RevivalRoutine(float hp, float rp);

@@ -2,6 +2,7 @@
 // the conditional grants after HP and RP changes, and the popup itself.
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogHub.h"
 #include "engine/core/Transform.h"
@@ -13,10 +14,25 @@
 
 // --- lookups ---------------------------------------------------------------------------------
 
-void Character::PopupFound(const Buff& buff) {
+namespace {
+
+/// The popup's whole sequence: up, hold, down.
+constexpr double kActiveBuffPopupSeconds = 0.2 + 1.5 + 0.2;
+
+}  // namespace
+
+void Character::PopupFound(Buff& buff) {
   if (buff.m_isLock || !buff.m_pBuffData->m_isActiveEffectShow) return;
   // A lookup that repeats every step (the speed buffs) would restart the popup each time, so
-  // it would never be seen: a popup of the same row that is still showing goes on.
+  // it would never be seen, and two such buffs would take it from each other at every step.
+  // A buff found again within a popup's length of its last finding is one finding going on:
+  // its popup is not played again. Found after a longer pause (a use such as a rescue or a
+  // hit), it plays again.
+  const double now = engine::Time::GameTimeExact();
+  const bool goingOn = now - buff.m_dPopupFoundTime < kActiveBuffPopupSeconds;
+  buff.m_dPopupFoundTime = now;
+  if (goingOn) return;
+  // A popup of the same row that is still showing goes on (two buffs of a stacking row).
   if (m_pActiveBuffSeq.IsActive() && m_iActiveBuffPopupId == buff.m_pBuffData->m_iId) return;
   ActiveBuffEffect(*buff.m_pBuffData);
 }

@@ -404,4 +404,55 @@ TEST_F(BuffTest, ActivationPopupShowsTheBuffAndIsNotRestartedByRepeatedLookups) 
   EXPECT_FALSE(popup.IsActiveSelf());
 }
 
+TEST_F(BuffTest, BuffsFoundAtEveryStepShowTheirPopupOnceAndUsesAfterAPauseShowItAgain) {
+  Character& c = Spawn();
+  auto up = MakeRow({3, Type::SpeedUp, 2, 0, 10.0f});
+  auto down = MakeRow({7, Type::SpeedDown, 2, 0, 10.0f, 1, false, true});
+  auto rescue = MakeRow({10, Type::RescueExpPlusRate, 2, 0, 10.0f});
+  for (const RowPtr& row : {up, down, rescue}) row->m_isActiveEffectShow = true;
+  c.AddBuff(up, 0.0f);
+  c.AddBuff(down, 0.0f);
+  engine::GameObject& popup = *c.m_pActiveBuff;
+  const auto shows = [&](int id) {
+    return popup.IsActiveSelf() && popup.FindChild("TextMesh")->GetComponent<engine::ui::Label>()->GetText() ==
+                                       LanguageManager::GetInst().GetText("BUFF_NAME_" + std::to_string(id));
+  };
+  const auto steps = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Tick();
+      c.GetNowSpeed();  // looks up SpeedUp, then SpeedDown
+    }
+  };
+  // Both are found in the first step; the one found second takes the popup and keeps it: it
+  // grows to 0.6 and closes after 1.9 s, and is not played again while the lookups go on.
+  steps(1);
+  EXPECT_TRUE(shows(7));
+  steps(32);
+  EXPECT_FLOAT_EQ(popup.GetTransform().GetLocalScale().x, 0.6f);
+  EXPECT_TRUE(shows(7));
+  steps(96);
+  EXPECT_FALSE(popup.IsActiveSelf());
+  steps(200);
+  EXPECT_FALSE(popup.IsActiveSelf());
+  // A second speed-up merges into the first and activates it again: its popup plays at its
+  // next finding; the slow-down, found all along, does not take it.
+  c.AddBuff(up, 0.0f);
+  steps(2);
+  EXPECT_TRUE(shows(3));
+  steps(128);
+  ASSERT_FALSE(popup.IsActiveSelf());
+  // A buff looked up at its uses: a use 1 s after the first does not restart the popup; one
+  // 2 s after the last shows it again.
+  c.AddBuff(rescue, 0.0f);
+  ASSERT_NE(c.GetBuff(Type::RescueExpPlusRate, 0, false), nullptr);
+  EXPECT_TRUE(shows(10));
+  steps(64);
+  c.GetBuff(Type::RescueExpPlusRate, 0, false);
+  steps(64);
+  EXPECT_FALSE(popup.IsActiveSelf());
+  steps(128);
+  c.GetBuff(Type::RescueExpPlusRate, 0, false);
+  EXPECT_TRUE(shows(10));
+}
+
 }  // namespace
