@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -311,6 +312,56 @@ void BM_EngineIdleStep(benchmark::State& state) {
   engine::Engine::Reset();
 }
 BENCHMARK(BM_EngineIdleStep)->Unit(benchmark::kMicrosecond);
+
+/// `count` wall cells that no two touch (a checkerboard of every other cell), so that the
+/// grid collider keeps one box, one fixture, per cell.
+std::vector<physics::TileCell> SeparateCells(int count) {
+  std::vector<physics::TileCell> cells;
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  for (int i = 0; i < count; ++i) cells.push_back({2 * (i % side), 2 * (i / side)});
+  return cells;
+}
+
+/// Leaving a stage: its wall grid of `range(0)` boxes is destroyed with its object, after a
+/// step (the walls are settled in the broad phase, as after any play). Only the destroy is
+/// timed; the time per fixture stays flat when the removal is linear.
+void BM_WallGridTeardown(benchmark::State& state) {
+  const auto cells = SeparateCells(static_cast<int>(state.range(0)));
+  engine::Engine::Reset();
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::GameObject& map = engine::GameObject::Create("Stage");
+    map.AddComponent<physics::TileGridCollider2D>().SetSolidCells({kCell, kCell}, {0.0f, 0.0f}, cells);
+    physics::Physics2D::Simulate(kStep);
+    state.ResumeTiming();
+    engine::DestroyImmediate(map);
+  }
+  state.counters["fixtures"] = static_cast<double>(cells.size());
+  state.counters["s_per_fixture"] = benchmark::Counter(static_cast<double>(cells.size()),
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_WallGridTeardown)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+
+/// A standing wall grid of `range(0)` boxes given new cells (a layer rebuilt): the old
+/// fixtures go one by one from the body that keeps standing, the new ones are made.
+void BM_WallGridRebuild(benchmark::State& state) {
+  const auto cells = SeparateCells(static_cast<int>(state.range(0)));
+  engine::Engine::Reset();
+  engine::GameObject& map = engine::GameObject::Create("Stage");
+  auto& grid = map.AddComponent<physics::TileGridCollider2D>();
+  grid.SetSolidCells({kCell, kCell}, {0.0f, 0.0f}, cells);
+  for (auto _ : state) {
+    state.PauseTiming();
+    physics::Physics2D::Simulate(kStep);
+    state.ResumeTiming();
+    grid.SetSolidCells({kCell, kCell}, {0.0f, 0.0f}, cells);
+  }
+  state.counters["fixtures"] = static_cast<double>(cells.size());
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_WallGridRebuild)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
 
 /// Prints as usual and keeps each benchmark's time per iteration for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -1,8 +1,9 @@
 // One fixed step of a stage: the exploring citizen and 100 monsters moving on a generated
 // map of the sample tables (the first stage of the first map). Reports the time of a frame
 // that runs exactly one fixed step, and the heap allocations per frame; a frame in which
-// nothing moves must allocate nothing. Also the generator's time for the largest sample
-// stage.
+// nothing moves must allocate nothing. Also a battle (the bot and the monsters firing,
+// blasts, pollution splashes, the map pieces' traps) and the generator's time for the
+// largest sample stage.
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/tilemap/TileMap.h"
+#include "data/MonsterManager.h"
+#include "explore/Bot.h"
 #include "explore/JoyStick.h"
+#include "explore/MissileObj.h"
+#include "explore/ObjPoolManager.h"
+#include "explore/TrapObj.h"
 #include "explore/PlayScene_Controller.h"
 #include "explore/StageContent.h"
 #include "explore/StageTileObjects.h"
@@ -175,6 +183,120 @@ void BM_StageIdleStep(benchmark::State& state) {
   App::ResetAll();
 }
 BENCHMARK(BM_StageIdleStep)->Unit(benchmark::kMicrosecond);
+
+/// A battle on the first stage of map 3 (its pieces hold traps): the citizen, wearing the bot
+/// of item 401, walks in a circle; 100 monsters of the sample rows (spitters and stalkers
+/// firing at it, brutes and a hive queen leaving pollution, the queen's spores bursting in
+/// blasts) stand around it in their detect state and never die, so the fight stays the same
+/// size for the whole run.
+void BM_StageBattleStep(benchmark::State& state) {
+  FreshWorld();
+  SceneRegistry::Install();
+  // The stage's population: one set of 100 of them.
+  auto set = std::make_shared<MonsterManager::MonsterSetData>();
+  set->m_iId = 990;
+  set->m_aSet = IntGrid(4, 2);
+  const int kinds[4][2] = {{2, 40}, {3, 30}, {5, 5}, {7, 25}};
+  for (int r = 0; r < 4; ++r) {
+    set->m_aSet.At(r, 0) = kinds[r][0];
+    set->m_aSet.At(r, 1) = kinds[r][1];
+  }
+  MonsterManager::GetInst().m_lMonsterSetDataList.push_back(set);
+  MapManager::GetInst().SetNowSelectMap(3);
+  const auto map = MapManager::GetInst().GetNowSelectMap();
+  const auto first = StageManager::GetInst().GetStageById(map->m_aStageData.front());
+  first->m_aMonsterSetRate = IntGrid(1, 2);
+  first->m_aMonsterSetRate.At(0, 0) = 990;
+  first->m_aMonsterSetRate.At(0, 1) = 100;
+  auto record = std::make_shared<CharacterManager::CharacterOwn>();
+  record->m_iHp = CharacterManager::GetInst().GetMaxHp(*record);
+  record->m_iRp = CharacterManager::GetInst().GetMaxRp(*record);
+  ItemManager::Item bot;
+  bot.m_iId = 401;
+  bot.m_iCount = 1;
+  record->m_lEquipItem.push_back(bot);
+  PlayerManager::GetInst().m_pSelectCharacter = record;
+  engine::SceneManager::LoadScene("PlayScene");
+  for (int i = 0; i < 4; ++i) engine::Engine::Tick(kStep);
+  engine::GameObject* holder = engine::GameObject::Find(SceneControllers::kObjectName);
+  PlayScene_Controller* loaded = holder != nullptr ? holder->GetComponent<PlayScene_Controller>() : nullptr;
+  if (loaded == nullptr || loaded->GetNowStage() == nullptr || loaded->m_pChar == nullptr) {
+    state.SkipWithError("the stage did not start");
+    return;
+  }
+  PlayScene_Controller& scene = *loaded;
+  PlayScene_Controller::Stage& stage = *scene.GetNowStage();
+  Character& c = *scene.m_pChar;
+
+  // The monsters on free floor cells within 4 units of the citizen.
+  const engine::tilemap::TileMapLayer& blocks = stage.m_pMapGenerator->m_pMap->GetLayer(0);
+  const engine::Vector3 at = c.GetTransform().GetPosition();
+  const float cell = 0.32f;
+  for (const auto& ref : stage.m_pMonsters) {
+    Monster* m = ref.Get();
+    if (m == nullptr) continue;
+    for (int tries = 0; tries < 1000; ++tries) {
+      const float a = engine::Random::Range(0.0f, 6.2831853f);
+      const float r = engine::Random::Range(1.0f, 4.0f);
+      const float x = at.x + r * std::cos(a);
+      const float y = at.y + r * std::sin(a);
+      const int cx = static_cast<int>(std::floor(x / cell));
+      const int cy = static_cast<int>(std::floor(y / cell));
+      if (cx < 0 || cy < 0 || blocks.GetColliderType(cx, cy) != engine::tilemap::ColliderType::None) continue;
+      m->GetTransform().SetPosition({x, y, 0.1f * y});
+      break;
+    }
+  }
+  scene.SetStart(true);
+  for (int i = 0; i < 8; ++i) engine::Engine::Tick(kStep);  // starts: HP from the rows
+  for (const auto& ref : stage.m_pMonsters) {
+    if (Monster* m = ref.Get()) {
+      m->SetMaxHp(1.0e9f);
+      m->SetHp(1.0e9f);
+      m->SetMonsterState(Monster::MonsterState::Detect);
+    }
+  }
+  c.SetMaxHp(1.0e9f);
+  c.SetHp(1.0e9f);
+  c.SetMaxRp(1.0e9f);
+  c.SetRp(1.0e9f);
+  JoyStick* stick = scene.m_pJoyStick.Get();
+  float heading = 0.0f;
+  const auto steer = [&] {
+    heading += 0.05f;
+    if (stick != nullptr) stick->Dir = {std::cos(heading), std::sin(heading)};
+  };
+  for (int i = 0; i < 250; ++i) {  // warm-up: 5 s of fighting, the first splashes fading
+    steer();
+    engine::Engine::Tick(kStep);
+  }
+  const long long before = benchsupport::AllocationCount();
+  double missiles = 0.0;
+  double splashes = 0.0;
+  for (auto _ : state) {
+    steer();
+    engine::Engine::Tick(kStep);
+    missiles += static_cast<double>(stage.m_pMissileObjs.size());
+    splashes += static_cast<double>(ObjPoolManager::GetInst().m_pPollutionLiquidPool.GetUsedCount());
+  }
+  benchsupport::ReportAllocationsPerFrame(state, before);
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["missiles"] = missiles / frames;
+  state.counters["splashes"] = splashes / frames;
+  std::vector<TrapObj*> traps;
+  stage.m_pMap->GetComponentsInChildren<TrapObj>(traps);
+  state.counters["traps"] = static_cast<double>(traps.size());
+  int alive = 0;
+  for (const auto& ref : stage.m_pMonsters) {
+    if (const Monster* m = ref.Get(); m != nullptr && !m->IsDead()) ++alive;
+  }
+  state.counters["monsters"] = static_cast<double>(alive);
+  state.counters["bot"] = scene.m_pBotObject.Get() != nullptr ? 1.0 : 0.0;
+  state.counters["fixtures"] = static_cast<double>(engine::physics::Physics2D::FixtureCount());
+  state.counters["pairs"] = static_cast<double>(engine::physics::Physics2D::ContactPairCount());
+  App::ResetAll();
+}
+BENCHMARK(BM_StageBattleStep)->Unit(benchmark::kMicrosecond);
 
 void BM_GenerateLargestStage(benchmark::State& state) {
   FreshWorld();
