@@ -55,6 +55,7 @@ void SandboxLobby::Install(StandinServer& server, Sandbox& sandbox) {
     Record(r);
     ScriptedReply reply = sandbox.Login(r);
     KeepLoginReply(reply.envelope);
+    reply.envelope = PatchLoginReply(reply.envelope);
     return std::optional<ScriptedReply>(std::move(reply));
   });
   server.SetApiHandler("regist", [this, &sandbox](const ReceivedRequest& r) {
@@ -77,6 +78,10 @@ void SandboxLobby::Install(StandinServer& server, Sandbox& sandbox) {
   route("shelterFloor/procCure", &SandboxLobby::ProcCure);
   route("shelterFloor/procCureOkAndExit", &SandboxLobby::ProcCureOkAndExit);
   route("character/remove", &SandboxLobby::RemoveCharacter);
+  route("shelterFloor/unlock", &SandboxLobby::UnlockFloor);
+  route("mission/progress", &SandboxLobby::MissionProgress);
+  route("mission/updates", &SandboxLobby::MissionUpdates);
+  route("mission/change", &SandboxLobby::MissionChange);
   // Every other path is recorded and then answered as before.
   server.SetFallbackHandler([this](const ReceivedRequest& r) {
     Record(r);
@@ -152,6 +157,17 @@ void SandboxLobby::KeepLoginReply(const std::string& envelope) {
   shelter.ruby = static_cast<int>(Int(profile, "ruby").value_or(0));
   shelter.lastProductTs = Int(profile, "lastProductTs").value_or(0);
   shelter.productCnt = static_cast<int>(Int(profile, "productCnt").value_or(0));
+  shelter.payRuby = static_cast<int>(Int(profile, "pay_ruby").value_or(0));
+  shelter.lastFreeMissionChangeTs = Int(profile, "lastRefreshMissionTs").value_or(0);
+  shelter.missionClearCnt = static_cast<int>(Int(profile, "missionClearCnt").value_or(0));
+  if (const PlainValue* missions = reply.Find("missions"); missions != nullptr && missions->IsList()) {
+    for (const PlainValue& mission : *missions->GetList()) {
+      if (!mission.IsMap()) continue;
+      if (auto id = Int(*mission.GetMap(), "missionId")) {
+        shelter.missions.push_back({static_cast<int>(*id), static_cast<int>(Int(*mission.GetMap(), "cnt").value_or(0))});
+      }
+    }
+  }
   if (const PlainValue* floors = reply.Find("shelterFloors"); floors != nullptr && floors->IsList()) {
     for (const PlainValue& floor : *floors->GetList()) {
       if (!floor.IsMap()) continue;

@@ -25,6 +25,24 @@
 //                             cured: type 1; as many waiting citizens as the limit: type 3
 //   character/remove          {srls, type}: type 3 lets those waiting mutants go (one that
 //                             does not wait: 98); other types answer an empty success
+//   shelterFloor/unlock       {id}: the next floor of the sample floor table opens for its
+//                             gold ("unlockId", the gold left in "global"); a floor that is
+//                             not the next one: failure type 1; too little gold: 2 (the
+//                             floors' job and item conditions are not checked)
+//   mission/progress          {cntPerId}: the counts of active missions are kept
+//   mission/updates           {completeIds, openIds}: each completed mission (active, its
+//                             count at its sample target) gives way to the opened one in its
+//                             place and pays its gold ("global": gold, missionClearCnt); a
+//                             mission not active or below target: failure type 1; an opened
+//                             one already active or unknown: 98
+//   mission/change            {closeId, openId, isFree}: the mission gives way in place; a
+//                             free change more than a day after the last one stamps the
+//                             time ("global": lastRefreshMissionTs), a paid one takes
+//                             "MISSION_CHANGE_RUBY" (10) rubies, free ones first ("global":
+//                             ruby, pay_ruby); a free change too early: failure type 2, too
+//                             few rubies: 3
+// A returning player's login reply carries the missions and the open floors as the lobby
+// requests left them.
 // Every other api keeps its own handler, script or the default empty success.
 //
 // Record: every api post, with a mark on a post whose path and body equal those of a post
@@ -57,12 +75,24 @@ struct SandboxCitizen {
   std::int64_t taskStartTs = 0;
 };
 
+/// One active mission of a sandbox player and its count.
+struct SandboxMission {
+  int id = 0;
+  int cnt = 0;
+};
+
 struct SandboxShelter {
   /// Ids of the open floors.
   std::vector<int> floorIds;
   int gold = 0;
   /// Free rubies.
   int ruby = 0;
+  int payRuby = 0;
+  /// The active missions in display order.
+  std::vector<SandboxMission> missions;
+  /// Server seconds of the last free mission change.
+  std::int64_t lastFreeMissionChangeTs = 0;
+  int missionClearCnt = 0;
   /// Server seconds of the last collection, and the collections so far.
   std::int64_t lastProductTs = 0;
   int productCnt = 0;
@@ -104,6 +134,23 @@ class SandboxLobby {
   /// Rubies to finish a cure step with `remaining` seconds left (the sample globals
   /// "POLLUTION_CURE_ACCEL_RUBY" 1 and "POLLUTION_CURE_ACCEL_SECOND" 300).
   static int CureAccelRuby(std::int64_t remaining);
+  ScriptedReply UnlockFloor(const ReceivedRequest& request);
+  ScriptedReply MissionProgress(const ReceivedRequest& request);
+  ScriptedReply MissionUpdates(const ReceivedRequest& request);
+  ScriptedReply MissionChange(const ReceivedRequest& request);
+
+  /// Sets the count of an active mission of a player (a test's shortcut to a mission at its
+  /// target); false when the player or the mission is not there.
+  bool SetMissionCount(std::int64_t userSrl, int missionId, int cnt);
+  /// The target count and gold reward of a mission of the sample table; nullopt for an id
+  /// the sample table lacks.
+  static std::optional<std::pair<int, int>> SampleMission(int missionId);
+  /// The unlock gold of a floor of the sample floor table (floor ids are floor numbers);
+  /// nullopt for an id the table lacks.
+  static std::optional<int> SampleFloorGold(int floorId);
+  /// A login or registration reply envelope with the kept missions and open floors of a
+  /// returning player; other envelopes unchanged.
+  std::string PatchLoginReply(const std::string& envelope) const;
 
   /// Seconds between collections after `count` collections.
   static int ProductionInterval(int count);
