@@ -5,6 +5,7 @@
 #include "lobby/LobbyHooks.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
+#include "panels/missions/LobbyScene_MissionPanel.h"
 
 namespace {
 
@@ -25,4 +26,15 @@ void InstallLobbyReplyHooks() {
     if (LobbyScene_CitizenInfoPanel* panel = CitizenInfo()) panel->CloseChangeName();
   };
   InstallMutantReplyHooks();
+  hooks.missionRewardPosition = [](int missionId, engine::Vector3& position) {
+    LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
+    auto* panel = lobby != nullptr && lobby->m_pMissionPanel != nullptr
+                      ? lobby->m_pMissionPanel->GetComponent<LobbyScene_MissionPanel>()
+                      : nullptr;
+    LobbyScene_MissionContent* row = panel != nullptr ? panel->FindRow(missionId) : nullptr;
+    engine::GameObject* reward = row != nullptr ? row->GetGameObject().FindChild("Reward") : nullptr;
+    if (reward == nullptr || !row->GetGameObject().IsActiveInHierarchy()) return false;
+    position = reward->GetTransform().GetPosition();
+    return true;
+  };
 }

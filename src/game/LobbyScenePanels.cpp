@@ -10,6 +10,7 @@
 #include "panels/citizens/CitizenPanelBuilders.h"
 #include "panels/economy/EconomyPanelBuilders.h"
 #include "panels/mutants/MutantPanelBuilders.h"
+#include "panels/missions/MissionPanelBuilders.h"
 #include "panels/options/OptionPanelBuilders.h"
 #include "panels/rooms/RoomPanelBuilder.h"
 
@@ -39,6 +40,10 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildRoomPanel(root);
   } else if (name == LobbyPanelNames::kMutationListPanel) {
     BuildMutationListPanel(root);
+  } else if (name == LobbyPanelNames::kMissionPanel) {
+    BuildMissionPanel(root);
+  } else if (name == LobbyPanelNames::kUnLockRoomPanel) {
+    BuildUnlockFloorPanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }
