@@ -9,8 +9,8 @@
 #include "lobby/LobbyPanel.h"
 #include "panels/citizens/CitizenPanelBuilders.h"
 #include "panels/economy/EconomyPanelBuilders.h"
-#include "panels/mutants/MutantPanelBuilders.h"
 #include "panels/missions/MissionPanelBuilders.h"
+#include "panels/mutants/MutantPanelBuilders.h"
 #include "panels/options/OptionPanelBuilders.h"
 #include "panels/rooms/RoomPanelBuilder.h"
 
