@@ -11,6 +11,7 @@
 #include "e2e/SandboxRoadFixture.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_Room.h"
+#include "model/MissionManager.h"
 #include "model/RoomManager.h"
 #include "net/PlayerManager.h"
 
