@@ -21,6 +21,7 @@
 #include "model/InventoryManager.h"
 #include "panels/MissionFixture.h"
 #include "panels/missions/LobbyScene_UnlockFloorPanel.h"
+#include "platform/Settings.h"
 
 namespace {
 
@@ -270,6 +271,35 @@ TEST_F(UnlockFloorPanelTest, ExplanationsNameTheThemesOfTheJobsAndOfEachItemButN
   EXPECT_TRUE(Shown(kPanel));
   m_kDriver.PressBack();
   EXPECT_FALSE(Shown(kPanel));
+}
+
+TEST_F(UnlockFloorPanelTest, AtGuideStepFiveThePointerMarksTheOpenButtonAndTheGuideButtonOpensTheGuideList) {
+  platform::Settings::Get().SetInt("GuideStep", 5);
+  platform::Settings::Get().SetInt("CreateGold", 0);
+  LobbyScene_Controller& lobby = Start();
+  TapFloor(lobby, 3);
+  ASSERT_TRUE(Shown(kPanel));
+  engine::GameObject* open = engine::GameObject::FindIncludingInactive(kOpen);
+  auto pointed = [&lobby, open] {
+    int count = 0;
+    for (const auto& focus : lobby.m_lGuideTransList) count += focus.m_pTrans.Get() == open ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(pointed(), 1);
+  // Reopened, the pointer is taken off and put back once; after the collection flag it stays off.
+  Tap(kPanel + "/CloseBtn");
+  TapFloor(lobby, 3);
+  EXPECT_EQ(pointed(), 1);
+  platform::Settings::Get().SetInt("CreateGold", 1);
+  Tap(kPanel + "/CloseBtn");
+  TapFloor(lobby, 3);
+  EXPECT_EQ(pointed(), 0);
+
+  Tap(kPanel + "/GuideBtn");
+  Tick();
+  EXPECT_FALSE(Shown(kPanel));
+  ASSERT_TRUE(Shown("UI Root/GuideListPanel"));
+  EXPECT_EQ(LobbyScene_Controller::PanelOf(lobby.m_pGuideListPanel)->GetPanelState(), 3);
 }
 
 }  // namespace
