@@ -27,3 +27,5 @@ void InstallLobbyHooks(std::function<void(const std::string&)> trace);
 void InstallLobbyReplyHooks();
 /// The mutant panels' part of the reply hooks (game/MutantReplyHooks.cpp).
 void InstallMutantReplyHooks();
+/// Registers the resources of the mutant panels (the cure effect).
+void RegisterMutantPanelTemplates();

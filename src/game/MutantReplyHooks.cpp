@@ -1,7 +1,13 @@
 // The mutant panels' calls of the lobby's replies: the rows of banished mutants leaving the
-// mutant list, and the cure effect on a cure room's row.
+// mutant list, and the cure effect on a cure room's row; and the sample content's cure
+// effect.
 
+#include <memory>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/ReuseGrid.h"
 #include "frame/ResourcesManager.h"
 #include "game/LobbySceneBuilder.h"
@@ -36,7 +42,30 @@ void CureMutationRow(int srl) {
   }
 }
 
+/// A one-shot effect of the sample content: shown for a second, then gone.
+class OneShotEffect : public engine::Component {
+ public:
+  void Update() override {
+    m_fLeft -= engine::Time::DeltaTime();
+    if (m_fLeft <= 0.0f) engine::Destroy(GetGameObject());
+  }
+
+ private:
+  float m_fLeft = 1.0f;
+};
+
 }  // namespace
+
+void RegisterMutantPanelTemplates() {
+  // The cure effect the cure rows and the citizen card play: a flash over the portrait.
+  ResourceRegistry::GetInst().Register(
+      "Effect/CureEffect", std::make_shared<const engine::Prefab>("CureEffect", [](engine::GameObject& effect) {
+        engine::ui::Sprite& flash = effect.AddComponent<engine::ui::Sprite>("lobby", "lobby_fx_cure");
+        flash.SetSize(160.0f, 160.0f);
+        flash.SetDepth(12);
+        effect.AddComponent<OneShotEffect>();
+      }));
+}
 
 void InstallMutantReplyHooks() {
   LobbyHooks& hooks = LobbyHooks::Get();

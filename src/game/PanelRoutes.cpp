@@ -15,6 +15,7 @@
 #include "frame/ResourcesManager.h"
 #include "frame/SubUtill.h"
 #include "game/ApiRoutesSupport.h"
+#include "game/LobbySceneBuilder.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
@@ -70,6 +71,7 @@ void InstallPanelPopups() {
 void RegisterPanelTemplates() {
   ResourceRegistry::GetInst().Register("UI/RewardResultBack", RewardResultTemplate());
   Tutorial_PagePanel::RegisterPageSets();
+  RegisterMutantPanelTemplates();
   // The first-steps guide's pointers: a sprite on the UI layer and a mark in the shelter.
   ResourceRegistry::GetInst().Register("UI/NguiTutorialCursor", std::make_shared<const engine::Prefab>(
       "NguiTutorialCursor", [](engine::GameObject& cursor) {

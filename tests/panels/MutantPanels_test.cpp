@@ -638,6 +638,11 @@ TEST_F(MutantPanelTest, ACureStepRedrawsTheRowOfItsMutant) {
   EXPECT_EQ(Label(row + "/PollutionLabel"), "1 / 2");
   EXPECT_TRUE(Shown(row + "/SlotState/RubyCureBtn"));
   EXPECT_EQ(Label(row + "/SlotState/CureTimeBar/RemainTime"), SubUtill::GetStringTimeBySecond(600.0f));
+  // The cure effect flashes over the portrait for a second, without covering the buttons.
+  EXPECT_TRUE(Shown(row + "/CitizenImg/CureEffect(Clone)"));
+  EXPECT_TRUE(m_kDriver.CanTap(row + "/SlotState/RubyCureBtn"));
+  Tick(64);
+  EXPECT_FALSE(Shown(row + "/CitizenImg/CureEffect(Clone)"));
 }
 
 // --- the tutorial's branches ----------------------------------------------------------------------
