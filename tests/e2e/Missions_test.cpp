@@ -41,7 +41,7 @@ TEST_F(MissionsRoadTest, AMissionAtItsTargetIsCompletedAndAnotherChangedForFree)
   ASSERT_EQ(run.code, App::kExitOk) << run.trace;
   EXPECT_FALSE(run.Has("error ")) << run.trace;
   EXPECT_TRUE(run.Has("panel-open MissionPanel")) << run.trace;
-  EXPECT_TRUE(run.Has("label UI Root/MissionPanel/MissionGrid/Row0/Reward/Label \"100\"")) << run.trace;
+  EXPECT_TRUE(run.Has("label UI Root/MissionPanel/MissionGrid/Mission10000/Reward/Label \"100\"")) << run.trace;
   EXPECT_TRUE(run.Has("request mission/updates")) << run.trace;
   // 1000 gold of a new shelter and the mission's 100.
   EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"1100\"")) << run.trace;

@@ -31,7 +31,8 @@ const std::string kPopup = "UI Root/FeedbackPanel/OkCancelBack";
 const std::string kOk = "UI Root/FeedbackPanel/OkBack";
 
 std::string T(const char* key) { return LanguageManager::GetInst().GetText(key); }
-std::string Row(int i) { return kPanel + "/MissionGrid/Row" + std::to_string(i); }
+/// The mission row showing that mission.
+std::string Row(int missionId) { return kPanel + "/MissionGrid/Mission" + std::to_string(missionId); }
 
 class MissionPanelTest : public paneltest::MissionPanelFixture {
  protected:
@@ -94,7 +95,7 @@ TEST_F(MissionPanelTest, MissionRowsShowProgressRewardAndTheButtonOfTheirState) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    const std::string row = Row(c.row);
+    const std::string row = Row(held[static_cast<std::size_t>(c.row)]->m_iId);
     EXPECT_EQ(Label(row + "/MissionName"), missions.GetMissionText(*held[static_cast<std::size_t>(c.row)]));
     EXPECT_EQ(Label(row + "/Place"), c.place);
     EXPECT_EQ(Label(row + "/ProgressBar/Label"), c.progressLabel);
@@ -105,11 +106,11 @@ TEST_F(MissionPanelTest, MissionRowsShowProgressRewardAndTheButtonOfTheirState) 
     EXPECT_EQ(Sprite(row + "/Reward"), "lobby_icon_gold");
   }
   // Fewer missions than rows: the rest are not shown.
-  EXPECT_FALSE(Shown(Row(4)));
-  EXPECT_EQ(panelui::GetText(*engine::GameObject::FindIncludingInactive(Row(1)), "CompleteBtn/Reward/Label"), "100");
+  EXPECT_FALSE(Shown(kPanel + "/MissionGrid/Row4"));
+  EXPECT_EQ(panelui::GetText(*engine::GameObject::FindIncludingInactive(Row(10000)), "CompleteBtn/Reward/Label"), "100");
 
   // The complete button asks the server for the completion and a new mission.
-  Tap(Row(1) + "/CompleteBtn");
+  Tap(Row(10000) + "/CompleteBtn");
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].rfind("MissionComplete 10000 ", 0), 0u) << Calls()[0];
   const int openId = std::stoi(Calls()[0].substr(std::string("MissionComplete 10000 ").size()));
@@ -143,7 +144,7 @@ TEST_F(MissionPanelTest, AChangeIsFreeOnlyAfterMoreThanADayAndPaidChangesNeedThe
     Start();
     Tap(kButton);
     Tick();
-    Tap(Row(1) + "/CloseBtn");
+    Tap(Row(722) + "/CloseBtn");
     Tick();
     EXPECT_EQ(MissionManager::GetInst().m_pSelectMissionData, MissionManager::GetInst().GetMissionData(722));
     if (c.sent == nullptr) {
@@ -226,9 +227,9 @@ TEST_F(MissionPanelTest, DuringTheTutorialACompletionPaysAtOnceAndReplacesTheMis
   // The tutorial's pointer finds the row by its mission id.
   auto* panel = lobby.m_pMissionPanel->GetComponent<LobbyScene_MissionPanel>();
   ASSERT_NE(panel->FindRow(10000), nullptr);
-  EXPECT_EQ(panel->FindRow(10000)->GetGameObject().GetName(), "Row1");
+  EXPECT_EQ(panel->FindRow(10000)->GetGameObject().GetName(), "Mission10000");
 
-  Tap(Row(1) + "/CompleteBtn");
+  Tap(Row(10000) + "/CompleteBtn");
   Tick();
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(PlayerManager::GetInst().GetGold(), 1100);

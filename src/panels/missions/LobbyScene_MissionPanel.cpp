@@ -220,7 +220,11 @@ void LobbyScene_MissionPanel::MissionUpdate() {
     for (engine::GameObject* row : m_pMissionGrid->GetChildren()) {
       auto* content = row->GetComponent<LobbyScene_MissionContent>();
       if (content == nullptr) continue;
-      content->Init(i < list.size() ? list[i] : nullptr);
+      const std::shared_ptr<MissionManager::MissionData> mission = i < list.size() ? list[i] : nullptr;
+      // A row is named by the mission it shows ("Mission<id>"), so the tutorial's pointer
+      // and scripts find a mission's row by path; an empty row goes back to "Row<index>".
+      row->SetName(mission ? "Mission" + std::to_string(mission->m_iId) : "Row" + std::to_string(i));
+      content->Init(mission);
       ++i;
     }
   }

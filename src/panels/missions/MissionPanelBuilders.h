@@ -3,7 +3,8 @@
 // the lobby's scene builder made for them.
 //
 // Missions panel: BackGround, CloseBtn, ShowGrid (MissionBtn, GuideBtn: the tab toggles,
-//   each with its mark "On"), MissionGrid (the fixed mission rows "Row0".."Row4"),
+//   each with its mark "On"), MissionGrid (the fixed mission rows "Row0".."Row4",
+//   each renamed "Mission<id>" while it shows that mission),
 //   GuideMission (Grid: the guide rows "Step<id>").
 //   Mission row: BackGround, MissionName, Place, ProgressBar (Progress, Label), CloseBtn
 //   (the change button), CompleteBtn (Reward (Label)), Reward (Label).
