@@ -167,7 +167,8 @@ class LobbyScene_WebRequest : public engine::Component {
   /// leave the mutant list and its count is redone, else the list closes; then the
   /// waiting-mutant alarm.
   virtual void RemoveWaitMutationListComplete(const Request& request);
-  virtual void RemoveRescueMutationComplete() {}
+  /// A rescued mutant was let go: the explore return panel opens again in its state.
+  virtual void RemoveRescueMutationComplete();
   virtual void RemoveInsideCitizenInfoComplete(const Request& request);
   virtual void RemoveWaitCitizenInfoComplete() {}
   virtual void RemoveCharacterFail(int failType);

@@ -258,6 +258,12 @@ void LobbyScene_WebRequest::FuelItemsComplete() {
   }
 }
 
+void LobbyScene_WebRequest::RemoveRescueMutationComplete() {
+  LobbyScene_Controller* lobby = m_pLobbyScene;
+  if (lobby == nullptr) return;
+  lobby->OpenExploreFindListPanel(false, 2, PanelState(lobby->m_pExploreReturnPanel));  // Normal
+}
+
 void LobbyScene_WebRequest::CharacterSellsItemComplete(const TolvyJson::PlainList& items) {
   LobbyScene_Controller* lobby = m_pLobbyScene;
   if (lobby == nullptr) return;

@@ -1,6 +1,6 @@
-// The explore return panel: a citizen back at the door shows what it carries, is reported
-// back unless the inventory cannot take its items, and closing leads back to the others
-// still waiting.
+// The explore return panel: a citizen back at the door shows what it carries and the mutants
+// it rescued, sells its items or turns them into fuel in bundles, is reported back unless
+// the inventory cannot take its items, and closing leads back to the others still waiting.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "data/MapManager.h"
 #include "frame/LanguageManager.h"
+#include "frame/PopupActions.h"
+#include "game/OkCancelActions.h"
 #include "model/InventoryManager.h"
 #include "panels/PanelFixture.h"
 #include "panels/citizens/LobbyScene_CitizenListPanel.h"
@@ -25,6 +28,15 @@ std::string Text(std::string_view key) { return LanguageManager::GetInst().GetTe
 
 class ExploreReturnTest : public PanelFixture {
  protected:
+  void SetUp() override {
+    PanelFixture::SetUp();
+    OkCancelActions::Install();
+  }
+  void TearDown() override {
+    PopupActions::Reset();
+    OkCancelActions::ResetRules();
+    PanelFixture::TearDown();
+  }
   /// A citizen waiting at the door with what it brought.
   CharacterManager::CharacterOwnPtr Returned(int srl, const std::string& name, std::vector<ItemManager::Item> items) {
     auto c = AddCitizen(srl, name);
@@ -102,6 +114,102 @@ TEST_F(ExploreReturnTest, TheHudsCitizenButtonListsEveryoneAndARowAtTheDoorOpens
   Tap(std::string("UI Root/CitizenListPanel/List/Grid/Row") + (row0 == "Aron" ? "0" : "1"));
   EXPECT_TRUE(Shown(kPanel));
   EXPECT_FALSE(Shown("UI Root/CitizenInfoPanel"));
+}
+
+TEST_F(ExploreReturnTest, ASaleBundleCountsChosenItemsAsksBeforeARareOneAndSkipsWhatCannotBeSold) {
+  // Scrap (grade 1, 10 gold), a circuit board (grade 2, 40 gold), unique overalls (not for sale).
+  Returned(7, "Aron", {{101, 3}, {103, 1}, {203, 1}});
+  LobbyScene_Controller& lobby = StartLobby();
+  OpenFromList(lobby, 0);
+  const std::string panel = kPanel;
+  const std::string bar = panel + "/BundlesBack/";
+  ASSERT_TRUE(Shown(panel + "/BundleBtns"));
+  EXPECT_FALSE(Shown(panel + "/BundlesBack"));
+  Tap(panel + "/BundleBtns/SellBtn");
+  EXPECT_FALSE(Shown(panel + "/BundleBtns"));
+  ASSERT_TRUE(Shown(panel + "/BundlesBack"));
+  EXPECT_EQ(Label(bar + "OkBtn/Label"), Text("SELL"));
+  EXPECT_EQ(Label(bar + "Label"), "0");
+  EXPECT_TRUE(Shown(panel + "/List/Item0/SellCount"));
+  EXPECT_FALSE(Shown(panel + "/List/Item2/SellCount")) << "an item that cannot be sold offers no count";
+  // Nothing chosen: OK sends nothing.
+  Tap(bar + "OkBtn");
+  EXPECT_TRUE(m_pRequests->m_lCalls.empty());
+  // Two scraps: 20 gold, sent without a question.
+  Tap(panel + "/List/Item0/SellCount/UpBtn");
+  Tap(panel + "/List/Item0/SellCount/UpBtn");
+  EXPECT_EQ(Label(panel + "/List/Item0/SellCount/Count"), "2");
+  EXPECT_EQ(Label(bar + "Label"), "20");
+  Tap(bar + "OkBtn");
+  EXPECT_EQ(m_pRequests->m_lCalls, (std::vector<std::string>{"SellItems 101x2 srl 7"}));
+  // Everything that can be sold: 3 x 10 + 40; the rare board asks first, its OK sends.
+  Tap(bar + "AllSelectBtn");
+  EXPECT_EQ(Label(panel + "/List/Item0/SellCount/Count"), "3");
+  EXPECT_EQ(Label(panel + "/List/Item1/SellCount/Count"), "1");
+  EXPECT_EQ(Label(bar + "Label"), "70");
+  Tap(bar + "OkBtn");
+  EXPECT_EQ(m_pRequests->m_lCalls.size(), 1u);
+  EXPECT_EQ(Label("UI Root/FeedbackPanel/OkCancelBack/Label"), Text("RARE_ITEM_SELL_WARNING"));
+  Tap("UI Root/FeedbackPanel/OkCancelBack/OkBtn");
+  EXPECT_EQ(m_pRequests->m_lCalls.back(), "SellItems 101x3 103x1 srl 7");
+  // Cancel: the plain rows again.
+  Tap(bar + "CancelBtn");
+  EXPECT_TRUE(Shown(panel + "/BundleBtns"));
+  EXPECT_FALSE(Shown(panel + "/List/Item0/SellCount"));
+}
+
+TEST_F(ExploreReturnTest, FuelWaitsForTheInvasionMapAndThenCountsFuel) {
+  Returned(7, "Aron", {{101, 2}, {104, 1}});
+  LobbyScene_Controller& lobby = StartLobby();
+  OpenFromList(lobby, 0);
+  const std::string panel = kPanel;
+  // The invasion map (global "INVASION_UNLOCK_MAP_ID", 2) is still locked: only a note.
+  Tap(panel + "/BundleBtns/FuelBtn");
+  EXPECT_EQ(Label("UI Root/FeedbackPanel/OkBack/Label"),
+            LanguageManager::GetInst().GetText("FUEL_UNLOCK_WARNING", Text("MAP_2")));
+  Tap("UI Root/FeedbackPanel/OkBack/OkBtn");
+  EXPECT_TRUE(Shown(panel + "/BundleBtns"));
+  EXPECT_FALSE(Shown(panel + "/BundlesBack"));
+  MapManager::GetInst().GetMapData(2)->m_isLock = false;
+  Tap(panel + "/BundleBtns/FuelBtn");
+  ASSERT_TRUE(Shown(panel + "/BundlesBack"));
+  EXPECT_EQ(Label(panel + "/BundlesBack/OkBtn/Label"), Text("CHARGE"));
+  // Two scraps (1 fuel each) and the unique alloy (8): 10 fuel; the alloy asks first.
+  Tap(panel + "/BundlesBack/AllSelectBtn");
+  EXPECT_EQ(Label(panel + "/BundlesBack/Label"), "10");
+  Tap(panel + "/BundlesBack/OkBtn");
+  EXPECT_EQ(Label("UI Root/FeedbackPanel/OkCancelBack/Label"), Text("RARE_ITEM_FUEL_WARNING"));
+  Tap("UI Root/FeedbackPanel/OkCancelBack/OkBtn");
+  EXPECT_EQ(m_pRequests->m_lCalls, (std::vector<std::string>{"FuelItmes 101x2 104x1 srl 7"}));
+}
+
+TEST_F(ExploreReturnTest, RescuedMutantsFollowTheItemsAndEachCanBeLetGo) {
+  auto aron = Returned(7, "Aron", {{101, 1}});
+  auto mutant = std::make_shared<CharacterManager::CharacterOwn>();
+  mutant->m_iId = 501;
+  mutant->m_pData->m_strName = "Joon";
+  mutant->m_pData->m_iGrade = 1;
+  mutant->m_pData->m_iJobId = 4;
+  mutant->m_pData->m_iStartPollutionLevel = 3;
+  mutant->m_iCureCount = 1;
+  aron->m_lRescueCharacter.push_back(mutant);
+  LobbyScene_Controller& lobby = StartLobby();
+  OpenFromList(lobby, 0);
+  const std::string row = std::string(kPanel) + "/List/Mutation0/";
+  ASSERT_TRUE(Shown(row));
+  EXPECT_TRUE(Shown(std::string(kPanel) + "/List/Item0"));
+  EXPECT_EQ(Label(row + "Name"), Text("NAME") + " : Joon");
+  EXPECT_EQ(Label(row + "Job"), Text("JOB") + " : " + Text("JOB_4"));
+  EXPECT_EQ(Label(row + "PollutionLabel"), "2 / 3");
+  EXPECT_EQ(engine::GameObject::Find(row + "PollutionLevelGrid")->GetChildCount(), 3u);
+  EXPECT_FALSE(Shown(std::string(kPanel) + "/Empty"));
+  // Mutant rows take no part in a bundle.
+  Tap(std::string(kPanel) + "/BundleBtns/SellBtn");
+  Tap(std::string(kPanel) + "/BundlesBack/AllSelectBtn");
+  Tap(std::string(kPanel) + "/BundlesBack/OkBtn");
+  EXPECT_EQ(m_pRequests->m_lCalls, (std::vector<std::string>{"SellItems 101x1 srl 7"}));
+  Tap(row + "RemoveBtn");
+  EXPECT_EQ(m_pRequests->m_lCalls.back(), "RemoveCharacter 501 type 4");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/CsvManager.h"
@@ -45,6 +46,19 @@ class RecordingWebRequest : public LobbyScene_WebRequest {
   }
   void UpgradeFloor() override { m_lCalls.push_back("UpgradeFloor"); }
   void RepairGateReq() override { m_lCalls.push_back("RepairGateReq"); }
+  void SellItems(const std::vector<std::pair<int, int>>& items, int srl) override { Bundle("SellItems", items, srl); }
+  void FuelItmes(const std::vector<std::pair<int, int>>& items, int srl) override { Bundle("FuelItmes", items, srl); }
+  void RemoveCharacter(const std::vector<int>& srls, int type) override {
+    std::string call = "RemoveCharacter";
+    for (const int srl : srls) call += " " + std::to_string(srl);
+    m_lCalls.push_back(call + " type " + std::to_string(type));
+  }
+  /// "<name> id x count ... srl <srl>".
+  void Bundle(const char* name, const std::vector<std::pair<int, int>>& items, int srl) {
+    std::string call = name;
+    for (const auto& [id, count] : items) call += " " + std::to_string(id) + "x" + std::to_string(count);
+    m_lCalls.push_back(call + " srl " + std::to_string(srl));
+  }
   std::vector<std::string> m_lCalls;
 };
 

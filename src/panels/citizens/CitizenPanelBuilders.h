@@ -20,8 +20,10 @@
 //   PrepareBuffExplain/Point, Name, Explain, StartBtn), CureCompleteBack (OkBtn),
 //   AutoExploreBack (Fuel, Gold, ExplainLabel, StartBtn), HappinessInfoBack, ChangeNameBack,
 //   LevelUpBack, ChallengeItemConditionBack (MaskItem, SuitItem, BotItem, CloseBtn).
-// Explore return panel: BackGround, Title, Empty, Rescued (the count of rescued survivors),
-//   List (rows "Item<n>", item rows in their Return state), ReturnBtn, CloseBtn.
+// Explore return panel: BackGround, Title, Empty, List (a clipped scroll view of the rows
+//   "Item<n>", item rows in their Return state, then "Mutation<n>", rescued-mutant rows),
+//   BundleBtns (SellBtn, FuelBtn, each with Label), BundlesBack (Sprite, Label, OkBtn
+//   (Label), AllSelectBtn, CancelBtn), ReturnBtn, CloseBtn.
 
 #include <memory>
 

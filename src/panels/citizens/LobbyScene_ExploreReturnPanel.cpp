@@ -1,32 +1,58 @@
-// The explore return panel: opening, the rows of the carried items, closing and the report.
+// The explore return panel: opening and the rows, closing, the bundle modes and their total,
+// the bundle's confirmation and request, the report.
 
 #include "panels/citizens/LobbyScene_ExploreReturnPanel.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "data/GlobalManager.h"
+#include "data/MapManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/ui/ScrollView.h"
 #include "frame/LanguageManager.h"
+#include "frame/PanelUi.h"
 #include "frame/UI_FeedbackPanel.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
 #include "model/InventoryManager.h"
 #include "net/PlayerManager.h"
-#include "frame/PanelUi.h"
+#include "panels/citizens/LobbyScene_MutationWaitListContent.h"
 #include "panels/economy/LobbyScene_ItemListContent.h"
+#include "platform/Settings.h"
 
 namespace {
 
-constexpr float kFirstRowY = 420.0f;
-constexpr float kRowStep = 180.0f;
+constexpr float kFirstRowY = 440.0f;
+constexpr float kRowStep = 185.0f;
 constexpr int kExploreWaitList = 1;  // the citizen list's ExploreWait state
+constexpr int kNoInventoryType = 5;  // items of this type never enter the inventory
 
 std::string Text(std::string_view key) { return LanguageManager::GetInst().GetText(key); }
 
+/// The item rows of the list, in row order.
+std::vector<LobbyScene_ItemListContent*> ItemRows(engine::GameObject* table) {
+  std::vector<LobbyScene_ItemListContent*> rows;
+  if (table == nullptr) return rows;
+  for (std::size_t i = 0; i < table->GetChildCount(); ++i) {
+    if (auto* row = table->GetChild(i).GetComponent<LobbyScene_ItemListContent>()) rows.push_back(row);
+  }
+  return rows;
+}
+
+ItemManager::ItemGradePtr GradeOf(int itemId) {
+  const ItemManager& items = ItemManager::GetInst();
+  const ItemManager::ItemDataPtr item = items.GetItemData(itemId);
+  return item ? items.GetItemGrade(item->m_iType, item->m_iGrade, item->m_iGradeLevel) : nullptr;
+}
+
 }  // namespace
+
+// --- opening and the rows ---------------------------------------------------------------------
 
 void LobbyScene_ExploreReturnPanel::OpenPanel(const LobbyPanelArgs& args) {
   OpenPanel(args.flag, static_cast<Type>(args.type), static_cast<PanelState>(args.state));
@@ -42,30 +68,61 @@ void LobbyScene_ExploreReturnPanel::OpenPanel(bool isTopUp, Type type, PanelStat
   UpdatePanel(isTopUp);
 }
 
-void LobbyScene_ExploreReturnPanel::UpdatePanel(bool /*isTopUp*/) {
+void LobbyScene_ExploreReturnPanel::UpdatePanel(bool isTopUp) {
   engine::GameObject& root = GetGameObject();
   panelui::SetText(root, "Title", Text("CITIZEN_LIST_EXPLORE_RETURN"));
+  panelui::SetText(root, "BundleBtns/SellBtn/Label", Text("SELL"));
+  panelui::SetText(root, "BundleBtns/FuelBtn/Label", Text("CHARGE"));
+  // Normal mode: the bundle buttons, no bundle bar.
+  m_eType = Type::Normal;
+  if (m_pBundleBtn != nullptr) m_pBundleBtn->SetActive(true);
+  if (m_pBundleBack != nullptr) m_pBundleBack->SetActive(false);
   if (m_pExploreReturnListTable == nullptr) return;
   panelui::ClearChildren(*m_pExploreReturnListTable);
   LobbyScene_Controller* lobby = Lobby();
   const CharacterManager::CharacterOwnPtr citizen = lobby != nullptr ? lobby->m_pSelectCharacter : nullptr;
   int rows = 0;
+  const auto place = [&](engine::GameObject& row, const std::string& name) {
+    row.SetName(name);
+    row.GetTransform().SetLocalPosition({0.0f, kFirstRowY - kRowStep * static_cast<float>(rows), 0.0f});
+    ++rows;
+  };
   if (citizen && m_pItemListContent) {
+    int n = 0;
     for (const ItemManager::Item& item : citizen->m_lHaveItem) {
       engine::GameObject& row = m_pItemListContent->Instantiate(m_pExploreReturnListTable);
-      row.SetName("Item" + std::to_string(rows));
-      row.GetTransform().SetLocalPosition({0.0f, kFirstRowY - kRowStep * static_cast<float>(rows), 0.0f});
+      place(row, "Item" + std::to_string(n++));
       if (auto* content = row.GetComponent<LobbyScene_ItemListContent>()) {
         content->Init(item, LobbyScene_ItemListContent::State::Return, 0);
       }
-      ++rows;
     }
   }
-  const std::size_t rescued = citizen ? citizen->m_lRescueCharacter.size() : 0;
-  panelui::SetShown(root, "Rescued", rescued != 0);
-  panelui::SetText(root, "Rescued", "X " + std::to_string(rescued));
-  panelui::SetShown(root, "Empty", rows == 0 && rescued == 0);
+  if (citizen && m_pMutationListContent) {
+    int n = 0;
+    for (const CharacterManager::CharacterOwnPtr& mutant : citizen->m_lRescueCharacter) {
+      engine::GameObject& row = m_pMutationListContent->Instantiate(m_pExploreReturnListTable);
+      place(row, "Mutation" + std::to_string(n++));
+      if (auto* content = row.GetComponent<LobbyScene_MutationWaitListContent>()) content->Init(mutant);
+    }
+  }
+  panelui::SetShown(root, "Empty", rows == 0);
+  if (rows != 0 && isTopUp) {
+    if (auto* view = m_pExploreReturnListTable->GetComponent<engine::ui::ScrollView>()) view->ResetPosition();
+  }
+
+  // The first-steps guide points at the report button until the first report.
+  if (lobby == nullptr) return;
+  engine::GameObject* returnBtn = root.FindChild("ReturnBtn");
+  if (returnBtn == nullptr) return;
+  lobby->GuideFocusOff(returnBtn);
+  const platform::Settings& settings = platform::Settings::Get();
+  if (!TutorialManager::Instance().isEnable() && settings.GetInt("ExploreReturn", 0) == 0 &&
+      settings.GetInt("GuideStep", 1) == 2) {
+    lobby->GuideFocusOn(returnBtn, true);
+  }
 }
+
+// --- closing ----------------------------------------------------------------------------------------
 
 void LobbyScene_ExploreReturnPanel::ClosePanel() {
   LobbyPanel::ClosePanel();
@@ -75,6 +132,113 @@ void LobbyScene_ExploreReturnPanel::ClosePanel() {
 }
 
 void LobbyScene_ExploreReturnPanel::CloseOnlyPanel() { LobbyPanel::ClosePanel(); }
+
+// --- the bundle modes and their total -------------------------------------------------------------
+
+void LobbyScene_ExploreReturnPanel::BundleSellBtn() { PanelStateUpdate(Type::Sell); }
+
+void LobbyScene_ExploreReturnPanel::BundleFuelBtn() {
+  const int mapId = GlobalManager::GetInst().GetConstValue_Int("INVASION_UNLOCK_MAP_ID");
+  const MapManager::MapDataPtr map = MapManager::GetInst().GetMapData(mapId);
+  if (!map || map->m_isLock) {
+    if (LobbyScene_Controller* lobby = Lobby()) {
+      lobby->OpenOkPanel(LanguageManager::GetInst().GetText("FUEL_UNLOCK_WARNING", Text("MAP_" + std::to_string(mapId))),
+                         UI_Ok::State::Normal);
+    }
+    return;
+  }
+  PanelStateUpdate(Type::Fuel);
+}
+
+void LobbyScene_ExploreReturnPanel::BundleCancelBtn() { PanelStateUpdate(Type::Normal); }
+
+void LobbyScene_ExploreReturnPanel::PanelStateUpdate(Type type) {
+  m_eType = type;
+  const bool isBundle = type != Type::Normal;
+  if (m_pBundleBtn != nullptr) m_pBundleBtn->SetActive(!isBundle);
+  if (m_pBundleBack != nullptr) {
+    m_pBundleBack->SetActive(isBundle);
+    if (isBundle) {
+      panelui::SetText(*m_pBundleBack, "OkBtn/Label", Text(type == Type::Sell ? "SELL" : "CHARGE"));
+      panelui::SetSprite(*m_pBundleBack, "Sprite", type == Type::Sell ? "lobby_icon_gold" : "lobby_icon_fuel");
+    }
+  }
+  for (LobbyScene_ItemListContent* row : ItemRows(m_pExploreReturnListTable)) {
+    if (type == Type::Sell) {
+      row->SellCountOpen();
+    } else if (type == Type::Fuel) {
+      row->FuelCountOpen();
+    } else {
+      row->CountClose();
+    }
+  }
+  if (isBundle) UpdateBundleTotal();
+}
+
+void LobbyScene_ExploreReturnPanel::UpdateBundleTotal() {
+  std::int64_t total = 0;
+  for (const LobbyScene_ItemListContent* row : ItemRows(m_pExploreReturnListTable)) {
+    if (row->GetCount() <= 0) continue;
+    const ItemManager::ItemGradePtr grade = GradeOf(row->m_pItemOwn.m_iId);
+    if (!grade) continue;
+    total += static_cast<std::int64_t>(row->GetCount()) * (m_eType == Type::Sell ? grade->m_iSellGold : grade->m_iSellFuel);
+  }
+  m_iBundleTotalValue = static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max()));
+  if (m_pBundleBack != nullptr) panelui::SetText(*m_pBundleBack, "Label", std::to_string(m_iBundleTotalValue));
+}
+
+void LobbyScene_ExploreReturnPanel::AllSelectBtn() {
+  const ItemManager& items = ItemManager::GetInst();
+  for (LobbyScene_ItemListContent* row : ItemRows(m_pExploreReturnListTable)) {
+    const ItemManager::ItemDataPtr item = items.GetItemData(row->m_pItemOwn.m_iId);
+    // A row that offers no count selector (an item that cannot be sold) stays out of the
+    // bundle, so nothing the player cannot see is sent.
+    if (!item || item->m_iType == kNoInventoryType || !item->m_isSell) continue;
+    row->SetCount(row->m_pItemOwn.m_iCount);
+    row->BundleItemCountUpdate();
+    row->CountColorUpdate();
+  }
+  UpdateBundleTotal();
+}
+
+// --- the bundle's confirmation and request ------------------------------------------------------------
+
+void LobbyScene_ExploreReturnPanel::BundleOkBtn() {
+  std::vector<std::pair<int, int>> bundle;
+  for (const LobbyScene_ItemListContent* row : ItemRows(m_pExploreReturnListTable)) {
+    if (row->GetCount() > 0) bundle.emplace_back(row->m_pItemOwn.m_iId, row->GetCount());
+  }
+  if (bundle.empty() || m_eType == Type::Normal) return;
+  m_dBundleList = bundle;
+  const ItemManager& items = ItemManager::GetInst();
+  const bool isRare = std::any_of(bundle.begin(), bundle.end(), [&](const auto& entry) {
+    const ItemManager::ItemDataPtr item = items.GetItemData(entry.first);
+    return item && item->m_iGrade > 1;
+  });
+  LobbyScene_Controller* lobby = Lobby();
+  if (isRare && lobby != nullptr) {
+    const bool isFuel = m_eType == Type::Fuel;
+    lobby->OpenOkCancelPanel(Text(isFuel ? "RARE_ITEM_FUEL_WARNING" : "RARE_ITEM_SELL_WARNING"),
+                             isFuel ? UI_OkCancel::State::RareFuel : UI_OkCancel::State::RareSell, true, nullptr);
+    return;
+  }
+  SendBundle(bundle);
+}
+
+void LobbyScene_ExploreReturnPanel::BundleOk() { SendBundle(m_dBundleList); }
+
+void LobbyScene_ExploreReturnPanel::SendBundle(const std::vector<std::pair<int, int>>& bundle) {
+  LobbyScene_Controller* lobby = Lobby();
+  if (lobby == nullptr || lobby->m_pLobbyWebRequest == nullptr || bundle.empty()) return;
+  const int srl = lobby->m_pSelectCharacter ? lobby->m_pSelectCharacter->m_iId : 0;
+  if (m_eType == Type::Fuel) {
+    lobby->m_pLobbyWebRequest->FuelItmes(bundle, srl);
+  } else if (m_eType == Type::Sell) {
+    lobby->m_pLobbyWebRequest->SellItems(bundle, srl);
+  }
+}
+
+// --- the report -----------------------------------------------------------------------------------------
 
 void LobbyScene_ExploreReturnPanel::ExploreReturnBtn() {
   LobbyScene_Controller* lobby = Lobby();
@@ -86,7 +250,7 @@ void LobbyScene_ExploreReturnPanel::ExploreReturnBtn() {
     int need = 0;
     for (const ItemManager::Item& item : citizen->m_lHaveItem) {
       const auto row = items.GetItemData(item.m_iId);
-      if (!row || row->m_iType != 5) need += item.m_iCount;
+      if (!row || row->m_iType != kNoInventoryType) need += item.m_iCount;
     }
     const auto level = inventory.GetInventoryData(inventory.m_iNowInventoryLevel);
     const int capacity = level ? level->m_iCount : 0;
