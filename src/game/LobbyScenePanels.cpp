@@ -11,6 +11,7 @@
 #include "panels/economy/EconomyPanelBuilders.h"
 #include "panels/missions/MissionPanelBuilders.h"
 #include "panels/mutants/MutantPanelBuilders.h"
+#include "panels/economy/LobbyScene_BoxRewardInfoPanel.h"
 #include "panels/options/OptionPanelBuilders.h"
 #include "panels/rooms/RoomPanelBuilder.h"
 
@@ -44,6 +45,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildMissionPanel(root);
   } else if (name == LobbyPanelNames::kUnLockRoomPanel) {
     BuildUnlockFloorPanel(root);
+  } else if (name == LobbyPanelNames::kBoxRewardInfoPanel) {
+    BuildBoxRewardInfoPanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }

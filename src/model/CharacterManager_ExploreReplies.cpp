@@ -195,6 +195,8 @@ void CharacterManager::ParseExploreExit(const TolvyJson::JsonObjectCollection& d
     selectedMap->m_iNowStar = challenge->second;
   }
   if (clearRewards) {
+    // The lobby's post-entry chain opens the boss-clear box on these rewards.
+    player.m_isClear = true;
     if (selectedMap) selectedMap->m_isClear = true;
     maps.ThemaClearCheck();
     bool isAllClear = true;

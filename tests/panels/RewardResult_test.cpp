@@ -1,5 +1,6 @@
 // The reward result popup after an expedition: the rewards of a canned "explore/exit" reply
-// handed out card by card, one tap each, with the wallet the reply's "global" block left.
+// handed out card by card, one tap each, with the wallet the reply's "global" block left;
+// the box notice that a boss clear opens at the lobby's start, and the ad box notices.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "json/JsonText.h"
 #include "model/InventoryManager.h"
 #include "panels/PanelFixture.h"
+#include "panels/economy/LobbyScene_BoxRewardInfoPanel.h"
 #include "panels/economy/LobbyScene_RewardResultPanel.h"
 
 namespace {
@@ -159,6 +161,68 @@ TEST_F(RewardResultTest, TheBackKeyIsOneTapOnThePopup) {
   engine::Input::PressKey(engine::KeyCode::Escape);
   Tick(2);
   EXPECT_EQ(lobby.m_pRewardResultPanel.Get(), nullptr);
+}
+
+class BossClearNoticeTest : public RewardResultTest {
+ protected:
+  static constexpr const char* kNotice = "UI Root/BoxRewardInfoPanel";
+  /// A boss map's "explore/exit" reply of two rewards, then the lobby: its post-entry chain
+  /// opens the boss box.
+  LobbyScene_Controller& ReturnFromTheBoss() {
+    AddCitizen(1, "Aron");
+    MapManager::GetInst().SetNowSelectMap(100);
+    ExitReply(R"([{"type":1,"refId":0,"ref":300},{"type":7,"refId":101,"ref":2}])", R"({"onUser":{"gold":1300}})");
+    EXPECT_TRUE(PlayerManager::GetInst().m_isClear) << "the reply with clear rewards marks the boss clear";
+    LobbyScene_Controller& lobby = StartLobby();
+    EXPECT_TRUE(Shown(kNotice));
+    EXPECT_FALSE(PlayerManager::GetInst().m_isClear);
+    EXPECT_EQ(Label(std::string(kNotice) + "/Label"), Text("BOSS_CLEAR_REWARD"));
+    EXPECT_FALSE(Shown(std::string(kNotice) + "/CloseBtn"));
+    EXPECT_EQ(lobby.m_pRewardResultPanel.Get(), nullptr);
+    return lobby;
+  }
+  /// The notice is gone and the reward popup holds the two cards of the boss.
+  void ExpectTheBossCards(LobbyScene_Controller& lobby) {
+    EXPECT_FALSE(Shown(kNotice));
+    ASSERT_NE(lobby.m_pRewardResultPanel.Get(), nullptr);
+    const LobbyPanel* popup = LobbyScene_Controller::PanelOf(lobby.m_pRewardResultPanel.Get());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetPanelState(), static_cast<int>(Reward::PanelState::BossReward));
+    EXPECT_EQ(Label(lobby.m_pRewardResultPanel.Get()->GetPath() + "/RemainReward/RemainCount"), "2");
+  }
+};
+
+TEST_F(BossClearNoticeTest, ItsOkOpensTheCards) {
+  LobbyScene_Controller& lobby = ReturnFromTheBoss();
+  Tap(std::string(kNotice) + "/OkBtn");
+  ExpectTheBossCards(lobby);
+}
+
+TEST_F(BossClearNoticeTest, TheBackKeyOpensTheCardsAsOkDoes) {
+  LobbyScene_Controller& lobby = ReturnFromTheBoss();
+  m_kDriver.PressBack();
+  Tick();
+  ExpectTheBossCards(lobby);
+}
+
+TEST_F(RewardResultTest, AdBoxNoticesCloseAndTheShelterBoxGoesWithItsNotice) {
+  LobbyScene_Controller& lobby = StartLobby();
+  const std::string notice = "UI Root/BoxRewardInfoPanel";
+  for (const auto state : {LobbyScene_BoxRewardInfoPanel::PanelState::ExploreGetRandomBox,
+                           LobbyScene_BoxRewardInfoPanel::PanelState::LobbyRandomBox}) {
+    engine::GameObject& box = engine::GameObject::Create("LobbyRandomAdBox");
+    lobby.m_pLobbyRandomAdBoxObj = engine::Ref<engine::GameObject>(box);
+    lobby.OpenBoxRewardInfoPanel(static_cast<int>(state));
+    Tick();
+    ASSERT_TRUE(Shown(notice));
+    EXPECT_EQ(Label(notice + "/Label"), Text("AD_SHOW_GET_REWARD"));
+    Tap(notice + "/CloseBtn");
+    EXPECT_FALSE(Shown(notice));
+    const bool isShelterBox = state == LobbyScene_BoxRewardInfoPanel::PanelState::LobbyRandomBox;
+    EXPECT_EQ(lobby.m_pLobbyRandomAdBoxObj.Get() == nullptr, isShelterBox);
+    EXPECT_EQ(lobby.m_pRewardResultPanel.Get(), nullptr);
+    if (engine::GameObject* left = lobby.m_pLobbyRandomAdBoxObj.Get()) engine::DestroyImmediate(*left);
+  }
 }
 
 }  // namespace
