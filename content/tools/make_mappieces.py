@@ -161,7 +161,7 @@ def fill_block(piece, bx, by, rng, theme):
 
 
 # The pieces that hold floor traps, per theme. The city's first three pieces stay free of
-# them: the first stage of the first map (also the tutorial's) is built from those alone.
+# them, and so do the open pieces of the first map's rooms (also the tutorial's).
 TRAP_PIECES = {"thema_city": {4}, "thema_subway": {2, 4}}
 
 # Cells of a block where a trap may lie: on the walkways between the side openings and the
@@ -188,7 +188,22 @@ def place_traps(piece, blocks, rng):
     assert placed > 0, piece.name
 
 
+# Pieces of open floor: one block with nothing on it. The first map's rooms are made of
+# them only, so that a first walk meets no obstacle.
+OPEN_PIECES = {101}
+
+
+def open_piece(pid):
+    piece = Piece("MapPiece_%d" % pid, BLOCK, BLOCK)
+    for y in range(BLOCK):
+        for x in range(BLOCK):
+            piece.set(0, x, y, FLOOR)
+    return piece
+
+
 def stage_piece(theme, pid):
+    if pid in OPEN_PIECES:
+        return open_piece(pid)
     w, h, blocks = SHAPES[(pid - 1) % len(SHAPES)]
     rng = random.Random("%s/MapPiece_%d" % (theme, pid))
     piece = Piece("MapPiece_%d" % pid, w * BLOCK, h * BLOCK)

@@ -102,10 +102,11 @@ def tf(flag):
 # --- 2. world -------------------------------------------------------------------
 
 # Map chain: 100 (first map) -> 1 -> 2 -> 3 -> 4. Maps 100 and 1 are open in the tutorial
-# sandbox, whose map selection opens on map 1.
+# sandbox, whose map selection opens on map 1. The first map has two small open rooms of its
+# own (stages 101 and 102) and a young queen as its boss.
 MAPS = [
     # id, next, theme, level, stages, unlock conditions, gold, default, boss rate, boss, boss gacha
-    (100, 1, 1, 1, [1, 2], [], 0, 1, 0, 0, 0),
+    (100, 1, 1, 1, [101, 102], [], 0, 1, 100, 8, 0),
     (1, 2, 1, 2, [2, 3], [1], 500, 1, 0, 0, 0),
     (2, 3, 1, 3, [3, 4], [2], 1500, 0, 100, 5, 25),
     (3, 4, 2, 5, [5, 6], [3, 4], 3000, 0, 0, 0, 0),
@@ -115,6 +116,40 @@ MAP_NAMES = {
     100: ("폐허의 입구", "廃墟の入口"), 1: ("무너진 거리", "崩れた街路"), 2: ("잿빛 광장", "灰色の広場"),
     3: ("버려진 지하철역", "見捨てられた地下鉄駅"), 4: ("심층 환승 터널", "深層乗換トンネル"),
 }
+
+
+def first_map_stage_rows(template):
+    """The first map's two rooms: 3 x 2 blocks of open floor (piece 101), small enough for a
+    first walk to meet everything. The first room holds two crawlers, two item boxes, a buff
+    box, a citizen and a mutant to rescue; every kill gives gold and one item, every item box
+    gold and five herbs, more than a new citizen's bag holds. The second room is the young
+    queen's (the map's boss) and holds nothing else."""
+    first = dict(template)
+    first.update({
+        "id": 101, "sizeX": 3, "sizeY": 2,
+        "monsterSetRate": [[6, 100]],
+        "monsterItemCountRate": [[1, 100]], "monsterItemSetRate": [[101, 50], [102, 50]],
+        "buffBoxCnt": 1, "boxBuffCountRate": [[1, 100]], "boxBuffSetRate": [[1, 100]],
+        "buffCountRate": [[0, 100]], "buffSetRate": [[1, 100]],
+        "itemBoxCnt": 2, "boxItemCountRate": [[5, 100]], "boxItemSetRate": [[105, 100]],
+        "citizenCountRate": [[1, 100]], "citizenSetRate": [[1, 100]],
+        "citizenDefaultSet": [[1, 100]],
+        "mutationCountRate": [[1, 100]], "mutationSetRate": [[1, 100]],
+        "mutationDefaultSet": [[4, 100]],
+        "isGoldRate": 100, "minGold": 10, "maxGold": 20,
+        "isRubyRate": "0.0", "minRuby": 1, "maxRuby": 1,
+        "mapPieces": [101],
+        "sufferDamageTime": "2.0", "sufferDamage": "1.0",
+        "rescueExp": 10, "boxExp": 5, "buffBoxOpenTime": "1.5",
+        "itemBoxOpenTime": "2.0", "rescueTime": "3.0", "revivalRuby": 5,
+    })
+    second = dict(first)
+    second.update({
+        "id": 102, "monsterSetRate": [],
+        "buffBoxCnt": 0, "itemBoxCnt": 0,
+        "citizenCountRate": [[0, 100]], "mutationCountRate": [[0, 100]],
+    })
+    return [first, second]
 
 
 def world_tables():
@@ -168,10 +203,12 @@ def world_tables():
             "rescueExp": 10 * tier, "boxExp": 5 * tier, "buffBoxOpenTime": "1.5",
             "itemBoxOpenTime": "2.0", "rescueTime": "3.0", "revivalRuby": 5 * tier,
         })
-    # The tutorial's run stays on map 100's first stage: beside its boxes it always holds a
-    # survivor and a mutant, so three of them can be reached and a mutant comes home.
+    # The first stage row always holds a survivor and a mutant beside its boxes.
     stage_rows[0]["citizenCountRate"] = [[1, 100]]
     stage_rows[0]["mutationCountRate"] = [[1, 100]]
+    # The first map's rooms (also the tutorial's run): beside their boxes the first always
+    # holds a survivor and a mutant, so three of them can be reached and a mutant comes home.
+    stage_rows += first_map_stage_rows(stage_rows[0])
     table("map_stages", list(stage_rows[0].keys()), stage_rows)
 
     table("map_unlock_conditions", ["id", "type", "refId", "ref"],
@@ -407,6 +444,7 @@ MONSTERS = {
     5: ("hive_queen", 3, 400, 2, 20, 120, 3, 10, "3.0", 5, "군체의 여왕", "群体の女王"),
     6: ("rat_swarm", 1, 10, 4, 2, 3, 0, 0, "0", 1, "쥐 떼", "ネズミの群れ"),
     7: ("stalker", 2, 40, 4, 10, 12, 2, 6, "2.0", 3, "추적자", "追跡者"),
+    8: ("hive_queen", 3, 24, 2, 5, 30, 3, 2, "3.0", 1, "어린 여왕", "幼い女王"),
 }
 MISSILES = [
     # id, moveType, buffId, range, speed, explosionId, explosionRange, knockback, resName
@@ -433,7 +471,7 @@ def stage_content_tables():
            for mid, m in MONSTERS.items()])
     table("stage_monster_sets", ["id", "monsterSet"],
           [[1, [[1, 3]]], [2, [[1, 2], [2, 1]]], [3, [[3, 1], [6, 2]]], [4, [[4, 2], [7, 1]]],
-           [5, [[2, 2], [3, 2]]]])
+           [5, [[2, 2], [3, 2]]], [6, [[1, 2]]]])
     table("missiles",
           ["id", "moveType", "buffId", "attackRange", "speed", "explosionId", "explosionRange",
            "knockbackPower", "resName"], MISSILES)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ScriptWalk.h"
@@ -29,6 +31,15 @@ bool ParseSeconds(const std::string& text, double& out) {
     return false;
   }
   out = value;
+  return true;
+}
+
+/// A seed of the random source: a whole number 0..4294967295 in decimal.
+bool ParseSeed(const std::string& text, std::uint32_t& out) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (value > 0xFFFFFFFFull) return false;
+  out = static_cast<std::uint32_t>(value);
   return true;
 }
 
@@ -148,6 +159,9 @@ std::vector<ScriptCommand> ScriptRunner::Parse(std::string_view text) {
       ok = argc == 2;
     } else if (verb == "back") {
       ok = argc == 0;
+    } else if (verb == "seed") {
+      std::uint32_t seed = 0;
+      ok = argc == 1 && ParseSeed(command.m_lArgs[0], seed);
     } else if (verb == "press" || verb == "move" || verb == "release") {
       int finger = 0;
       ok = (argc == 3 || (verb == "release" && argc == 1)) && ParseFinger(command.m_lArgs[0], finger) &&
@@ -268,7 +282,11 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
     }
     m_fnFrame();
     const engine::ui::UiSystem& ui = engine::ui::UiSystem::Get();
-    if (ui.GetLastTapFrame() != engine::Time::FrameCount() || !target || ui.GetLastTapObject() != target.Get()) {
+    // A widget that its own tap removes (a popup's last tap closes it) takes the record of
+    // the tap with it: then the tapped object must be gone as well.
+    const bool delivered = ui.GetLastTapFrame() == engine::Time::FrameCount() &&
+                           (target ? ui.GetLastTapObject() == target.Get() : ui.GetLastTapObject() == nullptr);
+    if (!delivered) {
       return Fail(command, "the tap was not delivered");
     }
     return true;
@@ -283,6 +301,12 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
   if (verb == "back") {
     m_kDriver.PressBack();
     m_fnFrame();
+    return true;
+  }
+  if (verb == "seed") {
+    std::uint32_t seed = 0;
+    ParseSeed(args[0], seed);
+    engine::Random::InitState(seed);
     return true;
   }
   if (verb == "press" || verb == "move" || verb == "release" || verb == "drag") {

@@ -1,5 +1,6 @@
 // Every id in the stand-in sandbox's login reply names a row of the sample tables that the
-// table archive is packed from, so the client's readers find what the reply refers to.
+// table archive is packed from, so the client's readers find what the reply refers to; the
+// sandbox's prices of items are those of the sample tables, so a sale agrees on both sides.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "json/JsonText.h"
 #include "json/PlainValue.h"
 #include "standin-server/Sandbox.h"
+#include "standin-server/SandboxExplore.h"
 
 namespace {
 
@@ -101,6 +103,9 @@ TEST(SandboxContentTest, LoginReplyIdsNameRowsOfTheSampleTables) {
     if (character.Find("itemSuitId")) {
       EXPECT_TRUE(suits.count(Int(character, "itemSuitId")));
     }
+    if (character.Find("itemBotId")) {
+      EXPECT_TRUE(Ids("item_bots", "botItemId").count(Int(character, "itemBotId")));
+    }
     const std::int64_t floor = Int(character, "shelterFloorId");
     const std::int64_t slot = Int(character, "shelterRoomSlot");
     if (floor != 0 && slot != 0) {
@@ -117,6 +122,30 @@ TEST(SandboxContentTest, LoginReplyIdsNameRowsOfTheSampleTables) {
   for (const PlainValue& i : *ret.Find("items")->GetList()) EXPECT_TRUE(items.count(Int(*i.GetMap(), "itemId")));
   const std::set<std::int64_t> recipes = Ids("item_recipes", "id");
   for (const PlainValue& r : *ret.Find("itemRecipeIds")->GetList()) EXPECT_TRUE(recipes.count(*r.GetInteger()));
+}
+
+TEST(SandboxContentTest, TheSandboxSellsItemsAtTheSampleTablesPrices) {
+  // Sell gold and fuel by item type, grade and grade level.
+  std::map<std::string, std::pair<int, int>> byGrade;
+  const std::vector<std::string> type = Column("item_grades", "type");
+  const std::vector<std::string> grade = Column("item_grades", "grade");
+  const std::vector<std::string> level = Column("item_grades", "gradeLevel");
+  const std::vector<std::string> gold = Column("item_grades", "sellGold");
+  const std::vector<std::string> fuel = Column("item_grades", "fuel");
+  for (std::size_t i = 0; i < type.size(); ++i) {
+    byGrade[type[i] + "/" + grade[i] + "/" + level[i]] = {std::stoi(gold[i]), std::stoi(fuel[i])};
+  }
+  const std::vector<std::string> ids = Column("items", "id");
+  const std::vector<std::string> itemType = Column("items", "type");
+  const std::vector<std::string> itemGrade = Column("items", "grade");
+  const std::vector<std::string> itemLevel = Column("items", "gradeLevel");
+  ASSERT_FALSE(ids.empty());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const auto price = byGrade.find(itemType[i] + "/" + itemGrade[i] + "/" + itemLevel[i]);
+    ASSERT_NE(price, byGrade.end()) << ids[i];
+    EXPECT_EQ(standin::SandboxExplore::SellGoldOf(std::stoi(ids[i])), price->second.first) << ids[i];
+    EXPECT_EQ(standin::SandboxExplore::FuelOf(std::stoi(ids[i])), price->second.second) << ids[i];
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "game/Trace.h"
 
 namespace {
@@ -50,6 +51,10 @@ TEST(ScriptRunnerParseTest, BadLinesNameTheirLine) {
       "tap a b",                 // two paths (a path with blanks needs quotes)
       "type \"UI Root/Input\"",  // no text
       "back now",                // back takes nothing
+      "seed",                    // no seed
+      "seed -1",                 // not a whole number
+      "seed 4294967296",         // beyond 32 bits
+      "seed 0x10",               // decimal only
       "tap \"UI Root/open",      // quote not closed
   };
   for (const char* line : bad) {
@@ -108,6 +113,18 @@ TEST_F(ScriptRunnerRunTest, TapAndLabelOfMissingObjectsFail) {
   EXPECT_EQ(m_iFrames, 0);
   EXPECT_EQ(Run("label \"UI Root/Nothing\""), ScriptRunner::Outcome::Failed);
   EXPECT_EQ(m_strError, "line 1: label \"UI Root/Nothing\": no label there");
+}
+
+TEST_F(ScriptRunnerRunTest, SeedRestartsTheRandomSourceWithoutAFrame) {
+  engine::Random::InitState(11);
+  const int first = engine::Random::Range(0, 1 << 30);
+  const int second = engine::Random::Range(0, 1 << 30);
+  EXPECT_EQ(Run("seed 11"), ScriptRunner::Outcome::Done);
+  EXPECT_EQ(m_iFrames, 0);
+  EXPECT_EQ(engine::Random::Range(0, 1 << 30), first);
+  EXPECT_EQ(Run("seed 4294967295\nseed 11"), ScriptRunner::Outcome::Done);
+  EXPECT_EQ(engine::Random::Range(0, 1 << 30), first);
+  EXPECT_EQ(engine::Random::Range(0, 1 << 30), second);
 }
 
 TEST_F(ScriptRunnerRunTest, GameThatQuitsStopsTheScript) {

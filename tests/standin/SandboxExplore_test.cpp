@@ -1,5 +1,6 @@
 // The sandbox's expedition: who may leave, the prepare-buff stock, the way home within
-// bounds, the ruby revival and the stage market's ruby sales.
+// bounds, the boss clear's rewards, the report, sale and fuel of the loot at the door, the
+// ruby revival and the stage market's ruby sales.
 
 #include "standin-server/SandboxExplore.h"
 
@@ -145,9 +146,16 @@ TEST_F(SandboxExploreExitTest, TheRunComesHomeIntoTheWalletAndTheCitizen) {
   EXPECT_EQ(*rescued[0].GetMap()->Find("ownerSrl")->GetInteger(), m_iCitizen);
   EXPECT_EQ(*rescued[0].GetMap()->Find("itemSuitId")->GetInteger(), 201);
   EXPECT_EQ(*ret.Find("challenge")->GetMap()->Find("time")->GetInteger(), 75);
-  EXPECT_TRUE(ret.Find("clearRewards")->IsList());
+  // The boss clear's rewards are listed and granted: 200 gold, a circuit board, a buff.
+  const TolvyJson::PlainList& rewards = *ret.Find("clearRewards")->GetList();
+  ASSERT_EQ(rewards.Size(), 3u);
+  EXPECT_EQ(*rewards[0].GetMap()->Find("type")->GetInteger(), 1);
+  EXPECT_EQ(*rewards[0].GetMap()->Find("ref")->GetInteger(), 200);
+  EXPECT_EQ(*rewards[1].GetMap()->Find("refId")->GetInteger(), 103);
+  EXPECT_EQ(m_kExplore.InventoryOf(m_kPlayer.srl), (std::map<int, int>{{101, 3}, {102, 2}, {103, 1}}));
+  EXPECT_EQ(m_kExplore.PrepareBuffStock(m_kPlayer.srl).at(2), 2);
   const PlainMap& onUser = *envelope.Find("global")->GetMap()->Find("onUser")->GetMap();
-  EXPECT_EQ(*onUser.Find("gold")->GetInteger(), 1120);
+  EXPECT_EQ(*onUser.Find("gold")->GetInteger(), 1320);
   EXPECT_EQ(*onUser.Find("ruby")->GetInteger(), 13);
   const standin::SandboxReturn back = m_kExplore.ReturnOf(m_iCitizen);
   EXPECT_EQ(back.items, (std::map<int, int>{{101, 2}, {102, 1}}));
@@ -219,6 +227,54 @@ TEST_F(SandboxExploreExitTest, RevivalSpendsRubiesAndTheStageMarketSellsThem) {
   EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).payRuby, 100);
   EXPECT_EQ(FailType(m_kExplore.ExploreResurrection(Post("explore/resurrection", m_kPlayer.sessId, revive))), -1);
   EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).payRuby, 95);
+}
+
+TEST_F(SandboxExploreExitTest, AtTheDoorTheLootIsSoldOrFuelledAndTheRestJoinsTheInventory) {
+  ASSERT_EQ(FailType(m_kExplore.ExploreExit(Post(
+                "explore/exit", m_kPlayer.sessId,
+                Exit(R"(,"hp":40,"rp":20,"exp":0,"isWatchableAd":false,"pickupItems":[{"itemId":101,"cnt":3},)"
+                     R"({"itemId":104,"cnt":1},{"itemId":105,"cnt":2}],"pickupCharacters":[{"name":"Joon","grade":1},)"
+                     R"({"name":"Sora","grade":2}])")))),
+            -1);
+  const std::string carrier = R"(,"characterSrl":)" + std::to_string(m_iCitizen) + "}";
+  const struct {
+    const char* what;
+    const char* api;
+    std::string body;
+    int failType;
+    long long gold;
+    long long fuel;
+  } cases[] = {
+      {"more than carried", "item/sells", R"({"items":[[101,4]])" + carrier, 1, 1000, 10},
+      {"an item not for sale", "item/sells", R"({"items":[[203,1]])" + carrier, 1, 1000, 10},
+      {"not a pair", "item/sells", R"({"items":[[101]])" + carrier, 98, 1000, 10},
+      {"someone else's citizen", "item/sells", R"({"items":[[101,1]],"characterSrl":5})", 98, 1000, 10},
+      {"two scraps sold", "item/sells", R"({"items":[[101,2]])" + carrier, -1, 1020, 10},
+      {"the alloy fuelled", "lobby/createFuels", R"({"items":[[104,1]])" + carrier, -1, 1020, 18},
+      {"an inventory scrap sold", "item/sells", R"({"items":[[102,1]]})", -1, 1030, 18},
+  };
+  for (const auto& c : cases) {
+    const standin::ScriptedReply reply =
+        m_kExplore.SellOrFuel(Post(c.api, m_kPlayer.sessId, c.body), std::string(c.api) == "lobby/createFuels");
+    EXPECT_EQ(FailType(reply), c.failType) << c.what;
+    EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).gold, c.gold) << c.what;
+    EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).fuel, c.fuel) << c.what;
+  }
+  EXPECT_EQ(m_kExplore.ReturnOf(m_iCitizen).items, (std::map<int, int>{{101, 1}, {105, 2}}));
+  // The first survivor is let go; the report brings the rest of the loot inside.
+  const std::int64_t joon = m_kExplore.ReturnOf(m_iCitizen).survivorSrls.at(0);
+  const std::optional<standin::ScriptedReply> removed = m_kExplore.RemoveRescued(
+      Post("character/remove", m_kPlayer.sessId, R"({"srls":[)" + std::to_string(joon) + R"(],"type":4})"));
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(m_kExplore.ReturnOf(m_iCitizen).survivors, std::vector<std::string>{"Sora"});
+  EXPECT_FALSE(m_kExplore.RemoveRescued(Post("character/remove", m_kPlayer.sessId, R"({"srls":[1],"type":3})")))
+      << "other kinds of removal are left to the lobby";
+  EXPECT_EQ(FailType(m_kExplore.ReportExplore(Post("character/reportExplore", m_kPlayer.sessId,
+                                                   R"({"srl":)" + std::to_string(m_iCitizen) + "}"))),
+            -1);
+  EXPECT_EQ(m_kExplore.InventoryOf(m_kPlayer.srl), (std::map<int, int>{{101, 4}, {102, 1}, {105, 2}}));
+  EXPECT_TRUE(m_kExplore.ReturnOf(m_iCitizen).items.empty());
+  EXPECT_EQ(FailType(m_kExplore.ReportExplore(Post("character/reportExplore", m_kPlayer.sessId, R"({"srl":5})"))), 98);
 }
 
 }  // namespace

@@ -366,9 +366,12 @@ std::string Sandbox::LoginReplyJson(const SandboxPlayer& player, std::int64_t se
                                      Entry({{"shelterFloorId", 4}, {"level", 1}})});
   ret.Add("autoExplores", PlainList{});
   const std::int64_t base = player.srl * 10;
+  // The citizen without a room goes out with the shelter's drone, which fights for her.
+  PlainMap mina = Character(base + 2, "Mina Sato", 2, 2, 2, 2, true, 0, 0, 0);
+  mina.Add("itemBotId", 401);
   ret.Add("characters", PlainList{
                             Character(base + 1, "Alex Kim", 2, 1, 1, 1, true, 2, 1, nowSeconds),
-                            Character(base + 2, "Mina Sato", 2, 2, 2, 2, true, 0, 0, 0),
+                            std::move(mina),
                             Character(base + 3, "Joon Park", 1, 4, 1, 3, false, 0, 0, 0),
                         });
   PlainList missions;

@@ -42,6 +42,26 @@ void SandboxExplore::Install(StandinServer& server) {
   server.SetApiHandler("explore/exit", [this](const ReceivedRequest& r) { return ExploreExit(r); });
   server.SetApiHandler("explore/resurrection", [this](const ReceivedRequest& r) { return ExploreResurrection(r); });
   server.SetApiHandler("lobby/buyMarketSale", [this](const ReceivedRequest& r) { return BuyMarketSale(r); });
+  // The door's requests: the earlier hook of each path (the lobby's record) still runs; a
+  // "character/remove" of another type is its answer alone.
+  const auto wrap = [this, &server](const char* api, auto answer) {
+    ApiHandler earlier = server.GetApiHandler(api);
+    server.SetApiHandler(api, [this, earlier, answer](const ReceivedRequest& r) -> std::optional<ScriptedReply> {
+      std::optional<ScriptedReply> before = earlier ? earlier(r) : std::nullopt;
+      std::optional<ScriptedReply> mine = answer(*this, r);
+      return mine ? mine : before;
+    });
+  };
+  wrap("character/reportExplore", [](SandboxExplore& e, const ReceivedRequest& r) {
+    return std::optional<ScriptedReply>(e.ReportExplore(r));
+  });
+  wrap("item/sells", [](SandboxExplore& e, const ReceivedRequest& r) {
+    return std::optional<ScriptedReply>(e.SellOrFuel(r, false));
+  });
+  wrap("lobby/createFuels", [](SandboxExplore& e, const ReceivedRequest& r) {
+    return std::optional<ScriptedReply>(e.SellOrFuel(r, true));
+  });
+  wrap("character/remove", [](SandboxExplore& e, const ReceivedRequest& r) { return e.RemoveRescued(r); });
 }
 
 std::map<int, int>& SandboxExplore::StockLocked(std::int64_t playerSrl) {
@@ -299,6 +319,23 @@ ScriptedReply SandboxExplore::ExploreExit(const ReceivedRequest& request) {
     rescued.Add(SurvivorObject(*survivor, srl, *citizen));
     const PlainValue* name = survivor->Find("name");
     back.survivors.push_back(name->GetString() != nullptr ? *name->GetString() : std::string());
+    back.survivorSrls.push_back(srl);
+  }
+  // A boss clear: the rewards are granted here, and the reply lists them.
+  PlainList clearRewards;
+  if (clear != nullptr && *clear->GetBool() && alive) {
+    std::map<int, int>& inventory = InventoryLocked(player->srl);
+    std::map<int, int>& stock = StockLocked(player->srl);
+    for (const SandboxReward& reward : kClearRewards) {
+      if (reward.type == 1) wallet.gold = WalletAdd(wallet.gold, reward.ref);
+      if (reward.type == 7) inventory[reward.refId] += reward.ref;
+      if (reward.type == 3) stock[reward.refId] += reward.ref;
+      PlainMap entry;
+      entry.Add("type", reward.type);
+      entry.Add("refId", reward.refId);
+      entry.Add("ref", reward.ref);
+      clearRewards.Add(std::move(entry));
+    }
   }
 
   PlainMap character;
@@ -314,7 +351,7 @@ ScriptedReply SandboxExplore::ExploreExit(const ReceivedRequest& request) {
     record.Add("star", 1);
     ret.Add("challenge", std::move(record));
   }
-  if (clear != nullptr && *clear->GetBool()) ret.Add("clearRewards", PlainList{});
+  if (clear != nullptr && *clear->GetBool()) ret.Add("clearRewards", std::move(clearRewards));
   PlainMap onUser;
   onUser.Add("gold", wallet.gold);
   onUser.Add("ruby", wallet.ruby);

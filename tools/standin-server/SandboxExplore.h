@@ -33,6 +33,20 @@
 // without the store receipt: 3; otherwise the rubies join the paid ones and the reply is
 // {"ret": {"rewards": [{"type": 13, "refId": 0, "ref": amount}]}} (the client's reward popup
 // adds them to its wallet).
+// A boss clear ("isClear" true) is the map's first clear: the reply's "clearRewards" are
+// kClearRewards, which the sandbox grants at once (gold in the wallet, items in the
+// inventory, prepare buffs in the stock); "global" carries the wallet's totals.
+//
+// The door and the citizen's loot (handled after the lobby's own hooks, which still run):
+//   character/reportExplore {srl}: the citizen's carried items join the player's inventory
+//     and its survivors leave its list (the client puts them in the wait list); reply {};
+//     a citizen that is not one of the player's: 98
+//   item/sells {items: [[id, count]...][, characterSrl]}: sells carried items (with
+//     "characterSrl") or inventory items for the sample tables' sell gold; a pair that names
+//     more than is held: failure type 1, nothing sold; reply "global" with the gold
+//   lobby/createFuels: the same for fuel; reply "global" with the fuel
+//   character/remove {srls, type 4}: rescued mutants let go from their rescuer's list
+//     (other types are left to the earlier hooks)
 // The stock starts at kStartPrepareBuffs (the login reply sends the same) and lives as long
 // as this object; the handlers run on the server's threads behind one mutex.
 
@@ -40,6 +54,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -63,11 +78,25 @@ inline constexpr int kRevivalRuby = 5;
 /// The ruby sales of the stage's market: sale id -> rubies (the sample market's store sales).
 inline const std::vector<std::pair<int, int>> kRubySales{{1, 100}, {2, 550}};
 
+/// A new player's inventory: item id -> count (the login reply sends the same).
+inline const std::vector<std::pair<int, int>> kStartInventory{{101, 3}, {102, 2}};
+
+/// One reward of a boss clear: {"type", "refId", "ref"} of the reward catalogue.
+struct SandboxReward {
+  int type = 0;
+  int refId = 0;
+  int ref = 0;
+};
+/// What the first clear of a map's boss grants: 200 gold, one circuit board (item 103)
+/// and one prepare buff of id 2.
+inline const std::vector<SandboxReward> kClearRewards{{1, 0, 200}, {7, 103, 1}, {3, 2, 1}};
+
 /// A player's money as the sandbox keeps it (the login reply's start values).
 struct SandboxWallet {
   std::int64_t gold = 1000;
   std::int64_t ruby = 10;
   std::int64_t payRuby = 0;
+  std::int64_t fuel = 10;
 };
 
 /// A citizen back from its expeditions.
@@ -77,8 +106,9 @@ struct SandboxReturn {
   std::int64_t exp = 0;
   /// Items carried home: item id -> count.
   std::map<int, int> items;
-  /// Names of the survivors it brought home, in order.
+  /// Names of the survivors it brought home, in order, and their serials.
   std::vector<std::string> survivors;
+  std::vector<std::int64_t> survivorSrls;
 };
 
 class SandboxExplore {
@@ -93,6 +123,11 @@ class SandboxExplore {
   ScriptedReply ExploreExit(const ReceivedRequest& request);
   ScriptedReply ExploreResurrection(const ReceivedRequest& request);
   ScriptedReply BuyMarketSale(const ReceivedRequest& request);
+  ScriptedReply ReportExplore(const ReceivedRequest& request);
+  /// "item/sells" (`isFuel` false) and "lobby/createFuels" (true).
+  ScriptedReply SellOrFuel(const ReceivedRequest& request, bool isFuel);
+  /// "character/remove" of type 4; nothing for the other types.
+  std::optional<ScriptedReply> RemoveRescued(const ReceivedRequest& request);
 
   SandboxWallet WalletOf(std::int64_t playerSrl) const;
   /// What a citizen has brought home so far (defaults before its first return).
@@ -104,9 +139,15 @@ class SandboxExplore {
   std::set<std::int64_t> CitizensOut(std::int64_t playerSrl) const;
   /// The map a player's citizen went to, or 0.
   int MapOf(std::int64_t citizenSrl) const;
+  /// A player's inventory (the start inventory until it changes).
+  std::map<int, int> InventoryOf(std::int64_t playerSrl) const;
+  /// The sample tables' sell gold and fuel of one item (0 for an id they lack).
+  static int SellGoldOf(int itemId);
+  static int FuelOf(int itemId);
 
  private:
   std::map<int, int>& StockLocked(std::int64_t playerSrl);
+  std::map<int, int>& InventoryLocked(std::int64_t playerSrl);
 
   const Sandbox& m_rSandbox;
   mutable std::mutex m_mutex;
@@ -115,6 +156,7 @@ class SandboxExplore {
   std::map<std::int64_t, int> m_dMapOf;
   std::map<std::int64_t, SandboxWallet> m_dWallet;
   std::map<std::int64_t, SandboxReturn> m_dReturn;
+  std::map<std::int64_t, std::map<int, int>> m_dInventory;
   std::int64_t m_iNextSurvivorSrl = 1;
 };
 

@@ -466,6 +466,12 @@ void StandinServer::SetFallbackHandler(ApiHandler handler) {
   m_pImpl->fallbackHandler = std::move(handler);
 }
 
+ApiHandler StandinServer::GetApiHandler(const std::string& api) const {
+  std::lock_guard lock(m_pImpl->mutex);
+  const auto it = m_pImpl->apiHandlers.find(api);
+  return it != m_pImpl->apiHandlers.end() ? it->second : m_pImpl->fallbackHandler;
+}
+
 void StandinServer::SetCountryCode(std::string code) {
   std::lock_guard lock(m_pImpl->mutex);
   m_pImpl->options.countryCode = std::move(code);

@@ -144,6 +144,9 @@ class StandinServer {
   void SetApiHandler(const std::string& api, ApiHandler handler);
   /// Hook for every api path without its own hook, asked before the queues.
   void SetFallbackHandler(ApiHandler handler);
+  /// The hook a request for `api` would reach now: its own, else the fallback (may be
+  /// empty). A later hook can wrap it to add to what it does.
+  ApiHandler GetApiHandler(const std::string& api) const;
   void SetCountryCode(std::string code);
 
   /// The requests received so far (the latest StandinOptions::recordLimit), in order of
