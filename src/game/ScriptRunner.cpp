@@ -307,6 +307,7 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
     std::uint32_t seed = 0;
     ParseSeed(args[0], seed);
     engine::Random::InitState(seed);
+    engine::Time::ResetFixedStep();
     return true;
   }
   if (verb == "press" || verb == "move" || verb == "release" || verb == "drag") {

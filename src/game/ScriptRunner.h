@@ -19,8 +19,9 @@
 //                                        shown, enabled and on top there)
 //   type <path> <text>                   type the text into the text input
 //   back                                 press the back key
-//   seed <n>                             restart the game's random source from n (so
-//                                        that what a scene draws next is always the same)
+//   seed <n>                             restart the game's random source from n and
+//                                        the fixed steps' count (so that what a scene
+//                                        draws and steps next is always the same)
 //   label <path>                         write the label's text to the trace
 //   press <finger> <x> <y>               put a finger (0..9) down at a screen pixel
 //   move <finger> <x> <y>                move a finger that is down

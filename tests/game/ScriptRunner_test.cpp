@@ -127,6 +127,21 @@ TEST_F(ScriptRunnerRunTest, SeedRestartsTheRandomSourceWithoutAFrame) {
   EXPECT_EQ(engine::Random::Range(0, 1 << 30), second);
 }
 
+TEST_F(ScriptRunnerRunTest, SeedAlsoRestartsTheFixedStepsFromHere) {
+  // Fixed steps of 0.02 s in frames of 1/60 s: after two frames 1/75 s is left towards the
+  // next step, which would come in the next frame; after the seed it comes a step later.
+  engine::Time::SetFixedDeltaTime(0.02f);
+  int steps = 0;
+  const engine::HookHandle hook = engine::Engine::AddHook(engine::FramePhase::FixedStep, [&steps] { ++steps; });
+  EXPECT_EQ(Run("wait 0.0333"), ScriptRunner::Outcome::Done);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(Run("seed 3\nwait 0.0167"), ScriptRunner::Outcome::Done);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(Run("wait 0.0167"), ScriptRunner::Outcome::Done);
+  EXPECT_EQ(steps, 2);
+  engine::Engine::RemoveHook(hook);
+}
+
 TEST_F(ScriptRunnerRunTest, GameThatQuitsStopsTheScript) {
   m_iStopAtFrame = 10;
   EXPECT_EQ(Run("wait 5\nwait 5"), ScriptRunner::Outcome::Stopped);

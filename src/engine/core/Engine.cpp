@@ -378,6 +378,7 @@ bool Engine::IsInFrame() { return World::Get().frameDepth > 0; }
 
 void Time::SetTimeScale(float scale) { detail::g_time.timeScale = scale > 0.0f ? scale : 0.0f; }
 void Time::SetFixedDeltaTime(float seconds) { detail::g_time.fixedDelta = seconds > 0.0f ? seconds : 0.0f; }
+void Time::ResetFixedStep() { detail::g_time.accumulator = 0.0; }
 void Time::SetMaximumDeltaTime(float seconds) { detail::g_time.maxDelta = seconds > 0.0f ? seconds : 0.0f; }
 
 // --- Application --------------------------------------------------------------------------------------

@@ -116,6 +116,9 @@ class Time {
   /// Default 0.02 s.
   static float FixedDeltaTime() { return detail::g_time.fixedDelta; }
   static void SetFixedDeltaTime(float seconds);
+  /// Drops the time gathered towards the next fixed step, so the fixed steps fall on the
+  /// same frames from here on whatever ran before (a replay from a known point).
+  static void ResetFixedStep();
   /// Cap on one frame's scaled delta before scaling; default 1/3 s.
   static float MaximumDeltaTime() { return detail::g_time.maxDelta; }
   static void SetMaximumDeltaTime(float seconds);
