@@ -9,9 +9,9 @@
 #include "lobby/LobbyPanel.h"
 #include "panels/citizens/CitizenPanelBuilders.h"
 #include "panels/economy/EconomyPanelBuilders.h"
+#include "panels/economy/LobbyScene_BoxRewardInfoPanel.h"
 #include "panels/missions/MissionPanelBuilders.h"
 #include "panels/mutants/MutantPanelBuilders.h"
-#include "panels/economy/LobbyScene_BoxRewardInfoPanel.h"
 #include "panels/options/OptionPanelBuilders.h"
 #include "panels/rooms/RoomPanelBuilder.h"
 
