@@ -13,6 +13,7 @@
 #include "lobby/LobbyScene_Room.h"
 #include "lobby/LobbyScene_WebRequest.h"
 #include "model/RoomManager.h"
+#include "net/PlayerManager.h"
 
 namespace {
 
@@ -75,14 +76,15 @@ engine::GameObject* Alarm(int id) {
   return nullptr;
 }
 
-/// The first mission row of the mission panel showing mission `id`, or null. Rows are named
-/// "Mission<id>" by the panel, or carry the id in a child label "Id".
+/// The row of the mission panel showing mission `id`, or null: the panel fills its rows in
+/// the order of the player's mission list.
 engine::GameObject* MissionRow(int id) {
   engine::GameObject* grid = At(kMissionGrid);
   if (grid == nullptr) return nullptr;
-  const std::string name = "Mission" + std::to_string(id);
-  for (engine::GameObject* child : grid->GetChildren()) {
-    if (child != nullptr && child->GetName() == name) return child;
+  const MissionManager::MissionDataList& missions = PlayerManager::GetInst().m_pMissionList;
+  for (std::size_t i = 0; i < missions.size(); ++i) {
+    if (!missions[i] || missions[i]->m_iId != id) continue;
+    return i < grid->GetChildCount() ? &grid->GetChild(i) : nullptr;
   }
   return nullptr;
 }
@@ -399,7 +401,7 @@ void TutorialManager::RunStep(int step) {
       break;
     case 4400:
       LockAllUIBtn();
-      unlock(FirstRowChild(kCitizenGrid, "WaitState/InRoomBtn"), 0.0f, kInRowY);
+      unlock(FirstRowChild(kCitizenGrid, "WaitState/InComeBtn"), 0.0f, kInRowY);
       m_iNextStep = 4450;
       break;
     case 4450:
