@@ -13,8 +13,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
-#include "frame/PanelUi.h"
-#include "frame/PanelUi_Bind.h"
+#include "panels/PanelLayouts.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
 #include "panels/citizens/LobbyScene_CitizenListContent.h"
 #include "panels/citizens/LobbyScene_CitizenListPanel.h"
@@ -22,33 +21,9 @@
 #include "panels/citizens/LobbyScene_MutationWaitListContent.h"
 #include "panels/economy/EconomyPanelBuilders.h"
 
+using namespace panellayout;
+
 namespace {
-
-using engine::GameObject;
-using panelui::Bar;
-using panelui::ButtonAt;
-using panelui::Call;
-using panelui::Hidden;
-using panelui::Node;
-using panelui::Picture;
-using panelui::Text;
-
-constexpr const char* kLobby = "lobby";
-constexpr int kPanelDepth = 100;
-constexpr float kCellWidth = 900.0f;
-constexpr float kCellHeight = 240.0f;
-
-
-/// "CitizenImg" with its five layers and the job icon.
-void Portrait(GameObject& parent, float x, float y, int depth) {
-  GameObject& img = Picture(parent, "CitizenImg", kLobby, "lobby_content_profilebox", x, y, 150.0f, 150.0f, depth)
-                        .GetGameObject();
-  int layer = depth + 1;
-  for (const char* name : {"Body", "Hair", "Face", "Suit", "Mask"}) {
-    Picture(img, name, "thumbnail", "", 0.0f, 0.0f, 150.0f, 150.0f, layer++);
-  }
-  Picture(img, "Job", kLobby, "", 55.0f, -55.0f, 40.0f, 40.0f, layer);
-}
 
 /// A gauge object with "Slider" and "Label".
 void Gauge(GameObject& parent, const char* name, float x, float y, int depth, bool withLabel = true) {
@@ -208,17 +183,8 @@ LobbyScene_CitizenListPanel& BuildCitizenListPanel(GameObject& root) {
   ButtonAt(root, "CloseBtn", kLobby, "lobby_btn_close", 440.0f, 680.0f, 80.0f, 80.0f, 3,
            Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));
 
-  GameObject& list = Node(root, "List", 0.0f, -130.0f);
-  auto& view = list.AddComponent<engine::ui::Panel>();
-  view.SetDepth(kPanelDepth + 1);
-  view.SetClipping({0.0f, 0.0f}, {kCellWidth, 1100.0f});
-  list.AddComponent<engine::ui::ScrollView>();
-  GameObject& gridObject = Node(list, "Grid", 0.0f, 550.0f - kCellHeight / 2.0f);
-  auto& grid = gridObject.AddComponent<engine::ui::ReuseGrid>();
+  auto& grid = RowList(Node(root, "List", 0.0f, -130.0f), 1100.0f, kPanelDepth + 1);
   grid.SetTemplate(*CitizenListCellTemplate());
-  grid.SetCellSize(kCellWidth, kCellHeight);
-  // Rows are named by the record they show, so a script can name "Row0".
-  grid.SetFillCallback([](GameObject& row, int index) { row.SetName("Row" + std::to_string(index)); });
   panel.m_pReuseGrid = &grid;
   root.SetActive(false);
   return panel;

@@ -13,27 +13,16 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
-#include "frame/PanelUi.h"
-#include "frame/PanelUi_Bind.h"
+#include "panels/PanelLayouts.h"
 #include "panels/economy/LobbyScene_ItemListContent.h"
 #include "panels/economy/LobbyScene_MapSelectPanel.h"
 #include "panels/economy/LobbyScene_RewardResultPanel.h"
 
+using namespace panellayout;
+
 namespace {
 
-using engine::GameObject;
-using panelui::Bar;
-using panelui::ButtonAt;
-using panelui::Call;
-using panelui::Hidden;
-using panelui::Node;
-using panelui::Picture;
-using panelui::Text;
-
-constexpr const char* kLobby = "lobby";
-constexpr int kPanelDepth = 100;
 constexpr int kRewardDepth = 500;
-
 
 }  // namespace
 

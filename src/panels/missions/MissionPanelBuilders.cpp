@@ -12,23 +12,14 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
-#include "frame/PanelUi.h"
-#include "frame/PanelUi_Bind.h"
+#include "panels/PanelLayouts.h"
 #include "panels/missions/LobbyScene_MissionPanel.h"
 #include "panels/missions/LobbyScene_UnlockFloorPanel.h"
 
+using namespace panellayout;
+
 namespace {
 
-using engine::GameObject;
-using panelui::ButtonAt;
-using panelui::Call;
-using panelui::Hidden;
-using panelui::Node;
-using panelui::Picture;
-using panelui::Text;
-
-constexpr const char* kLobby = "lobby";
-constexpr int kPanelDepth = 100;
 constexpr float kRowHeight = 220.0f;
 
 /// A component's operation bound as a click handler of a layout built before the row

@@ -10,41 +10,17 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ReuseGrid.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
-#include "frame/PanelUi.h"
-#include "frame/PanelUi_Bind.h"
+#include "panels/PanelLayouts.h"
 #include "panels/mutants/LobbyScene_MutationListContent.h"
 #include "panels/mutants/LobbyScene_MutationListPanel.h"
 
+using namespace panellayout;
+
 namespace {
 
-using engine::GameObject;
-using panelui::Bar;
-using panelui::ButtonAt;
-using panelui::Call;
-using panelui::Hidden;
-using panelui::Node;
-using panelui::Picture;
-using panelui::Text;
-
-constexpr const char* kLobby = "lobby";
-constexpr int kPanelDepth = 100;
-constexpr float kCellWidth = 900.0f;
-constexpr float kCellHeight = 240.0f;
 constexpr float kListHeight = 1100.0f;
-
-/// "CitizenImg" with its five layers and the job icon.
-void Portrait(GameObject& parent, float x, float y, int depth) {
-  GameObject& img = Picture(parent, "CitizenImg", kLobby, "lobby_content_profilebox", x, y, 150.0f, 150.0f, depth)
-                        .GetGameObject();
-  int layer = depth + 1;
-  for (const char* name : {"Body", "Hair", "Face", "Suit", "Mask"}) {
-    Picture(img, name, "thumbnail", "", 0.0f, 0.0f, 150.0f, 150.0f, layer++);
-  }
-  Picture(img, "Job", kLobby, "", 55.0f, -55.0f, 40.0f, 40.0f, layer);
-}
 
 std::shared_ptr<const engine::Prefab> PollutionMarker() {
   static const auto kMarker = std::make_shared<const engine::Prefab>("PollutionLevel", [](GameObject& marker) {
@@ -145,17 +121,8 @@ LobbyScene_MutationListPanel& BuildMutationListPanel(GameObject& root) {
            Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));
 
   GameObject& back = Node(root, "Scroll View Back", 0.0f, -130.0f);
-  GameObject& list = Node(back, "Scroll View");
-  auto& view = list.AddComponent<engine::ui::Panel>();
-  view.SetDepth(kPanelDepth + 1);
-  view.SetClipping({0.0f, 0.0f}, {kCellWidth, kListHeight});
-  list.AddComponent<engine::ui::ScrollView>();
-  GameObject& gridObject = Node(list, "Grid", 0.0f, kListHeight / 2.0f - kCellHeight / 2.0f);
-  auto& grid = gridObject.AddComponent<engine::ui::ReuseGrid>();
+  auto& grid = RowList(Node(back, "Scroll View"), kListHeight, kPanelDepth + 1);
   grid.SetTemplate(*MutationListCellTemplate());
-  grid.SetCellSize(kCellWidth, kCellHeight);
-  // Rows are named by the record they show, so a script can name "Row0".
-  grid.SetFillCallback([](GameObject& row, int index) { row.SetName("Row" + std::to_string(index)); });
   panel.m_pReuseGrid = &grid;
   root.SetActive(false);
   return panel;

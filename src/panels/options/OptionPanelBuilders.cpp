@@ -14,21 +14,12 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Widget.h"
-#include "frame/PanelUi.h"
-#include "frame/PanelUi_Bind.h"
+#include "panels/PanelLayouts.h"
 #include "panels/options/OptionPanels.h"
 
+using namespace panellayout;
+
 namespace {
-
-using engine::GameObject;
-using panelui::ButtonAt;
-using panelui::Call;
-using panelui::Node;
-using panelui::Picture;
-using panelui::Text;
-
-constexpr const char* kLobby = "lobby";
-constexpr int kPanelDepth = 100;
 
 /// The panel's own draw order, its background and its close button.
 template <class P>

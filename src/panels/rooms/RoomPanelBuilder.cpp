@@ -10,59 +10,28 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ReuseGrid.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
-#include "frame/PanelUi.h"
-#include "frame/PanelUi_Bind.h"
+#include "panels/PanelLayouts.h"
 #include "panels/citizens/CitizenPanelBuilders.h"
 #include "panels/mutants/MutantPanelBuilders.h"
 #include "panels/rooms/LobbyScene_RoomPanel.h"
 
+using namespace panellayout;
+
 namespace {
 
-using engine::GameObject;
-using panelui::ButtonAt;
-using panelui::Call;
-using panelui::Hidden;
-using panelui::Node;
-using panelui::Picture;
-using panelui::Text;
-
-constexpr const char* kLobby = "lobby";
-constexpr int kPanelDepth = 100;
-constexpr float kCellWidth = 900.0f;
-constexpr float kCellHeight = 240.0f;
 constexpr float kListHeight = 740.0f;
 
 /// A clipped scroll view "name" with its recycling grid "Grid" (rows named "Row<index>").
 engine::ui::ReuseGrid& SlotList(GameObject& root, const char* name, int depth) {
-  GameObject& list = Node(root, name, 0.0f, -330.0f);
-  auto& view = list.AddComponent<engine::ui::Panel>();
-  view.SetDepth(depth);
-  view.SetClipping({0.0f, 0.0f}, {kCellWidth, kListHeight});
-  list.AddComponent<engine::ui::ScrollView>();
-  GameObject& gridObject = Node(list, "Grid", 0.0f, kListHeight / 2.0f - kCellHeight / 2.0f);
-  auto& grid = gridObject.AddComponent<engine::ui::ReuseGrid>();
-  grid.SetCellSize(kCellWidth, kCellHeight);
-  grid.SetFillCallback([](GameObject& row, int index) { row.SetName("Row" + std::to_string(index)); });
-  return grid;
+  return RowList(Node(root, name, 0.0f, -330.0f), kListHeight, depth);
 }
 
 /// The cure room's slot rows: "Mutation Scroll View Back/Scroll View/Grid" (rows named
 /// "Row<index>").
 engine::ui::ReuseGrid& MutationSlotList(GameObject& root, int depth) {
-  GameObject& back = Node(root, "Mutation Scroll View Back", 0.0f, -330.0f);
-  GameObject& list = Node(back, "Scroll View");
-  auto& view = list.AddComponent<engine::ui::Panel>();
-  view.SetDepth(depth);
-  view.SetClipping({0.0f, 0.0f}, {kCellWidth, kListHeight});
-  list.AddComponent<engine::ui::ScrollView>();
-  GameObject& gridObject = Node(list, "Grid", 0.0f, kListHeight / 2.0f - kCellHeight / 2.0f);
-  auto& grid = gridObject.AddComponent<engine::ui::ReuseGrid>();
-  grid.SetCellSize(kCellWidth, kCellHeight);
-  grid.SetFillCallback([](GameObject& row, int index) { row.SetName("Row" + std::to_string(index)); });
-  return grid;
+  return RowList(Node(Node(root, "Mutation Scroll View Back", 0.0f, -330.0f), "Scroll View"), kListHeight, depth);
 }
 
 void LevelColumn(GameObject& state, const char* name, float x, engine::ui::Grid*& grid) {
