@@ -11,10 +11,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/ReuseGrid.h"
 #include "frame/LanguageManager.h"
+#include "frame/PanelUi.h"
 #include "frame/UI_FeedbackPanel.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "net/PlayerManager.h"
-#include "frame/PanelUi.h"
+#include "panels/CharacterLists.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ bool IsAuto(const CharacterManager::CharacterOwn& citizen) {
   return MapManager::GetInst().IsAutoExploreCharacter(citizen.m_iId);
 }
 
-/// A (value, s) comparison as the list defines it: s when a > b, -s when a < b, else 0.
-int Compare(long long a, long long b, int s) { return a > b ? s : (a < b ? -s : 0); }
+using characterlists::Compare;
 
 int AbilitySum(const CharacterManager::CharacterOwn& c) { return c.GetCon() + c.GetDex() + c.GetStr() + c.GetLuck(); }
 
@@ -170,11 +170,8 @@ void LobbyScene_CitizenListPanel::UpdateCitizenList(bool isReposition) {
                        Text("MAP_" + std::to_string(map->m_iId)) + " (Lv." + std::to_string(map->m_iLevel) + ")");
     }
   } else if (m_ePanelState == PanelState::InComeWait) {
-    const int limit = GlobalManager::GetInst().GetConstValue_Int("MAX_OUTSIDE_CHARACTER_CNT");
-    const int count = static_cast<int>(m_lTempCitizenList.size());
     panelui::SetShown(root, "Count", true);
-    panelui::SetText(root, "Count", std::to_string(count) + "/" + std::to_string(limit));
-    panelui::SetColor(root, "Count", count > limit ? panelui::kExceeded : panelui::kOrdinary);
+    characterlists::ShowOutsideCount(root, static_cast<int>(m_lTempCitizenList.size()));
   }
 
   CitizenListSort(m_lTempCitizenList, m_eSortType, m_eSortRank);
@@ -191,19 +188,8 @@ void LobbyScene_CitizenListPanel::UpdateCitizenList(bool isReposition) {
   }
   panelui::SetShown(root, "SendPvP", m_ePanelState == PanelState::PvP);
 
-  if (m_pReuseGrid == nullptr) return;
-  if (!isReposition) {
-    m_pReuseGrid->UpdateAllCellData();
-    return;
-  }
-  m_pReuseGrid->ClearItem();
-  for (std::size_t i = 0; i < m_lTempCitizenList.size(); ++i) {
-    auto record = std::make_shared<LobbyScene_CitizenListContent::CitizenListItemCellData>();
-    record->Index(static_cast<int>(i));
-    record->m_pCharacterOwn = m_lTempCitizenList[i];
-    record->m_eListType = m_eCitizenListContentType;
-    m_pReuseGrid->AddItem(record, i + 1 == m_lTempCitizenList.size());
-  }
+  characterlists::ShowRows<LobbyScene_CitizenListContent::CitizenListItemCellData>(
+      m_pReuseGrid, m_lTempCitizenList, m_eCitizenListContentType, isReposition);
 }
 
 // --- sorting ---------------------------------------------------------------------------------------
@@ -214,12 +200,8 @@ void LobbyScene_CitizenListPanel::CitizenListSort(std::vector<CitizenPtr>& list,
   auto compare = [&](const CitizenPtr& a, const CitizenPtr& b) -> int {
     switch (type) {
       case SortType::Level: return Compare(a->GetExp(), b->GetExp(), s);
-      case SortType::Name: {
-        // Names compare as text by code point (UTF-8 byte order), the same in every locale.
-        const int c = rank == SortRank::Down ? a->m_pData->m_strName.compare(b->m_pData->m_strName)
-                                             : b->m_pData->m_strName.compare(a->m_pData->m_strName);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-      }
+      case SortType::Name:
+        return characterlists::CompareNames(a->m_pData->m_strName, b->m_pData->m_strName, rank == SortRank::Down);
       case SortType::Job: return Compare(a->m_pData->m_iJobId, b->m_pData->m_iJobId, s);
       case SortType::State:
         return Compare(characters.GetNowCharacterStateRank(*b), characters.GetNowCharacterStateRank(*a), s);
@@ -239,28 +221,16 @@ void LobbyScene_CitizenListPanel::SetBackGround(int kind) {
   engine::GameObject& root = GetGameObject();
   panelui::SetShown(root, "BackGround1", kind == 1);
   panelui::SetShown(root, "BackGround2", kind == 2);
-  if (kind == 1) {
-    panelui::SetLocal(root, "SortListBtn", 280.0f, 448.0f);
-    panelui::SetLocal(root, "SortTypeListPanel", 0.0f, 0.0f);
-    panelui::SetShown(root, "AllRemoveBtn", false);
-  } else {
-    panelui::SetLocal(root, "SortListBtn", 110.0f, 448.0f);
-    panelui::SetLocal(root, "SortTypeListPanel", -170.0f, 0.0f);
-    panelui::SetShown(root, "AllRemoveBtn", true);
-  }
+  characterlists::PlaceSortControls(root, kind != 1);
 }
 
 void LobbyScene_CitizenListPanel::UpdateSortType() {
   static constexpr const char* kKeys[] = {"LEVEL", "NAME", "JOB", "STATE", "HAPPINESS", "ABILITY"};
-  const int type = static_cast<int>(m_eSortType);
-  panelui::SetText(GetGameObject(), "SortListBtn/Label", type >= 1 && type <= 6 ? Text(kKeys[type - 1]) : "");
+  characterlists::ShowSortType(GetGameObject(), static_cast<int>(m_eSortType), kKeys);
 }
 
 void LobbyScene_CitizenListPanel::UpdateSortRank() {
-  const bool isUp = m_eSortRank == SortRank::Up;
-  panelui::SetSprite(GetGameObject(), "SortRankBtn", isUp ? "invasion_button_up" : "invasion_button_down");
-  panelui::SetText(GetGameObject(), "SortRankBtn/Label",
-                   Text(isUp ? "INVASION_CITIZEN_SORT_RANK_UP" : "INVASION_CITIZEN_SORT_RANK_DOWN"));
+  characterlists::ShowSortRank(GetGameObject(), m_eSortRank == SortRank::Up);
 }
 
 void LobbyScene_CitizenListPanel::SortTypeBtn() {
@@ -280,9 +250,7 @@ void LobbyScene_CitizenListPanel::SetSortType(SortType sortType) {
 }
 
 void LobbyScene_CitizenListPanel::SortContentClick(SortType sortType) {
-  m_eSortType = sortType;
-  UpdateSortType();
-  UpdateCitizenList(true);
+  SetSortType(sortType);
   SortTypeBtn();
 }
 

@@ -15,6 +15,7 @@
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "net/PlayerManager.h"
+#include "panels/CharacterLists.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ int WaitingMutants() {
   return static_cast<int>(std::count_if(list.begin(), list.end(), IsMutant));
 }
 
-/// A comparison as the list defines it: s when a > b, -s when a < b, else 0.
-int Compare(long long a, long long b, int s) { return a > b ? s : (a < b ? -s : 0); }
+using characterlists::Compare;
 
 }  // namespace
 
@@ -85,28 +85,10 @@ void LobbyScene_MutationListPanel::UpdateMutationList(bool isReposition) {
   }
   panelui::SetText(GetGameObject(), "Title", Text("MUTATION_LIST_MOVE_IN"));
 
-  if (m_pReuseGrid == nullptr) return;
-  if (!isReposition) {
-    m_pReuseGrid->UpdateAllCellData();
-    return;
-  }
-  m_pReuseGrid->ClearItem();
-  for (std::size_t i = 0; i < m_lTempMutationList.size(); ++i) {
-    auto record = std::make_shared<CellData>();
-    record->Index(static_cast<int>(i));
-    record->m_pCharacterOwn = m_lTempMutationList[i];
-    record->m_eListType = m_eMutationListContentType;
-    m_pReuseGrid->AddItem(record, i + 1 == m_lTempMutationList.size());
-  }
+  characterlists::ShowRows<CellData>(m_pReuseGrid, m_lTempMutationList, m_eMutationListContentType, isReposition);
 }
 
-void LobbyScene_MutationListPanel::UpdateCount() {
-  const int limit = GlobalManager::GetInst().GetConstValue_Int("MAX_OUTSIDE_CHARACTER_CNT");
-  const int count = WaitingMutants();
-  engine::GameObject& root = GetGameObject();
-  panelui::SetText(root, "Count", std::to_string(count) + "/" + std::to_string(limit));
-  panelui::SetColor(root, "Count", count > limit ? panelui::kExceeded : panelui::kOrdinary);
-}
+void LobbyScene_MutationListPanel::UpdateCount() { characterlists::ShowOutsideCount(GetGameObject(), WaitingMutants()); }
 
 void LobbyScene_MutationListPanel::RemoveMutationRows(const std::vector<int>& srls) {
   auto removed = [&](const MutantPtr& c) { return c && std::find(srls.begin(), srls.end(), c->m_iId) != srls.end(); };
@@ -134,12 +116,8 @@ void LobbyScene_MutationListPanel::MutationListSort(std::vector<MutantPtr>& list
       case SortType::PollutionLevel:
         // The level the mutant came with, not what is left of it.
         return Compare(a->m_pData->m_iStartPollutionLevel, b->m_pData->m_iStartPollutionLevel, s);
-      case SortType::Name: {
-        // Names compare as text by code point (UTF-8 byte order), the same in every locale.
-        const int c = rank == SortRank::Down ? a->m_pData->m_strName.compare(b->m_pData->m_strName)
-                                             : b->m_pData->m_strName.compare(a->m_pData->m_strName);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-      }
+      case SortType::Name:
+        return characterlists::CompareNames(a->m_pData->m_strName, b->m_pData->m_strName, rank == SortRank::Down);
       case SortType::Job: return Compare(a->m_pData->m_iJobId, b->m_pData->m_iJobId, s);
     }
     return 0;
@@ -155,28 +133,20 @@ void LobbyScene_MutationListPanel::SetBackGround(int type) {
   panelui::SetShown(root, "BackGround2", false);
   if (type == 2) {
     panelui::SetShown(root, "BackGround2", true);
-    panelui::SetLocal(root, "SortListBtn", 110.0f, 448.0f);
-    panelui::SetLocal(root, "SortTypeListPanel", -170.0f, 0.0f);
-    panelui::SetShown(root, "AllRemoveBtn", true);
+    characterlists::PlaceSortControls(root, true);
   } else if (type == 1) {
     panelui::SetShown(root, "BackGround1", true);
-    panelui::SetLocal(root, "SortListBtn", 280.0f, 448.0f);
-    panelui::SetLocal(root, "SortTypeListPanel", 0.0f, 0.0f);
-    panelui::SetShown(root, "AllRemoveBtn", false);
+    characterlists::PlaceSortControls(root, false);
   }
 }
 
 void LobbyScene_MutationListPanel::UpdateSortType() {
   static constexpr const char* kKeys[] = {"POLLUTION_LEVEL", "NAME", "JOB"};
-  const int type = static_cast<int>(m_eSortType);
-  panelui::SetText(GetGameObject(), "SortListBtn/Label", type >= 1 && type <= 3 ? Text(kKeys[type - 1]) : "");
+  characterlists::ShowSortType(GetGameObject(), static_cast<int>(m_eSortType), kKeys);
 }
 
 void LobbyScene_MutationListPanel::UpdateSortRank() {
-  const bool isUp = m_eSortRank == SortRank::Up;
-  panelui::SetSprite(GetGameObject(), "SortRankBtn", isUp ? "invasion_button_up" : "invasion_button_down");
-  panelui::SetText(GetGameObject(), "SortRankBtn/Label",
-                   Text(isUp ? "INVASION_CITIZEN_SORT_RANK_UP" : "INVASION_CITIZEN_SORT_RANK_DOWN"));
+  characterlists::ShowSortRank(GetGameObject(), m_eSortRank == SortRank::Up);
 }
 
 void LobbyScene_MutationListPanel::SortTypeBtn() {
