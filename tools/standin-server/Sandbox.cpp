@@ -8,6 +8,7 @@
 
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxExplore.h"
+#include "standin-server/SandboxWire.h"
 
 #include <array>
 #include <random>
@@ -25,24 +26,14 @@ namespace {
 using TolvyJson::PlainList;
 using TolvyJson::PlainMap;
 using TolvyJson::PlainValue;
+using wire::Fail;
+using wire::RequestMap;
 
 /// Failure types the sandbox answers with.
 constexpr int kFailNoPlayer = 1;      // login: no player for this channel; regist: channel taken
 constexpr int kFailNameTaken = 2;     // regist: nickname in use
 constexpr int kFailSession = 94;      // play request with an unknown session
 constexpr int kFailBadRequest = 98;   // payload missing, undecryptable or incomplete
-
-/// The decrypted request map, or nullopt when there is none.
-std::optional<PlainMap> RequestMap(const ReceivedRequest& request) {
-  if (!request.decrypted) {
-    return std::nullopt;
-  }
-  std::optional<PlainValue> value = TolvyJson::ReadPlainJson(request.json);
-  if (!value || !value->IsMap()) {
-    return std::nullopt;
-  }
-  return *value->GetMap();
-}
 
 /// "channel" of a login or registration: [type, id]; an id that is null or absent is "".
 std::optional<std::pair<int, std::string>> ReadChannel(const PlainMap& map) {
@@ -65,8 +56,6 @@ std::optional<std::pair<int, std::string>> ReadChannel(const PlainMap& map) {
 }
 
 ScriptedReply Success(std::string retJson) { return ScriptedReply::Envelope(R"({"ret":)" + retJson + "}"); }
-
-ScriptedReply Fail(int type) { return ScriptedReply::Envelope(Sandbox::FailEnvelope(type)); }
 
 }  // namespace
 

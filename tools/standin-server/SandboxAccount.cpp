@@ -11,6 +11,7 @@
 
 #include "json/JsonText.h"
 #include "json/PlainValue.h"
+#include "standin-server/SandboxWire.h"
 
 namespace standin {
 
@@ -18,22 +19,16 @@ namespace {
 
 using TolvyJson::PlainMap;
 using TolvyJson::PlainValue;
+using wire::Fail;
+using wire::RequestMap;
 
 constexpr int kFailNone = 1;
 constexpr int kFailTaken = 2;
 constexpr int kFailSession = 94;
 constexpr int kFailBadRequest = 98;
 
-ScriptedReply Fail(int type) { return ScriptedReply::Envelope(Sandbox::FailEnvelope(type)); }
 ScriptedReply Success(PlainMap ret) {
   return ScriptedReply::Envelope(R"({"ret":)" + TolvyJson::WritePlainJson(PlainValue(std::move(ret))) + "}");
-}
-
-std::optional<PlainMap> Payload(const ReceivedRequest& request) {
-  if (!request.decrypted) return std::nullopt;
-  std::optional<PlainValue> value = TolvyJson::ReadPlainJson(request.json);
-  if (!value || !value->IsMap()) return std::nullopt;
-  return *value->GetMap();
 }
 
 std::optional<std::string> Text(const PlainMap& map, const char* key) {
@@ -100,7 +95,7 @@ std::string SandboxAccount::TransferIdOf(std::int64_t playerSrl) const {
 }
 
 ScriptedReply SandboxAccount::GetNameByChannel(const ReceivedRequest& request) {
-  const std::optional<PlainMap> map = Payload(request);
+  const std::optional<PlainMap> map = RequestMap(request);
   const auto channel = map ? Channel(*map) : std::nullopt;
   if (!channel) return Fail(kFailBadRequest);
   bool known = false;
@@ -121,7 +116,7 @@ ScriptedReply SandboxAccount::GetNameByChannel(const ReceivedRequest& request) {
 }
 
 ScriptedReply SandboxAccount::UpdateChannel(const ReceivedRequest& request) {
-  const std::optional<PlainMap> map = Payload(request);
+  const std::optional<PlainMap> map = RequestMap(request);
   const auto channel = map ? Channel(*map) : std::nullopt;
   if (!channel) return Fail(kFailBadRequest);
   bool taken = false;
@@ -138,7 +133,7 @@ ScriptedReply SandboxAccount::UpdateChannel(const ReceivedRequest& request) {
 }
 
 ScriptedReply SandboxAccount::SetIdPw(const ReceivedRequest& request) {
-  const std::optional<PlainMap> map = Payload(request);
+  const std::optional<PlainMap> map = RequestMap(request);
   const std::optional<std::string> id = map ? Text(*map, "id") : std::nullopt;
   const std::optional<std::string> pw = map ? Text(*map, "pw") : std::nullopt;
   if (!id || !pw || id->empty() || pw->empty()) return Fail(kFailBadRequest);
@@ -162,7 +157,7 @@ ScriptedReply SandboxAccount::SetIdPw(const ReceivedRequest& request) {
 }
 
 ScriptedReply SandboxAccount::FindAccount(const ReceivedRequest& request) {
-  const std::optional<PlainMap> map = Payload(request);
+  const std::optional<PlainMap> map = RequestMap(request);
   const std::optional<std::string> id = map ? Text(*map, "id") : std::nullopt;
   const std::optional<std::string> pw = map ? Text(*map, "pw") : std::nullopt;
   if (!id || !pw) return Fail(kFailBadRequest);
@@ -185,7 +180,7 @@ ScriptedReply SandboxAccount::FindAccount(const ReceivedRequest& request) {
 }
 
 ScriptedReply SandboxAccount::ChangeAccount(const ReceivedRequest& request) {
-  const std::optional<PlainMap> map = Payload(request);
+  const std::optional<PlainMap> map = RequestMap(request);
   const std::optional<std::string> id = map ? Text(*map, "id") : std::nullopt;
   const std::optional<std::string> pw = map ? Text(*map, "pw") : std::nullopt;
   if (!id || !pw) return Fail(kFailBadRequest);

@@ -11,6 +11,7 @@
 
 #include "json/JsonText.h"
 #include "json/PlainValue.h"
+#include "standin-server/SandboxWire.h"
 
 namespace standin {
 
@@ -19,6 +20,11 @@ namespace {
 using TolvyJson::PlainList;
 using TolvyJson::PlainMap;
 using TolvyJson::PlainValue;
+using wire::Fail;
+using wire::IntMember;
+using wire::PlayerOf;
+using wire::Reply;
+using wire::RequestMap;
 
 constexpr int kFailCitizen = 1;
 constexpr int kFailMap = 2;
@@ -27,13 +33,6 @@ constexpr int kFailSession = 94;
 constexpr int kFailBadRequest = 98;
 /// The one map a new sandbox shelter has open.
 constexpr int kOpenMap = 100;
-
-ScriptedReply Fail(int type) { return ScriptedReply::Envelope(Sandbox::FailEnvelope(type)); }
-
-std::optional<std::int64_t> IntMember(const PlainMap& map, const char* key) {
-  const PlainValue* value = map.Find(key);
-  return value != nullptr ? value->GetInteger() : std::nullopt;
-}
 
 }  // namespace
 
@@ -91,14 +90,11 @@ int SandboxExplore::MapOf(std::int64_t citizenSrl) const {
 }
 
 ScriptedReply SandboxExplore::ExploreStart(const ReceivedRequest& request) {
-  std::optional<SandboxPlayer> player;
-  for (const SandboxPlayer& p : m_rSandbox.Players()) {
-    if (request.sessId && !p.sessId.empty() && p.sessId == *request.sessId) player = p;
-  }
+  const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
   if (!player) return Fail(kFailSession);
-  const std::optional<PlainValue> value = request.decrypted ? TolvyJson::ReadPlainJson(request.json) : std::nullopt;
-  if (!value || !value->IsMap()) return Fail(kFailBadRequest);
-  const PlainMap& map = *value->GetMap();
+  const std::optional<PlainMap> body = RequestMap(request);
+  if (!body) return Fail(kFailBadRequest);
+  const PlainMap& map = *body;
   const std::optional<std::int64_t> citizen = IntMember(map, "characterSrl");
   const std::optional<std::int64_t> mapId = IntMember(map, "mapId");
   const std::optional<std::int64_t> playType = IntMember(map, "playType");
@@ -140,12 +136,7 @@ ScriptedReply SandboxExplore::ExploreStart(const ReceivedRequest& request) {
   for (const auto& [id, count] : stock) counts.Add(std::to_string(id), count);
   PlainMap onUser;
   onUser.Add("prepareBuffCntPerId", std::move(counts));
-  PlainMap global;
-  global.Add("onUser", std::move(onUser));
-  PlainMap envelope;
-  envelope.Add("ret", std::move(ret));
-  envelope.Add("global", std::move(global));
-  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
+  return Reply(std::move(ret), std::move(onUser));
 }
 
 }  // namespace standin
@@ -162,19 +153,6 @@ constexpr int kFailSale = 1;
 constexpr int kMaxHp = 100;
 constexpr int kMaxRp = 50;
 constexpr int kMaxItemCount = 999;
-
-std::optional<SandboxPlayer> PlayerOf(const Sandbox& sandbox, const ReceivedRequest& request) {
-  for (const SandboxPlayer& p : sandbox.Players()) {
-    if (request.sessId && !p.sessId.empty() && p.sessId == *request.sessId) return p;
-  }
-  return std::nullopt;
-}
-
-std::optional<PlainMap> Payload(const ReceivedRequest& request) {
-  const std::optional<PlainValue> value = request.decrypted ? TolvyJson::ReadPlainJson(request.json) : std::nullopt;
-  if (!value || !value->IsMap()) return std::nullopt;
-  return *value->GetMap();
-}
 
 std::int64_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high) { return std::clamp(value, low, high); }
 
@@ -222,15 +200,6 @@ PlainMap SurvivorObject(const PlainMap& reported, std::int64_t srl, std::int64_t
   return c;
 }
 
-ScriptedReply Reply(PlainMap ret, PlainMap onUser) {
-  PlainMap global;
-  global.Add("onUser", std::move(onUser));
-  PlainMap envelope;
-  envelope.Add("ret", std::move(ret));
-  envelope.Add("global", std::move(global));
-  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
-}
-
 }  // namespace
 
 SandboxWallet SandboxExplore::WalletOf(std::int64_t playerSrl) const {
@@ -248,7 +217,7 @@ SandboxReturn SandboxExplore::ReturnOf(std::int64_t citizenSrl) const {
 ScriptedReply SandboxExplore::ExploreExit(const ReceivedRequest& request) {
   const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
   if (!player) return Fail(kFailSession);
-  const std::optional<PlainMap> body = Payload(request);
+  const std::optional<PlainMap> body = RequestMap(request);
   if (!body) return Fail(kFailBadRequest);
   const std::optional<std::int64_t> citizen = IntMember(*body, "characterSrl");
   const std::optional<std::int64_t> hp = IntMember(*body, "hp");
@@ -362,7 +331,7 @@ ScriptedReply SandboxExplore::ExploreExit(const ReceivedRequest& request) {
 ScriptedReply SandboxExplore::ExploreResurrection(const ReceivedRequest& request) {
   const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
   if (!player) return Fail(kFailSession);
-  const std::optional<PlainMap> body = Payload(request);
+  const std::optional<PlainMap> body = RequestMap(request);
   if (!body) return Fail(kFailBadRequest);
   const std::optional<std::int64_t> citizen = IntMember(*body, "characterSrl");
   if (!citizen || !IntMember(*body, "stageId")) return Fail(kFailBadRequest);
@@ -382,7 +351,7 @@ ScriptedReply SandboxExplore::ExploreResurrection(const ReceivedRequest& request
 ScriptedReply SandboxExplore::BuyMarketSale(const ReceivedRequest& request) {
   const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
   if (!player) return Fail(kFailSession);
-  const std::optional<PlainMap> body = Payload(request);
+  const std::optional<PlainMap> body = RequestMap(request);
   if (!body) return Fail(kFailBadRequest);
   const std::optional<std::int64_t> id = IntMember(*body, "id");
   if (!id) return Fail(kFailBadRequest);

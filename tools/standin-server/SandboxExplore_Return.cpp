@@ -9,6 +9,7 @@
 #include "json/JsonText.h"
 #include "json/PlainValue.h"
 #include "standin-server/SandboxExplore.h"
+#include "standin-server/SandboxWire.h"
 
 namespace standin {
 
@@ -17,6 +18,11 @@ namespace {
 using TolvyJson::PlainList;
 using TolvyJson::PlainMap;
 using TolvyJson::PlainValue;
+using wire::Fail;
+using wire::IntMember;
+using wire::PlayerOf;
+using wire::Reply;
+using wire::RequestMap;
 
 constexpr int kFailNotHeld = 1;
 constexpr int kFailSession = 94;
@@ -45,38 +51,9 @@ const ItemValue* ValueOf(int itemId) {
   return nullptr;
 }
 
-ScriptedReply Fail(int type) { return ScriptedReply::Envelope(Sandbox::FailEnvelope(type)); }
-
-std::optional<SandboxPlayer> PlayerOf(const Sandbox& sandbox, const ReceivedRequest& request) {
-  for (const SandboxPlayer& p : sandbox.Players()) {
-    if (request.sessId && !p.sessId.empty() && p.sessId == *request.sessId) return p;
-  }
-  return std::nullopt;
-}
-
-std::optional<PlainMap> Payload(const ReceivedRequest& request) {
-  const std::optional<PlainValue> value = request.decrypted ? TolvyJson::ReadPlainJson(request.json) : std::nullopt;
-  if (!value || !value->IsMap()) return std::nullopt;
-  return *value->GetMap();
-}
-
-std::optional<std::int64_t> IntMember(const PlainMap& map, const char* key) {
-  const PlainValue* value = map.Find(key);
-  return value != nullptr ? value->GetInteger() : std::nullopt;
-}
-
 /// One of the player's two shelter citizens (the sandbox numbers them serial x 10 + 1, + 2).
 bool IsCitizenOf(const SandboxPlayer& player, std::int64_t srl) {
   return srl == player.srl * 10 + 1 || srl == player.srl * 10 + 2;
-}
-
-ScriptedReply Reply(PlainMap onUser) {
-  PlainMap global;
-  global.Add("onUser", std::move(onUser));
-  PlainMap envelope;
-  envelope.Add("ret", PlainMap{});
-  envelope.Add("global", std::move(global));
-  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
 }
 
 }  // namespace
@@ -108,7 +85,7 @@ std::map<int, int> SandboxExplore::InventoryOf(std::int64_t playerSrl) const {
 ScriptedReply SandboxExplore::ReportExplore(const ReceivedRequest& request) {
   const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
   if (!player) return Fail(kFailSession);
-  const std::optional<PlainMap> body = Payload(request);
+  const std::optional<PlainMap> body = RequestMap(request);
   const std::optional<std::int64_t> srl = body ? IntMember(*body, "srl") : std::nullopt;
   if (!srl || !IsCitizenOf(*player, *srl)) return Fail(kFailBadRequest);
   std::lock_guard lock(m_mutex);
@@ -132,7 +109,7 @@ ScriptedReply SandboxExplore::ReportExplore(const ReceivedRequest& request) {
 ScriptedReply SandboxExplore::SellOrFuel(const ReceivedRequest& request, bool isFuel) {
   const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
   if (!player) return Fail(kFailSession);
-  const std::optional<PlainMap> body = Payload(request);
+  const std::optional<PlainMap> body = RequestMap(request);
   if (!body) return Fail(kFailBadRequest);
   const PlainValue* items = body->Find("items");
   if (items == nullptr || !items->IsList()) return Fail(kFailBadRequest);
@@ -173,11 +150,11 @@ ScriptedReply SandboxExplore::SellOrFuel(const ReceivedRequest& request, bool is
   purse = std::min<std::int64_t>(purse + earned, std::numeric_limits<std::int32_t>::max());
   PlainMap onUser;
   onUser.Add(isFuel ? "fuel" : "gold", purse);
-  return Reply(std::move(onUser));
+  return Reply(PlainMap{}, std::move(onUser));
 }
 
 std::optional<ScriptedReply> SandboxExplore::RemoveRescued(const ReceivedRequest& request) {
-  const std::optional<PlainMap> body = Payload(request);
+  const std::optional<PlainMap> body = RequestMap(request);
   if (!body || IntMember(*body, "type") != kRemoveRescued) return std::nullopt;
   const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
   if (!player) return Fail(kFailSession);

@@ -3,12 +3,12 @@
 // Sections: helpers, install and record, the login reply's shelter, the answers.
 
 #include "standin-server/SandboxLobby.h"
+#include "standin-server/SandboxWire.h"
 
 #include <utility>
 
 #include "json/JsonText.h"
 #include "json/PlainValue.h"
-#include "platform/Clock.h"
 
 namespace standin {
 
@@ -17,27 +17,16 @@ namespace {
 using TolvyJson::PlainList;
 using TolvyJson::PlainMap;
 using TolvyJson::PlainValue;
+using wire::Fail;
+using wire::IntMember;
+using wire::NowSeconds;
+using wire::RequestMap;
 
 constexpr int kFailSlotTaken = 2;    // the slot is held by another citizen
 constexpr int kFailSession = 94;     // unknown session
 constexpr int kFailBadRequest = 98;  // a member missing or naming nothing
 
-std::optional<PlainMap> RequestMap(const ReceivedRequest& request) {
-  if (!request.decrypted) return std::nullopt;
-  std::optional<PlainValue> value = TolvyJson::ReadPlainJson(request.json);
-  if (!value || !value->IsMap() || !value->GetMap()) return std::nullopt;
-  return *value->GetMap();
-}
-
-std::optional<std::int64_t> Int(const PlainMap& map, std::string_view key) {
-  const PlainValue* value = map.Find(key);
-  return value != nullptr ? value->GetInteger() : std::nullopt;
-}
-
 ScriptedReply Success(const std::string& retJson) { return ScriptedReply::Envelope(R"({"ret":)" + retJson + "}"); }
-ScriptedReply Fail(int type) { return ScriptedReply::Envelope(Sandbox::FailEnvelope(type)); }
-
-std::int64_t NowSeconds() { return platform::Clock::Get().NowMilliseconds() / 1000; }
 
 }  // namespace
 
@@ -153,25 +142,25 @@ void SandboxLobby::KeepLoginReply(const std::string& envelope) {
   if (m_dShelters.count(userSrl) != 0) return;  // the shelter the lobby requests changed stays
   SandboxShelter shelter;
   const PlainMap& profile = *user->GetMap();
-  shelter.gold = static_cast<int>(Int(profile, "gold").value_or(0));
-  shelter.ruby = static_cast<int>(Int(profile, "ruby").value_or(0));
-  shelter.lastProductTs = Int(profile, "lastProductTs").value_or(0);
-  shelter.productCnt = static_cast<int>(Int(profile, "productCnt").value_or(0));
-  shelter.payRuby = static_cast<int>(Int(profile, "pay_ruby").value_or(0));
-  shelter.lastFreeMissionChangeTs = Int(profile, "lastRefreshMissionTs").value_or(0);
-  shelter.missionClearCnt = static_cast<int>(Int(profile, "missionClearCnt").value_or(0));
+  shelter.gold = static_cast<int>(IntMember(profile, "gold").value_or(0));
+  shelter.ruby = static_cast<int>(IntMember(profile, "ruby").value_or(0));
+  shelter.lastProductTs = IntMember(profile, "lastProductTs").value_or(0);
+  shelter.productCnt = static_cast<int>(IntMember(profile, "productCnt").value_or(0));
+  shelter.payRuby = static_cast<int>(IntMember(profile, "pay_ruby").value_or(0));
+  shelter.lastFreeMissionChangeTs = IntMember(profile, "lastRefreshMissionTs").value_or(0);
+  shelter.missionClearCnt = static_cast<int>(IntMember(profile, "missionClearCnt").value_or(0));
   if (const PlainValue* missions = reply.Find("missions"); missions != nullptr && missions->IsList()) {
     for (const PlainValue& mission : *missions->GetList()) {
       if (!mission.IsMap()) continue;
-      if (auto id = Int(*mission.GetMap(), "missionId")) {
-        shelter.missions.push_back({static_cast<int>(*id), static_cast<int>(Int(*mission.GetMap(), "cnt").value_or(0))});
+      if (auto id = IntMember(*mission.GetMap(), "missionId")) {
+        shelter.missions.push_back({static_cast<int>(*id), static_cast<int>(IntMember(*mission.GetMap(), "cnt").value_or(0))});
       }
     }
   }
   if (const PlainValue* floors = reply.Find("shelterFloors"); floors != nullptr && floors->IsList()) {
     for (const PlainValue& floor : *floors->GetList()) {
       if (!floor.IsMap()) continue;
-      if (auto id = Int(*floor.GetMap(), "shelterFloorId")) shelter.floorIds.push_back(static_cast<int>(*id));
+      if (auto id = IntMember(*floor.GetMap(), "shelterFloorId")) shelter.floorIds.push_back(static_cast<int>(*id));
     }
   }
   if (const PlainValue* characters = reply.Find("characters"); characters != nullptr && characters->IsList()) {
@@ -179,15 +168,15 @@ void SandboxLobby::KeepLoginReply(const std::string& envelope) {
       if (!character.IsMap()) continue;
       const PlainMap& c = *character.GetMap();
       SandboxCitizen citizen;
-      citizen.srl = Int(c, "srl").value_or(0);
-      citizen.grade = static_cast<int>(Int(c, "grade").value_or(2));
+      citizen.srl = IntMember(c, "srl").value_or(0);
+      citizen.grade = static_cast<int>(IntMember(c, "grade").value_or(2));
       const PlainValue* inside = c.Find("isInside");
       citizen.isInside = inside != nullptr && inside->GetBool() != nullptr && *inside->GetBool();
-      citizen.floorId = static_cast<int>(Int(c, "shelterFloorId").value_or(0));
-      citizen.slot = static_cast<int>(Int(c, "shelterRoomSlot").value_or(0));
-      citizen.pollutionLevel = static_cast<int>(Int(c, "pollutionLevel").value_or(0));
-      citizen.cureCnt = static_cast<int>(Int(c, "cureCnt").value_or(0));
-      citizen.taskStartTs = Int(c, "shelterRoomTaskStartTs").value_or(0);
+      citizen.floorId = static_cast<int>(IntMember(c, "shelterFloorId").value_or(0));
+      citizen.slot = static_cast<int>(IntMember(c, "shelterRoomSlot").value_or(0));
+      citizen.pollutionLevel = static_cast<int>(IntMember(c, "pollutionLevel").value_or(0));
+      citizen.cureCnt = static_cast<int>(IntMember(c, "cureCnt").value_or(0));
+      citizen.taskStartTs = IntMember(c, "shelterRoomTaskStartTs").value_or(0);
       shelter.citizens.push_back(citizen);
     }
   }
@@ -199,9 +188,9 @@ void SandboxLobby::KeepLoginReply(const std::string& envelope) {
 ScriptedReply SandboxLobby::Entry(const ReceivedRequest& request) {
   std::optional<PlainMap> map = RequestMap(request);
   if (!map) return Fail(kFailBadRequest);
-  const auto floorId = Int(*map, "id");
-  const auto slot = Int(*map, "slot");
-  const auto srl = Int(*map, "characterSrl");
+  const auto floorId = IntMember(*map, "id");
+  const auto slot = IntMember(*map, "slot");
+  const auto srl = IntMember(*map, "characterSrl");
   if (!floorId || !slot || !srl) return Fail(kFailBadRequest);
   std::lock_guard lock(m_mutex);
   SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);
@@ -235,7 +224,7 @@ ScriptedReply SandboxLobby::Entry(const ReceivedRequest& request) {
 ScriptedReply SandboxLobby::Exit(const ReceivedRequest& request) {
   std::optional<PlainMap> map = RequestMap(request);
   if (!map) return Fail(kFailBadRequest);
-  const auto srl = Int(*map, "characterSrl");
+  const auto srl = IntMember(*map, "characterSrl");
   if (!srl) return Fail(kFailBadRequest);
   std::lock_guard lock(m_mutex);
   SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);
@@ -257,7 +246,7 @@ ScriptedReply SandboxLobby::Exit(const ReceivedRequest& request) {
 ScriptedReply SandboxLobby::ConvertInside(const ReceivedRequest& request) {
   std::optional<PlainMap> map = RequestMap(request);
   if (!map) return Fail(kFailBadRequest);
-  const auto srl = Int(*map, "srl");
+  const auto srl = IntMember(*map, "srl");
   if (!srl) return Fail(kFailBadRequest);
   std::lock_guard lock(m_mutex);
   SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);
@@ -273,7 +262,7 @@ ScriptedReply SandboxLobby::ConvertInside(const ReceivedRequest& request) {
 
 ScriptedReply SandboxLobby::ReportExplore(const ReceivedRequest& request) {
   std::optional<PlainMap> map = RequestMap(request);
-  if (!map || !Int(*map, "srl")) return Fail(kFailBadRequest);
+  if (!map || !IntMember(*map, "srl")) return Fail(kFailBadRequest);
   return Success("{}");
 }
 

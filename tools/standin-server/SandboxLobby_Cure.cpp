@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "json/JsonText.h"
 #include "json/PlainValue.h"
-#include "platform/Clock.h"
 #include "standin-server/SandboxLobby.h"
+#include "standin-server/SandboxWire.h"
 
 namespace standin {
 
@@ -16,6 +15,12 @@ namespace {
 using TolvyJson::PlainList;
 using TolvyJson::PlainMap;
 using TolvyJson::PlainValue;
+using wire::BoolMember;
+using wire::Fail;
+using wire::IntMember;
+using wire::NowSeconds;
+using wire::Reply;
+using wire::RequestMap;
 
 constexpr int kFailNotReady = 1;     // the step runs, the mutant is not cured, or it is cured already
 constexpr int kFailLackRuby = 2;     // too few rubies to finish the step
@@ -24,38 +29,6 @@ constexpr int kFailSession = 94;     // unknown session
 constexpr int kFailBadRequest = 98;  // a member missing or naming nothing
 /// "MAX_OUTSIDE_CHARACTER_CNT" of the sample globals.
 constexpr int kMaxWaiting = 10;
-
-std::optional<PlainMap> RequestMap(const ReceivedRequest& request) {
-  if (!request.decrypted) return std::nullopt;
-  std::optional<PlainValue> value = TolvyJson::ReadPlainJson(request.json);
-  if (!value || !value->IsMap() || !value->GetMap()) return std::nullopt;
-  return *value->GetMap();
-}
-
-std::optional<std::int64_t> Int(const PlainMap& map, std::string_view key) {
-  const PlainValue* value = map.Find(key);
-  return value != nullptr ? value->GetInteger() : std::nullopt;
-}
-
-bool Bool(const PlainMap& map, std::string_view key) {
-  const PlainValue* value = map.Find(key);
-  return value != nullptr && value->GetBool() != nullptr && *value->GetBool();
-}
-
-ScriptedReply Fail(int type) { return ScriptedReply::Envelope(Sandbox::FailEnvelope(type)); }
-
-ScriptedReply Reply(PlainMap ret, std::optional<PlainMap> onUser = std::nullopt) {
-  PlainMap envelope;
-  envelope.Add("ret", std::move(ret));
-  if (onUser) {
-    PlainMap global;
-    global.Add("onUser", std::move(*onUser));
-    envelope.Add("global", std::move(global));
-  }
-  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
-}
-
-std::int64_t NowSeconds() { return platform::Clock::Get().NowMilliseconds() / 1000; }
 
 SandboxCitizen* FindIn(SandboxShelter& shelter, std::int64_t srl) {
   for (SandboxCitizen& c : shelter.citizens) {
@@ -80,9 +53,9 @@ int SandboxLobby::CureAccelRuby(std::int64_t remaining) {
 ScriptedReply SandboxLobby::ProcCure(const ReceivedRequest& request) {
   std::optional<PlainMap> map = RequestMap(request);
   if (!map) return Fail(kFailBadRequest);
-  const auto srl = Int(*map, "characterSrl");
+  const auto srl = IntMember(*map, "characterSrl");
   if (!srl) return Fail(kFailBadRequest);
-  const bool isAccel = Bool(*map, "isAccel");
+  const bool isAccel = BoolMember(*map, "isAccel");
   std::lock_guard lock(m_mutex);
   SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);
   if (shelter == nullptr) return Fail(kFailSession);
@@ -114,7 +87,7 @@ ScriptedReply SandboxLobby::ProcCure(const ReceivedRequest& request) {
 ScriptedReply SandboxLobby::ProcCureOkAndExit(const ReceivedRequest& request) {
   std::optional<PlainMap> map = RequestMap(request);
   if (!map) return Fail(kFailBadRequest);
-  const auto srl = Int(*map, "characterSrl");
+  const auto srl = IntMember(*map, "characterSrl");
   if (!srl) return Fail(kFailBadRequest);
   std::lock_guard lock(m_mutex);
   SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);
@@ -149,7 +122,7 @@ ScriptedReply SandboxLobby::RemoveCharacter(const ReceivedRequest& request) {
   constexpr int kWaitMutationList = 3;
   std::optional<PlainMap> map = RequestMap(request);
   if (!map) return Fail(kFailBadRequest);
-  const auto type = Int(*map, "type");
+  const auto type = IntMember(*map, "type");
   const PlainValue* srls = map->Find("srls");
   if (!type || srls == nullptr || !srls->IsList()) return Fail(kFailBadRequest);
   std::lock_guard lock(m_mutex);

@@ -12,8 +12,8 @@
 
 #include "json/JsonText.h"
 #include "json/PlainValue.h"
-#include "platform/Clock.h"
 #include "standin-server/SandboxLobby.h"
+#include "standin-server/SandboxWire.h"
 
 namespace standin {
 
@@ -22,6 +22,11 @@ namespace {
 using TolvyJson::PlainList;
 using TolvyJson::PlainMap;
 using TolvyJson::PlainValue;
+using wire::Fail;
+using wire::IntMember;
+using wire::NowSeconds;
+using wire::Reply;
+using wire::RequestMap;
 
 constexpr int kFailCondition = 1;    // not the next floor; a mission not active or not done
 constexpr int kFailGold = 2;         // too little gold for the floor
@@ -31,18 +36,6 @@ constexpr int kFailSession = 94;
 constexpr int kFailBadRequest = 98;
 constexpr int kMissionChangeRuby = 10;  // "MISSION_CHANGE_RUBY" of the sample global table
 constexpr std::int64_t kFreeChangeSeconds = 86400;
-
-std::optional<PlainMap> RequestMap(const ReceivedRequest& request) {
-  if (!request.decrypted) return std::nullopt;
-  std::optional<PlainValue> value = TolvyJson::ReadPlainJson(request.json);
-  if (!value || !value->IsMap() || !value->GetMap()) return std::nullopt;
-  return *value->GetMap();
-}
-
-std::optional<std::int64_t> Int(const PlainMap& map, std::string_view key) {
-  const PlainValue* value = map.Find(key);
-  return value != nullptr ? value->GetInteger() : std::nullopt;
-}
 
 /// The integers of a list member; nullopt when it is missing or holds anything else.
 std::optional<std::vector<int>> Ints(const PlainMap& map, std::string_view key) {
@@ -56,20 +49,6 @@ std::optional<std::vector<int>> Ints(const PlainMap& map, std::string_view key) 
   }
   return out;
 }
-
-ScriptedReply Fail(int type) { return ScriptedReply::Envelope(Sandbox::FailEnvelope(type)); }
-
-/// {"ret": ret, "global": {"onUser": onUser}}.
-ScriptedReply WithUser(PlainMap ret, PlainMap onUser) {
-  PlainMap global;
-  global.Add("onUser", std::move(onUser));
-  PlainMap envelope;
-  envelope.Add("ret", std::move(ret));
-  envelope.Add("global", std::move(global));
-  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
-}
-
-std::int64_t NowSeconds() { return platform::Clock::Get().NowMilliseconds() / 1000; }
 
 SandboxMission* FindMission(SandboxShelter& shelter, int id) {
   for (SandboxMission& mission : shelter.missions) {
@@ -105,7 +84,7 @@ std::optional<int> SandboxLobby::SampleFloorGold(int floorId) {
 ScriptedReply SandboxLobby::UnlockFloor(const ReceivedRequest& request) {
   std::optional<PlainMap> map = RequestMap(request);
   if (!map) return Fail(kFailBadRequest);
-  const auto id = Int(*map, "id");
+  const auto id = IntMember(*map, "id");
   if (!id) return Fail(kFailBadRequest);
   const std::optional<int> price = SampleFloorGold(static_cast<int>(*id));
   if (!price) return Fail(kFailBadRequest);
@@ -121,7 +100,7 @@ ScriptedReply SandboxLobby::UnlockFloor(const ReceivedRequest& request) {
   ret.Add("unlockId", *id);
   PlainMap onUser;
   onUser.Add("gold", shelter->gold);
-  return WithUser(std::move(ret), std::move(onUser));
+  return Reply(std::move(ret), std::move(onUser));
 }
 
 // ---- missions ----------------------------------------------------------------------------------
@@ -173,14 +152,14 @@ ScriptedReply SandboxLobby::MissionUpdates(const ReceivedRequest& request) {
   PlainMap onUser;
   onUser.Add("gold", shelter->gold);
   onUser.Add("missionClearCnt", shelter->missionClearCnt);
-  return WithUser(PlainMap{}, std::move(onUser));
+  return Reply(PlainMap{}, std::move(onUser));
 }
 
 ScriptedReply SandboxLobby::MissionChange(const ReceivedRequest& request) {
   std::optional<PlainMap> map = RequestMap(request);
   if (!map) return Fail(kFailBadRequest);
-  const auto closeId = Int(*map, "closeId");
-  const auto openId = Int(*map, "openId");
+  const auto closeId = IntMember(*map, "closeId");
+  const auto openId = IntMember(*map, "openId");
   const PlainValue* isFreeValue = map->Find("isFree");
   if (!closeId || !openId || isFreeValue == nullptr || isFreeValue->GetBool() == nullptr) return Fail(kFailBadRequest);
   const bool isFree = *isFreeValue->GetBool();
@@ -207,7 +186,7 @@ ScriptedReply SandboxLobby::MissionChange(const ReceivedRequest& request) {
     onUser.Add("pay_ruby", shelter->payRuby);
   }
   *closed = SandboxMission{static_cast<int>(*openId), 0};
-  return WithUser(PlainMap{}, std::move(onUser));
+  return Reply(PlainMap{}, std::move(onUser));
 }
 
 bool SandboxLobby::SetMissionCount(std::int64_t userSrl, int missionId, int cnt) {
@@ -253,7 +232,7 @@ std::string SandboxLobby::PatchLoginReply(const std::string& envelope) const {
     for (const PlainValue& floor : *old->GetList()) {
       floors.Add(floor);
       if (floor.IsMap() && floor.GetMap()) {
-        if (auto id = Int(*floor.GetMap(), "shelterFloorId")) listed.push_back(static_cast<int>(*id));
+        if (auto id = IntMember(*floor.GetMap(), "shelterFloorId")) listed.push_back(static_cast<int>(*id));
       }
     }
   }
