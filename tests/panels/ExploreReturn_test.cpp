@@ -26,17 +26,8 @@ constexpr const char* kPanel = "UI Root/ExploreReturnPanel";
 
 std::string Text(std::string_view key) { return LanguageManager::GetInst().GetText(key); }
 
-class ExploreReturnTest : public PanelFixture {
+class ExploreReturnTest : public paneltest::WithOkCancelActions<PanelFixture> {
  protected:
-  void SetUp() override {
-    PanelFixture::SetUp();
-    OkCancelActions::Install();
-  }
-  void TearDown() override {
-    PopupActions::Reset();
-    OkCancelActions::ResetRules();
-    PanelFixture::TearDown();
-  }
   /// A citizen waiting at the door with what it brought.
   CharacterManager::CharacterOwnPtr Returned(int srl, const std::string& name, std::vector<ItemManager::Item> items) {
     auto c = AddCitizen(srl, name);

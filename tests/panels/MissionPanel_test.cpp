@@ -34,17 +34,8 @@ std::string T(const char* key) { return LanguageManager::GetInst().GetText(key);
 /// The mission row showing that mission.
 std::string Row(int missionId) { return kPanel + "/MissionGrid/Mission" + std::to_string(missionId); }
 
-class MissionPanelTest : public paneltest::MissionPanelFixture {
+class MissionPanelTest : public paneltest::WithOkCancelActions<paneltest::MissionPanelFixture> {
  protected:
-  void SetUp() override {
-    MissionPanelFixture::SetUp();
-    OkCancelActions::Install();
-  }
-  void TearDown() override {
-    PopupActions::Reset();
-    OkCancelActions::ResetRules();
-    MissionPanelFixture::TearDown();
-  }
   /// Makes the catalogue rows of these ids the player's active missions, in order.
   std::vector<std::shared_ptr<Mission>> Hold(std::initializer_list<int> ids) {
     std::vector<std::shared_ptr<Mission>> held;

@@ -74,12 +74,11 @@ class StandingTutorial : public TutorialManager {
   int m_iNextSteps = 0;
 };
 
-class MutantPanelTest : public PanelFixture {
+class MutantPanelTest : public paneltest::WithOkCancelActions<PanelFixture> {
  protected:
   void SetUp() override {
-    PanelFixture::SetUp();
+    WithOkCancelActions::SetUp();
     m_pClock = &platform::InstallManualClock(kNow * 1000);
-    OkCancelActions::Install();
     InstallLobbyReplyHooks();
     // Cure steps: 600 s, 600 s, 600 s; a step finishes for 2 rubies a minute.
     auto& steps = CharacterManager::GetInst().m_lMutationCureDataList;
@@ -94,10 +93,8 @@ class MutantPanelTest : public PanelFixture {
     GlobalManager::GetInst().m_dGlobalMap["POLLUTION_CURE_ACCEL_RUBY"] = "2";
   }
   void TearDown() override {
-    PopupActions::Reset();
-    OkCancelActions::ResetRules();
     LobbyHooks::Reset();
-    PanelFixture::TearDown();
+    WithOkCancelActions::TearDown();
   }
 
   /// A mutant waiting outside.

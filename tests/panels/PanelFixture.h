@@ -14,8 +14,10 @@
 #include "data/CsvManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiDriver.h"
+#include "frame/PopupActions.h"
 #include "frame/SceneTransManager.h"
 #include "game/LobbySceneBuilder.h"
+#include "game/OkCancelActions.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
 #include "model/CharacterManager.h"
@@ -125,6 +127,22 @@ class PanelFixture : public testsupport::SceneFrameTest {
 
   engine::ui::UiDriver m_kDriver{kDt};
   RecordingWebRequest* m_pRequests = nullptr;
+};
+
+/// A panel fixture whose popups answer with the game's own OK/Cancel actions, as the
+/// application installs them; the actions and rules are taken away after the test.
+template <class Fixture>
+class WithOkCancelActions : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    OkCancelActions::Install();
+  }
+  void TearDown() override {
+    PopupActions::Reset();
+    OkCancelActions::ResetRules();
+    Fixture::TearDown();
+  }
 };
 
 }  // namespace paneltest

@@ -35,17 +35,8 @@ const std::string kPopup = "UI Root/FeedbackPanel/OkCancelBack";
 
 std::string T(const char* key) { return LanguageManager::GetInst().GetText(key); }
 
-class RoomPanelTest : public PanelFixture {
+class RoomPanelTest : public paneltest::WithOkCancelActions<PanelFixture> {
  protected:
-  void SetUp() override {
-    PanelFixture::SetUp();
-    OkCancelActions::Install();
-  }
-  void TearDown() override {
-    PopupActions::Reset();
-    OkCancelActions::ResetRules();
-    PanelFixture::TearDown();
-  }
   /// Unlocks the floors with these numbers (1 gate, 2 living quarters, 3 cure, 4 gold
   /// room, 5 workshop) at a level, before the lobby starts.
   RoomManager::RoomFloorDataPtr Floor(int number, int level = 1) {

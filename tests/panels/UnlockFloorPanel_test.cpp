@@ -40,17 +40,8 @@ constexpr engine::ui::Color kGrey{0.6f, 0.6f, 0.6f, 1.0f};
 
 bool Same(engine::ui::Color a, engine::ui::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-class UnlockFloorPanelTest : public paneltest::MissionPanelFixture {
+class UnlockFloorPanelTest : public paneltest::WithOkCancelActions<paneltest::MissionPanelFixture> {
  protected:
-  void SetUp() override {
-    MissionPanelFixture::SetUp();
-    OkCancelActions::Install();
-  }
-  void TearDown() override {
-    PopupActions::Reset();
-    OkCancelActions::ResetRules();
-    MissionPanelFixture::TearDown();
-  }
   /// Opens the floors numbered below `next`; the others stay locked.
   void OpenBelow(int next) {
     for (const auto& floor : *RoomManager::GetInst().m_lRoomFloorData) floor->m_isLock = floor->m_iNowFloor >= next;
