@@ -113,16 +113,7 @@ class MutantPanelTest : public paneltest::WithOkCancelActions<PanelFixture> {
     return m;
   }
   static CharacterManager::CharacterOwnPtr MakeMutant(int srl, const std::string& name, int level, int job, int cured) {
-    auto m = std::make_shared<CharacterManager::CharacterOwn>();
-    m->m_iId = srl;
-    m->m_pData->m_strName = name;
-    m->m_pData->m_iGrade = 1;
-    m->m_pData->m_iRareType = 1;
-    m->m_pData->m_iSexType = 1;
-    m->m_pData->m_iSkinColorId = 1;
-    m->m_pData->m_iHairId = 1;
-    m->m_pData->m_iFaceId = 1;
-    m->m_pData->m_iJobId = job;
+    auto m = MakeCharacter(srl, name, 1, job);
     m->m_pData->m_iStartPollutionLevel = level;
     m->m_iCureCount = cured;
     return m;

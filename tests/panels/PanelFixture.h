@@ -85,18 +85,25 @@ class PanelFixture : public testsupport::SceneFrameTest {
     }
   }
 
-  /// A citizen of grade 2 with full HP and RP, added to the shelter list.
-  CharacterManager::CharacterOwnPtr AddCitizen(int srl, const std::string& name, int exp = 0, int job = 1) {
+  /// A character of `grade` (1 mutant, 2 citizen) with the first rarity, sex, skin, hair and
+  /// face, in no list yet.
+  static CharacterManager::CharacterOwnPtr MakeCharacter(int srl, const std::string& name, int grade, int job) {
     auto c = std::make_shared<CharacterManager::CharacterOwn>();
     c->m_iId = srl;
     c->m_pData->m_strName = name;
-    c->m_pData->m_iGrade = 2;
+    c->m_pData->m_iGrade = grade;
     c->m_pData->m_iRareType = 1;
     c->m_pData->m_iSexType = 1;
     c->m_pData->m_iSkinColorId = 1;
     c->m_pData->m_iHairId = 1;
     c->m_pData->m_iFaceId = 1;
     c->m_pData->m_iJobId = job;
+    return c;
+  }
+
+  /// A citizen of grade 2 with full HP and RP, added to the shelter list.
+  CharacterManager::CharacterOwnPtr AddCitizen(int srl, const std::string& name, int exp = 0, int job = 1) {
+    auto c = MakeCharacter(srl, name, 2, job);
     c->m_pData->m_iCon = c->m_pData->m_iDex = c->m_pData->m_iStr = c->m_pData->m_iLuck = 3;
     c->SetExp(exp);
     c->m_iHp = CharacterManager::GetInst().GetMaxHp(*c);
