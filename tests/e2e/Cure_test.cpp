@@ -20,10 +20,9 @@ using testsupport::ReadFile;
 class CureRoadTest : public SandboxRoadFixture {};
 
 TEST_F(CureRoadTest, AWaitingMutantIsPutInTheCureRoomCuredAndBecomesACitizenWhoMovesIn) {
-  const e2etest::ScriptRun first = Run(ReadFile(kContent / "scripts" / "login.txt"));
-  ASSERT_EQ(first.code, App::kExitOk) << first.trace;
-  ASSERT_EQ(m_kSandbox.Players().size(), 1u);
-  const std::int64_t srl = m_kSandbox.Players()[0].srl * 10 + 3;
+  const std::int64_t user = RegisterGuest();
+  ASSERT_NE(user, 0);
+  const std::int64_t srl = user * 10 + 3;
 
   int insideGrade = 0;
   bool isWaiting = true;
@@ -57,7 +56,7 @@ TEST_F(CureRoadTest, AWaitingMutantIsPutInTheCureRoomCuredAndBecomesACitizenWhoM
   EXPECT_FALSE(isWaiting);
   EXPECT_EQ(rubies, 9);
   // The sandbox agrees.
-  const auto shelter = m_kLobby.ShelterOf(m_kSandbox.Players()[0].srl);
+  const auto shelter = m_kLobby.ShelterOf(user);
   ASSERT_TRUE(shelter.has_value());
   const standin::SandboxCitizen* citizen = shelter->Find(srl);
   ASSERT_NE(citizen, nullptr);

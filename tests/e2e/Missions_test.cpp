@@ -20,19 +20,10 @@ namespace {
 using e2etest::kContent;
 using testsupport::ReadFile;
 
-class MissionsRoadTest : public e2etest::SandboxRoadFixture {
- protected:
-  /// Registers a guest and hands back its user serial.
-  std::int64_t Register() {
-    const e2etest::ScriptRun first = Run(ReadFile(kContent / "scripts" / "login.txt"));
-    EXPECT_EQ(first.code, App::kExitOk) << first.trace;
-    EXPECT_EQ(m_kSandbox.Players().size(), 1u);
-    return m_kSandbox.Players().empty() ? 0 : m_kSandbox.Players()[0].srl;
-  }
-};
+class MissionsRoadTest : public e2etest::SandboxRoadFixture {};
 
 TEST_F(MissionsRoadTest, AMissionAtItsTargetIsCompletedAndAnotherChangedForFree) {
-  const std::int64_t user = Register();
+  const std::int64_t user = RegisterGuest();
   ASSERT_TRUE(m_kLobby.SetMissionCount(user, 10000, 1));
   std::vector<int> active;
   const e2etest::ScriptRun run = Run(ReadFile(kContent / "scripts" / "missions.txt"), [&active] {
@@ -63,7 +54,7 @@ TEST_F(MissionsRoadTest, AMissionAtItsTargetIsCompletedAndAnotherChangedForFree)
 }
 
 TEST_F(MissionsRoadTest, TheNextFloorOpensForItsGoldInTheLobbyAndInTheSandbox) {
-  const std::int64_t user = Register();
+  const std::int64_t user = RegisterGuest();
   std::vector<int> floors;
   bool isFiveOpen = false;
   const e2etest::ScriptRun run = Run(ReadFile(kContent / "scripts" / "unlock.txt"), [&] {

@@ -21,10 +21,9 @@ using testsupport::ReadFile;
 class MoveRoadTest : public SandboxRoadFixture {};
 
 TEST_F(MoveRoadTest, ACitizenLeavesTheLivingQuartersAndTakesTheGateSlotByElevator) {
-  const e2etest::ScriptRun first = Run(ReadFile(kContent / "scripts" / "login.txt"));
-  ASSERT_EQ(first.code, App::kExitOk) << first.trace;
-  ASSERT_EQ(m_kSandbox.Players().size(), 1u);
-  const std::int64_t srl = m_kSandbox.Players()[0].srl * 10 + 1;
+  const std::int64_t user = RegisterGuest();
+  ASSERT_NE(user, 0);
+  const std::int64_t srl = user * 10 + 1;
   const std::string citizen = std::to_string(srl);
 
   int unitFloor = 0;
@@ -56,7 +55,7 @@ TEST_F(MoveRoadTest, ACitizenLeavesTheLivingQuartersAndTakesTheGateSlotByElevato
   EXPECT_EQ(unitFloor, 1);
   EXPECT_EQ(slotFloor, 11) << "the lobby holds it in floor 1's slot 1";
   // The sandbox agrees.
-  const auto shelter = m_kLobby.ShelterOf(m_kSandbox.Players()[0].srl);
+  const auto shelter = m_kLobby.ShelterOf(user);
   ASSERT_TRUE(shelter.has_value());
   const standin::SandboxCitizen* worker = shelter->Find(srl);
   ASSERT_NE(worker, nullptr);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -97,6 +98,15 @@ class SandboxRoadFixture : public ::testing::Test {
     result.code = app.Run();
     result.trace = trace.str();
     return result;
+  }
+
+  /// Registers a new guest with the login script and hands back its user serial; 0, with a
+  /// failure recorded, when the run failed or the sandbox does not hold that one player.
+  std::int64_t RegisterGuest() const {
+    const ScriptRun first = Run(testsupport::ReadFile(kContent / "scripts" / "login.txt"));
+    EXPECT_EQ(first.code, App::kExitOk) << first.trace;
+    EXPECT_EQ(m_kSandbox.Players().size(), 1u);
+    return first.code == App::kExitOk && m_kSandbox.Players().size() == 1u ? m_kSandbox.Players()[0].srl : 0;
   }
 
   std::filesystem::path m_pathRoot;
