@@ -10,6 +10,7 @@
 
 #include "json/JsonText.h"
 #include "json/PlainValue.h"
+#include "standin/SandboxRequests.h"
 
 namespace {
 
@@ -48,14 +49,7 @@ class SandboxAccountTest : public ::testing::Test {
     return m_kSandbox.FindPlayer(0, id)->sessId;
   }
   static standin::ReceivedRequest Post(const std::string& api, const std::string& sessId, const std::string& json) {
-    standin::ReceivedRequest r;
-    r.method = "POST";
-    r.type = "play";
-    r.api = api;
-    r.json = json;
-    r.decrypted = true;
-    r.sessId = sessId;
-    return r;
+    return standintest::Post(api, json, sessId);
   }
 
   standin::Sandbox m_kSandbox;

@@ -8,19 +8,11 @@
 
 #include "platform/Clock.h"
 #include "standin-server/SandboxLobby.h"
+#include "standin/SandboxRequests.h"
 
 namespace {
 
-standin::ReceivedRequest Post(const std::string& api, const std::string& json) {
-  standin::ReceivedRequest r;
-  r.method = "POST";
-  r.type = "play";
-  r.api = api;
-  r.json = json;
-  r.decrypted = true;
-  r.sessId = "s1";
-  return r;
-}
+using standintest::Post;
 
 class SandboxCureTest : public ::testing::Test {
  protected:

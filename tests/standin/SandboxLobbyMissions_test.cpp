@@ -8,19 +8,11 @@
 
 #include "platform/Clock.h"
 #include "standin-server/SandboxLobby.h"
+#include "standin/SandboxRequests.h"
 
 namespace {
 
-standin::ReceivedRequest Post(const std::string& api, const std::string& json, const std::string& sessId = "s1") {
-  standin::ReceivedRequest r;
-  r.method = "POST";
-  r.type = "play";
-  r.api = api;
-  r.json = json;
-  r.decrypted = true;
-  r.sessId = sessId;
-  return r;
-}
+using standintest::Post;
 
 constexpr std::int64_t kNowMs = 1'800'000'000'000;
 

@@ -8,19 +8,11 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "standin/SandboxRequests.h"
 
 namespace {
 
-standin::ReceivedRequest Post(const std::string& api, const std::string& json, const std::string& sessId) {
-  standin::ReceivedRequest r;
-  r.method = "POST";
-  r.type = "play";
-  r.api = api;
-  r.json = json;
-  r.decrypted = true;
-  r.sessId = sessId;
-  return r;
-}
+using standintest::Post;
 
 class SandboxLobbyTest : public ::testing::Test {
  protected:
