@@ -154,31 +154,10 @@ LobbyScene_CitizenListPanel& BuildCitizenListPanel(GameObject& root) {
   Text(root, "SelectMap", -200.0f, 600.0f, 2);
   Text(root, "Empty", 0.0f, 300.0f, 2);
   Hidden(ButtonAt(root, "SendPvP", kLobby, "lobby_btn_green", 0.0f, -680.0f, 260.0f, 90.0f, 3, nullptr));
-  GameObject& sortBtn = ButtonAt(root, "SortListBtn", kLobby, "lobby_btn_sort", 280.0f, 448.0f, 220.0f, 70.0f, 3,
-                                 Call(panel, &P::SortTypeBtn));
-  Text(sortBtn, "Label", 0.0f, 0.0f, 4);
-  GameObject& sortList = Node(root, "SortTypeListPanel");
-  // The pop-up list lies over the rows, whose scroll view is a panel of its own.
-  sortList.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth + 10);
-  panel.m_pSortTypeList = &sortList;
-  const struct {
-    const char* name;
-    P::SortType type;
-  } entries[] = {{"Level", P::SortType::Level},   {"Name", P::SortType::Name},           {"Job", P::SortType::Job},
-                 {"State", P::SortType::State}, {"Happiness", P::SortType::Happiness}, {"Ability", P::SortType::Ability}};
-  float y = 380.0f;
-  for (const auto& entry : entries) {
-    GameObject& item = ButtonAt(sortList, entry.name, kLobby, "lobby_btn_sortlist", 280.0f, y, 220.0f, 60.0f, 20, nullptr);
-    auto& content = item.AddComponent<LobbyScene_CitizenListSortContent>();
-    content.m_eSortType = entry.type;
-    item.GetComponent<engine::ui::Button>()->AddOnClick(Call(content, &LobbyScene_CitizenListSortContent::OnClick));
-    Text(item, "Label", 0.0f, 0.0f, 21, entry.name);
-    y -= 62.0f;
-  }
-  sortList.SetActive(false);
-  GameObject& rankBtn = ButtonAt(root, "SortRankBtn", kLobby, "invasion_button_up", 430.0f, 448.0f, 100.0f, 70.0f, 3,
-                                 Call(panel, &P::UpdateSortRankBtn));
-  Text(rankBtn, "Label", 0.0f, 0.0f, 4);
+  const SortEntry<P::SortType> entries[] = {
+      {"Level", P::SortType::Level}, {"Name", P::SortType::Name},           {"Job", P::SortType::Job},
+      {"State", P::SortType::State}, {"Happiness", P::SortType::Happiness}, {"Ability", P::SortType::Ability}};
+  SortControls<LobbyScene_CitizenListSortContent>(root, panel, 280.0f, 0.0f, entries);
   ButtonAt(root, "AllRemoveBtn", kLobby, "lobby_btn_red", 380.0f, 448.0f, 140.0f, 70.0f, 3, Call(panel, &P::AllRemoveBtn));
   ButtonAt(root, "CloseBtn", kLobby, "lobby_btn_close", 440.0f, 680.0f, 80.0f, 80.0f, 3,
            Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));

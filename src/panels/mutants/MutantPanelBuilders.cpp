@@ -92,30 +92,9 @@ LobbyScene_MutationListPanel& BuildMutationListPanel(GameObject& root) {
   Picture(root, "BackGround2", kLobby, "lobby_popup_bg_2", 0.0f, 0.0f, 1000.0f, 1500.0f, 0);
   Text(root, "Title", 0.0f, 680.0f, 2);
   Text(root, "Count", 380.0f, 600.0f, 2);
-  GameObject& sortBtn = ButtonAt(root, "SortListBtn", kLobby, "lobby_btn_sort", 110.0f, 448.0f, 220.0f, 70.0f, 3,
-                                 Call(panel, &P::SortTypeBtn));
-  Text(sortBtn, "Label", 0.0f, 0.0f, 4);
-  GameObject& sortList = Node(root, "SortTypeListPanel", -170.0f, 0.0f);
-  // The pop-up list lies over the rows, whose scroll view is a panel of its own.
-  sortList.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth + 10);
-  panel.m_pSortTypeList = &sortList;
-  const struct {
-    const char* name;
-    P::SortType type;
-  } entries[] = {{"PollutionLevel", P::SortType::PollutionLevel}, {"Name", P::SortType::Name}, {"Job", P::SortType::Job}};
-  float y = 380.0f;
-  for (const auto& entry : entries) {
-    GameObject& item = ButtonAt(sortList, entry.name, kLobby, "lobby_btn_sortlist", 280.0f, y, 220.0f, 60.0f, 20, nullptr);
-    auto& content = item.AddComponent<LobbyScene_MutationSortContent>();
-    content.m_eSortType = entry.type;
-    item.GetComponent<engine::ui::Button>()->AddOnClick(Call(content, &LobbyScene_MutationSortContent::OnClick));
-    Text(item, "Label", 0.0f, 0.0f, 21, entry.name);
-    y -= 62.0f;
-  }
-  sortList.SetActive(false);
-  GameObject& rankBtn = ButtonAt(root, "SortRankBtn", kLobby, "invasion_button_up", 430.0f, 448.0f, 100.0f, 70.0f, 3,
-                                 Call(panel, &P::UpdateSortRankBtn));
-  Text(rankBtn, "Label", 0.0f, 0.0f, 4);
+  const SortEntry<P::SortType> entries[] = {
+      {"PollutionLevel", P::SortType::PollutionLevel}, {"Name", P::SortType::Name}, {"Job", P::SortType::Job}};
+  SortControls<LobbyScene_MutationSortContent>(root, panel, 110.0f, -170.0f, entries);
   ButtonAt(root, "AllRemoveBtn", kLobby, "lobby_btn_red", 280.0f, 448.0f, 140.0f, 70.0f, 3, Call(panel, &P::AllRemoveBtn));
   ButtonAt(root, "CloseBtn", kLobby, "lobby_btn_close", 440.0f, 680.0f, 80.0f, 80.0f, 3,
            Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));
