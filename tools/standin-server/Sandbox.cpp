@@ -23,17 +23,11 @@ namespace standin {
 
 namespace {
 
-using TolvyJson::PlainList;
-using TolvyJson::PlainMap;
-using TolvyJson::PlainValue;
-using wire::Fail;
-using wire::RequestMap;
+using namespace wire;
 
 /// Failure types the sandbox answers with.
 constexpr int kFailNoPlayer = 1;      // login: no player for this channel; regist: channel taken
 constexpr int kFailNameTaken = 2;     // regist: nickname in use
-constexpr int kFailSession = 94;      // play request with an unknown session
-constexpr int kFailBadRequest = 98;   // payload missing, undecryptable or incomplete
 
 /// "channel" of a login or registration: [type, id]; an id that is null or absent is "".
 std::optional<std::pair<int, std::string>> ReadChannel(const PlainMap& map) {

@@ -17,15 +17,10 @@ namespace standin {
 
 namespace {
 
-using TolvyJson::PlainMap;
-using TolvyJson::PlainValue;
-using wire::Fail;
-using wire::RequestMap;
+using namespace wire;
 
 constexpr int kFailNone = 1;
 constexpr int kFailTaken = 2;
-constexpr int kFailSession = 94;
-constexpr int kFailBadRequest = 98;
 
 ScriptedReply Success(PlainMap ret) {
   return ScriptedReply::Envelope(R"({"ret":)" + TolvyJson::WritePlainJson(PlainValue(std::move(ret))) + "}");

@@ -17,20 +17,11 @@ namespace standin {
 
 namespace {
 
-using TolvyJson::PlainList;
-using TolvyJson::PlainMap;
-using TolvyJson::PlainValue;
-using wire::Fail;
-using wire::IntMember;
-using wire::PlayerOf;
-using wire::Reply;
-using wire::RequestMap;
+using namespace wire;
 
 constexpr int kFailCitizen = 1;
 constexpr int kFailMap = 2;
 constexpr int kFailStock = 3;
-constexpr int kFailSession = 94;
-constexpr int kFailBadRequest = 98;
 /// The one map a new sandbox shelter has open.
 constexpr int kOpenMap = 100;
 

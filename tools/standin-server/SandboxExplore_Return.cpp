@@ -15,18 +15,9 @@ namespace standin {
 
 namespace {
 
-using TolvyJson::PlainList;
-using TolvyJson::PlainMap;
-using TolvyJson::PlainValue;
-using wire::Fail;
-using wire::IntMember;
-using wire::PlayerOf;
-using wire::Reply;
-using wire::RequestMap;
+using namespace wire;
 
 constexpr int kFailNotHeld = 1;
-constexpr int kFailSession = 94;
-constexpr int kFailBadRequest = 98;
 constexpr int kRemoveRescued = 4;
 
 /// The sample tables' items: sell gold and fuel by type and grade (item_grades), and whether

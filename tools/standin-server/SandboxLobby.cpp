@@ -14,17 +14,9 @@ namespace standin {
 
 namespace {
 
-using TolvyJson::PlainList;
-using TolvyJson::PlainMap;
-using TolvyJson::PlainValue;
-using wire::Fail;
-using wire::IntMember;
-using wire::NowSeconds;
-using wire::RequestMap;
+using namespace wire;
 
 constexpr int kFailSlotTaken = 2;    // the slot is held by another citizen
-constexpr int kFailSession = 94;     // unknown session
-constexpr int kFailBadRequest = 98;  // a member missing or naming nothing
 
 ScriptedReply Success(const std::string& retJson) { return ScriptedReply::Envelope(R"({"ret":)" + retJson + "}"); }
 

@@ -12,21 +12,11 @@ namespace standin {
 
 namespace {
 
-using TolvyJson::PlainList;
-using TolvyJson::PlainMap;
-using TolvyJson::PlainValue;
-using wire::BoolMember;
-using wire::Fail;
-using wire::IntMember;
-using wire::NowSeconds;
-using wire::Reply;
-using wire::RequestMap;
+using namespace wire;
 
 constexpr int kFailNotReady = 1;     // the step runs, the mutant is not cured, or it is cured already
 constexpr int kFailLackRuby = 2;     // too few rubies to finish the step
 constexpr int kFailWaitFull = 3;     // the waiting citizens are at their limit
-constexpr int kFailSession = 94;     // unknown session
-constexpr int kFailBadRequest = 98;  // a member missing or naming nothing
 /// "MAX_OUTSIDE_CHARACTER_CNT" of the sample globals.
 constexpr int kMaxWaiting = 10;
 

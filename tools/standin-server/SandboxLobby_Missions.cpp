@@ -19,21 +19,12 @@ namespace standin {
 
 namespace {
 
-using TolvyJson::PlainList;
-using TolvyJson::PlainMap;
-using TolvyJson::PlainValue;
-using wire::Fail;
-using wire::IntMember;
-using wire::NowSeconds;
-using wire::Reply;
-using wire::RequestMap;
+using namespace wire;
 
 constexpr int kFailCondition = 1;    // not the next floor; a mission not active or not done
 constexpr int kFailGold = 2;         // too little gold for the floor
 constexpr int kFailFreeTooEarly = 2; // a free mission change within a day of the last one
 constexpr int kFailRuby = 3;         // too few rubies for a paid change
-constexpr int kFailSession = 94;
-constexpr int kFailBadRequest = 98;
 constexpr int kMissionChangeRuby = 10;  // "MISSION_CHANGE_RUBY" of the sample global table
 constexpr std::int64_t kFreeChangeSeconds = 86400;
 

@@ -9,9 +9,6 @@
 
 namespace standin::wire {
 
-using TolvyJson::PlainMap;
-using TolvyJson::PlainValue;
-
 std::optional<PlainMap> RequestMap(const ReceivedRequest& request) {
   if (!request.decrypted) return std::nullopt;
   std::optional<PlainValue> value = TolvyJson::ReadPlainJson(request.json);

@@ -2,6 +2,8 @@
 // What the sandbox's answers share on the wire: the decrypted request's map and its members,
 // the player a request's session names, and the reply envelopes ({"ret": ...}, with the
 // player's changes under "global"/"onUser", or a failure type).
+//
+// An answer's file says `using namespace wire;` and reads and replies with these names.
 
 #include <cstdint>
 #include <optional>
@@ -13,12 +15,20 @@
 
 namespace standin::wire {
 
+using TolvyJson::PlainList;
+using TolvyJson::PlainMap;
+using TolvyJson::PlainValue;
+
+/// The failure types every answer may give.
+inline constexpr int kFailSession = 94;     // a play request of an unknown session
+inline constexpr int kFailBadRequest = 98;  // a payload missing or undecryptable; a member missing or naming nothing
+
 /// The decrypted request's map; nullopt when it was not decrypted or is not a JSON object.
-std::optional<TolvyJson::PlainMap> RequestMap(const ReceivedRequest& request);
+std::optional<PlainMap> RequestMap(const ReceivedRequest& request);
 /// The integer member `key`; nullopt when it is missing or not an integer.
-std::optional<std::int64_t> IntMember(const TolvyJson::PlainMap& map, std::string_view key);
+std::optional<std::int64_t> IntMember(const PlainMap& map, std::string_view key);
 /// The boolean member `key`; false when it is missing or not a boolean.
-bool BoolMember(const TolvyJson::PlainMap& map, std::string_view key);
+bool BoolMember(const PlainMap& map, std::string_view key);
 
 /// The player whose session the request carries; nullopt for none or an unknown one.
 std::optional<SandboxPlayer> PlayerOf(const Sandbox& sandbox, const ReceivedRequest& request);
@@ -26,7 +36,7 @@ std::optional<SandboxPlayer> PlayerOf(const Sandbox& sandbox, const ReceivedRequ
 /// The failure envelope of `type`.
 ScriptedReply Fail(int type);
 /// {"ret": ret}, with {"global": {"onUser": onUser}} after it when given.
-ScriptedReply Reply(TolvyJson::PlainMap ret, std::optional<TolvyJson::PlainMap> onUser = std::nullopt);
+ScriptedReply Reply(PlainMap ret, std::optional<PlainMap> onUser = std::nullopt);
 
 /// The sandbox clock in whole seconds.
 std::int64_t NowSeconds();
