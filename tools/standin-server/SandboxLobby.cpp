@@ -214,9 +214,7 @@ ScriptedReply SandboxLobby::Entry(const ReceivedRequest& request) {
 }
 
 ScriptedReply SandboxLobby::Exit(const ReceivedRequest& request) {
-  std::optional<PlainMap> map = RequestMap(request);
-  if (!map) return Fail(kFailBadRequest);
-  const auto srl = IntMember(*map, "characterSrl");
+  const auto srl = RequestInt(request, "characterSrl");
   if (!srl) return Fail(kFailBadRequest);
   std::lock_guard lock(m_mutex);
   SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);
@@ -236,9 +234,7 @@ ScriptedReply SandboxLobby::Exit(const ReceivedRequest& request) {
 }
 
 ScriptedReply SandboxLobby::ConvertInside(const ReceivedRequest& request) {
-  std::optional<PlainMap> map = RequestMap(request);
-  if (!map) return Fail(kFailBadRequest);
-  const auto srl = IntMember(*map, "srl");
+  const auto srl = RequestInt(request, "srl");
   if (!srl) return Fail(kFailBadRequest);
   std::lock_guard lock(m_mutex);
   SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);

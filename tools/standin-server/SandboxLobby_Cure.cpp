@@ -75,9 +75,7 @@ ScriptedReply SandboxLobby::ProcCure(const ReceivedRequest& request) {
 }
 
 ScriptedReply SandboxLobby::ProcCureOkAndExit(const ReceivedRequest& request) {
-  std::optional<PlainMap> map = RequestMap(request);
-  if (!map) return Fail(kFailBadRequest);
-  const auto srl = IntMember(*map, "characterSrl");
+  const auto srl = RequestInt(request, "characterSrl");
   if (!srl) return Fail(kFailBadRequest);
   std::lock_guard lock(m_mutex);
   SandboxShelter* shelter = ShelterOfSessionLocked(request.sessId);

@@ -73,9 +73,7 @@ std::optional<int> SandboxLobby::SampleFloorGold(int floorId) {
 // ---- floor unlock ------------------------------------------------------------------------------
 
 ScriptedReply SandboxLobby::UnlockFloor(const ReceivedRequest& request) {
-  std::optional<PlainMap> map = RequestMap(request);
-  if (!map) return Fail(kFailBadRequest);
-  const auto id = IntMember(*map, "id");
+  const auto id = RequestInt(request, "id");
   if (!id) return Fail(kFailBadRequest);
   const std::optional<int> price = SampleFloorGold(static_cast<int>(*id));
   if (!price) return Fail(kFailBadRequest);

@@ -21,6 +21,11 @@ std::optional<std::int64_t> IntMember(const PlainMap& map, std::string_view key)
   return value != nullptr ? value->GetInteger() : std::nullopt;
 }
 
+std::optional<std::int64_t> RequestInt(const ReceivedRequest& request, std::string_view key) {
+  const std::optional<PlainMap> map = RequestMap(request);
+  return map ? IntMember(*map, key) : std::nullopt;
+}
+
 bool BoolMember(const PlainMap& map, std::string_view key) {
   const PlainValue* value = map.Find(key);
   return value != nullptr && value->GetBool() != nullptr && *value->GetBool();

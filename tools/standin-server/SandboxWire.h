@@ -27,6 +27,8 @@ inline constexpr int kFailBadRequest = 98;  // a payload missing or undecryptabl
 std::optional<PlainMap> RequestMap(const ReceivedRequest& request);
 /// The integer member `key`; nullopt when it is missing or not an integer.
 std::optional<std::int64_t> IntMember(const PlainMap& map, std::string_view key);
+/// The integer member `key` of the request's map; nullopt when the map or the integer is missing.
+std::optional<std::int64_t> RequestInt(const ReceivedRequest& request, std::string_view key);
 /// The boolean member `key`; false when it is missing or not a boolean.
 bool BoolMember(const PlainMap& map, std::string_view key);
 
