@@ -74,7 +74,8 @@ void FreshWorld() {
   engine::Time::SetFixedDeltaTime(kStep);
 }
 
-/// The stage of map 100 with the citizen and `count` monsters; `moving` sets them walking.
+/// The first stage of map 100 with the citizen and `count` monsters of the benchmark's in place
+/// of the map's own; `moving` sets them walking.
 PlayScene_Controller& StartStage(int count, bool moving) {
   FreshWorld();
   SceneRegistry::Install();
@@ -89,6 +90,12 @@ PlayScene_Controller& StartStage(int count, bool moving) {
       *engine::GameObject::Find(SceneControllers::kObjectName)->GetComponent<PlayScene_Controller>();
   PlayScene_Controller::Stage& stage = *scene.GetNowStage();
   const PlayScene_MapGenerator& gen = *stage.m_pMapGenerator;
+  // The map's own monsters (and its boss) go, so that only the benchmark's own are there:
+  // still ones for the idle step, walking ones for the fixed step.
+  for (const auto& own : stage.m_pMonsters) {
+    if (Monster* m = own.Get()) engine::DestroyImmediate(m->GetGameObject());
+  }
+  stage.m_pMonsters.clear();
   const float cell = 0.32f;
   for (int i = 0; i < count; ++i) {
     engine::GameObject& obj = engine::GameObject::Create("Monster");

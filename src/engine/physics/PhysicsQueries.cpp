@@ -338,8 +338,11 @@ std::size_t PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float di
   for (const RaycastHit2D& hit : m_lQueryHits) {
     if (out.empty() || out.back().collider != hit.collider) out.push_back(hit);
   }
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-    return a.fraction < b.fraction;
+  // Ties keep creation order through the serial (one hit per collider), so a plain sort
+  // gives the stable order without the buffer std::stable_sort takes every call.
+  std::sort(out.begin(), out.end(), [&](const RaycastHit2D& a, const RaycastHit2D& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    return serialOf(a) < serialOf(b);
   });
   return out.size();
 }
