@@ -365,10 +365,13 @@ def character_tables():
           [[1, 1, [1, 4], [1, 4], [1, 4], [1, 4], [0, 301], [0, 201], [0]],
            [2, 1, [2, 5], [2, 5], [2, 5], [2, 5], [0, 301], [0, 201], [0, 401]],
            [3, 2, [3, 7], [3, 7], [3, 7], [3, 7], [0, 302], [0, 202], [0, 401]],
-           [4, 3, [5, 9], [5, 9], [5, 9], [5, 9], [302], [202], [402]]])
+           [4, 3, [5, 9], [5, 9], [5, 9], [5, 9], [302], [202], [402]],
+           # The tutorial's citizen: always with a bot, so its expedition can fight.
+           [5, 1, [2, 5], [2, 5], [2, 5], [2, 5], [0, 301], [0, 201], [401]]])
     table("character_citizen_gachas", ["id", "defaultGenId", "genId"],
           [[1, [[1, 100]], [[1, 70], [2, 30]]],
-           [2, [[1, 60], [2, 20], [3, 20]], [[2, 50], [3, 40], [4, 10]]]])
+           [2, [[1, 60], [2, 20], [3, 20]], [[2, 50], [3, 40], [4, 10]]],
+           [3, [[1, 100]], [[5, 100]]]])
     table("character_citizen_nameds",
           ["id", "name", "sexType", "skinColorId", "jobId", "rareType", "faceId", "hairId", "con", "dex",
            "str", "luck", "itemSuitId", "itemMaskId", "itemBotId", "buffIds"],
@@ -606,7 +609,7 @@ GLOBALS = [
     ("MISSION_CHANGE_RUBY", "10"), ("POLLUTION_CURE_ACCEL_RUBY", "1"),
     ("POLLUTION_CURE_ACCEL_SECOND", "300"), ("PRODUCT_ITEM_ACCEL_RUBY", "1"),
     ("PRODUCT_ITEM_ACCEL_SECOND", "300"), ("PVP_MATCHING_BASE_PRICE", "20"),
-    ("RANDOM_AD_GACHA_NEXT_TIME", "30"), ("RANDOM_AD_GACHA_RATE", "30"), ("REGIST_CITIZEN_GEN_ID", "1"),
+    ("RANDOM_AD_GACHA_NEXT_TIME", "30"), ("RANDOM_AD_GACHA_RATE", "30"), ("REGIST_CITIZEN_GEN_ID", "3"),
     ("RP_CURE_BY_GOLD", "5"), ("SAD_HAPPINESS", "30"),
 ]
 

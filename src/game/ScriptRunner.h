@@ -31,8 +31,9 @@
 //                                        frame), and lifted there
 //   walk <goal> [<max seconds>]          steer the exploring citizen with the joystick
 //                                        (finger 0) along free cells of the stage to the
-//                                        goal: box, survivor, event (either) or entry (the
-//                                        entry door, until the run is over); game/ScriptWalk.h
+//                                        goal: box, survivor, event (either), monster or
+//                                        entry (the entry door, until the run is over);
+//                                        see game/ScriptWalk.h
 // Screen pixels have their origin at the bottom-left corner, y up. Each touch command runs
 // the frame its touch arrives in (press, move and release one frame each).
 // A wait without a maximum gives up after 30 seconds of game time. A command that fails

@@ -13,6 +13,7 @@
 #include "explore/BoxObj.h"
 #include "explore/Character.h"
 #include "explore/CharacterObj.h"
+#include "explore/Monster.h"
 #include "explore/PlayScene_Controller.h"
 #include "explore/StageTiles.h"
 #include "game/ApiRoutesSupport.h"
@@ -40,6 +41,9 @@ namespace {
 
 using engine::Vector2;
 using Stage = PlayScene_Controller::Stage;
+
+/// Within this distance of a monster the citizen stands and leaves it to the bot's shots.
+constexpr float kShotReach = 2.5f;
 
 // --- the stage's free cells ---------------------------------------------------------------------------
 
@@ -77,6 +81,7 @@ float Distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); 
 
 bool IsPending(const engine::GameObject& object) {
   if (!object.IsActiveInHierarchy()) return false;
+  if (const auto* monster = object.GetComponent<Monster>()) return monster->GetUnitState() != UnitBase::UnitState::Dead;
   if (const auto* box = object.GetComponent<BoxObj>()) return !box->GetIsOpen();
   if (const auto* survivor = object.GetComponent<CharacterObj>()) return !survivor->IsRescue();
   return false;
@@ -96,6 +101,11 @@ engine::GameObject* Nearest(const Stage& stage, Goal goal, Vector2 from) {
   if (goal == Goal::Box || goal == Goal::Event) {
     for (const auto& box : stage.m_pItemBoxObjs) {
       if (BoxObj* b = box.Get()) consider(b->GetGameObject());
+    }
+  }
+  if (goal == Goal::Monster) {
+    for (const auto& monster : stage.m_pMonsters) {
+      if (Monster* m = monster.Get()) consider(m->GetGameObject());
     }
   }
   if (goal == Goal::Survivor || goal == Goal::Event) {
@@ -154,6 +164,7 @@ std::optional<Goal> ParseGoal(std::string_view word) {
   if (word == "box") return Goal::Box;
   if (word == "survivor") return Goal::Survivor;
   if (word == "event") return Goal::Event;
+  if (word == "monster") return Goal::Monster;
   if (word == "entry") return Goal::Entry;
   return std::nullopt;
 }
@@ -206,6 +217,10 @@ Stick Walker::Next() {
       return stick;
     }
     goal = PositionOf(*target);
+    if (m_eGoal == Goal::Monster && Distance(goal, at) < kShotReach) {
+      stick.isIdle = true;
+      return stick;
+    }
   }
   if (m_pGridStage != stage) {
     std::optional<CellGrid> read = ReadCells(*stage);

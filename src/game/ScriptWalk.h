@@ -7,6 +7,8 @@
 //   box       the nearest box of the current stage not yet opened; reached once it opens
 //   survivor  the nearest survivor of the current stage not yet rescued; reached once rescued
 //   event     the nearest of both
+//   monster   the nearest living monster of the current stage; the citizen stops within
+//             reach of its bot's shots and waits there until the monster is dead
 //   entry     the stage's entry door; reached once the run is over (the citizen walked out)
 // While the citizen opens a box or rescues a survivor (it digs), the stick is let go, since
 // walking away would abandon the work.
@@ -25,7 +27,7 @@ class GameObject;
 
 namespace scriptwalk {
 
-enum class Goal { Box, Survivor, Event, Entry };
+enum class Goal { Box, Survivor, Event, Monster, Entry };
 
 /// The goal named by a script word; none for an unknown word.
 std::optional<Goal> ParseGoal(std::string_view word);
