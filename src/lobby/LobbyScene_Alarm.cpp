@@ -306,6 +306,8 @@ void LobbyScene_Alarm::UpdateAlarm(int id) {
   }
   if (m_pAlarmGrid == nullptr) return;
   GameObject& icon = m_pAlarmContent.Instantiate(m_pAlarmGrid);
+  // Named by its kind ("Alarm<kind>"), so scripts find an icon by path among several.
+  icon.SetName("Alarm" + std::to_string(id));
   icon.GetTransform().SetLocalPosition({kEntryX, kEntryY, 0.0f});
   auto* content = icon.GetComponent<LobbyScene_AlarmContent>();
   if (content == nullptr) content = &icon.AddComponent<LobbyScene_AlarmContent>();

@@ -18,7 +18,8 @@
 namespace lobbytest {
 namespace {
 
-constexpr const char* kIcon = "UI Root/BasicPanel/AlarmGrid/AlarmContent(Clone)";
+/// The icon of an alarm kind; icons are named by their kind.
+std::string Icon(int kind) { return "UI Root/BasicPanel/AlarmGrid/Alarm" + std::to_string(kind); }
 
 class AlarmBarTest : public LobbyClockFixture {
  protected:
@@ -214,7 +215,7 @@ TEST_F(AlarmBarTest, TheGoldIconStaysWithoutAProductionRoomAndTheBarChecksEveryS
 
   // The tap collects.
   Tick(64);
-  Tap(kIcon);
+  Tap(Icon(2));
   EXPECT_EQ(m_pRequests->Of("shelterFloor/procProduction").size(), 1u);
 
   RoomManager::GetInst().GetRoomFloorData(12)->m_isLock = true;
@@ -253,7 +254,7 @@ TEST_F(AlarmBarTest, TappingTheExpeditionIconAsksForEveryRunningExpeditionAtOnce
   AddTheme(4, 91);
   StartRecordedLobby();
   Tick(64);
-  Tap(kIcon);
+  Tap(Icon(8));
   const auto sent = m_pRequests->Of("autoExplore/check");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].json,

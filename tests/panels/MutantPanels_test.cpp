@@ -45,7 +45,7 @@ const std::string kSlotGrid = kRoom + "/Mutation Scroll View Back/Scroll View/Gr
 const std::string kOk = "UI Root/FeedbackPanel/OkBack";
 const std::string kOkCancel = "UI Root/FeedbackPanel/OkCancelBack";
 const std::string kBanish = "UI Root/FeedbackPanel/BanishOkCancelBack";
-const std::string kAlarm = "UI Root/BasicPanel/AlarmGrid/AlarmContent(Clone)";
+const std::string kAlarm = "UI Root/BasicPanel/AlarmGrid/Alarm5";
 constexpr std::int64_t kNow = 1'800'000'000;
 
 std::string T(const char* key) { return LanguageManager::GetInst().GetText(key); }
