@@ -2,6 +2,7 @@
 
 #include "game/ScriptWalk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -232,10 +233,14 @@ Stick Walker::Next() {
     stick.direction = Unit({goal.x - at.x, goal.y - at.y});
     return stick;
   }
-  const int a = grid->CellX(at.x);
-  const int b = grid->CellY(at.y);
-  const std::optional<std::pair<int, int>> next = NextCell(*grid, a, b, grid->CellX(goal.x), grid->CellY(goal.y));
-  if (!next || (next->first == grid->CellX(goal.x) && next->second == grid->CellY(goal.y))) {
+  // A citizen or goal beyond the grid (the entry door sits past its edge) counts as in the
+  // nearest cell of the grid; the goal is walked to straight from there.
+  const int a = std::clamp(grid->CellX(at.x), 0, grid->width - 1);
+  const int b = std::clamp(grid->CellY(at.y), 0, grid->height - 1);
+  const int goalA = std::clamp(grid->CellX(goal.x), 0, grid->width - 1);
+  const int goalB = std::clamp(grid->CellY(goal.y), 0, grid->height - 1);
+  const std::optional<std::pair<int, int>> next = NextCell(*grid, a, b, goalA, goalB);
+  if (!next || (next->first == goalA && next->second == goalB)) {
     stick.direction = Unit({goal.x - at.x, goal.y - at.y});
     return stick;
   }
