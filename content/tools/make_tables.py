@@ -121,8 +121,8 @@ MAP_NAMES = {
 def first_map_stage_rows(template):
     """The first map's two rooms: 3 x 2 blocks of open floor (piece 101), small enough for a
     first walk to meet everything. The first room holds two crawlers, two item boxes, a buff
-    box, a citizen and a mutant to rescue; every kill gives gold and one item, every item box
-    gold and five herbs, more than a new citizen's bag holds. The second room is the young
+    box, a citizen and a mutant (one cure from a citizen) to rescue; every kill gives gold and
+    one item, every item box gold and five herbs, more than a new citizen's bag holds. The second room is the young
     queen's (the map's boss) and holds nothing else."""
     first = dict(template)
     first.update({
@@ -134,7 +134,7 @@ def first_map_stage_rows(template):
         "itemBoxCnt": 2, "boxItemCountRate": [[5, 100]], "boxItemSetRate": [[105, 100]],
         "citizenCountRate": [[1, 100]], "citizenSetRate": [[1, 100]],
         "citizenDefaultSet": [[1, 100]],
-        "mutationCountRate": [[1, 100]], "mutationSetRate": [[1, 100]],
+        "mutationCountRate": [[1, 100]], "mutationSetRate": [[3, 100]],
         "mutationDefaultSet": [[4, 100]],
         "isGoldRate": 100, "minGold": 10, "maxGold": 20,
         "isRubyRate": "0.0", "minRuby": 1, "maxRuby": 1,
@@ -356,7 +356,10 @@ def character_tables():
            [3, [2], [1, 2, 3], [2, 3]], [4, [1, 2], [1, 2, 3], [2, 5]]])
     table("character_mutation_gens", ["id", "pollutionLevel", "itemMaskId", "itemSuitId"],
           [[1, [[1, 60], [2, 30], [3, 10]], [0, 301], [0, 201]],
-           [2, [[2, 50], [3, 50]], [0, 302], [0, 202]]])
+           [2, [[2, 50], [3, 50]], [0, 302], [0, 202]],
+           # The first map's mutant: lightly polluted, so a single cure makes it a citizen
+           # (the tutorial cures it once).
+           [3, [[1, 100]], [0, 301], [0, 201]]])
     table("character_mutation_gachas", ["id", "showName"], [[1, "mutation_gacha_basic"]])
     table("character_mutation_pollution_levels", ["level", "citizenGenIds"],
           [[1, [1, 2]], [2, [2, 3]], [3, [3, 4]]])
