@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "e2e/SandboxRoadFixture.h"
@@ -36,8 +39,18 @@ struct TutorialRun {
   int pendingProcType = -1;
   bool isClearTutorial = false;
   int gold = -1;
+  int ruby = -1;
+  int payRuby = -1;
   std::vector<std::int64_t> citizens;
+  std::vector<std::int64_t> waiting;
+  std::size_t exploreWaiting = 0;
   std::vector<int> openFloors;
+  /// (floor id, slot, citizen) of every work slot taken.
+  std::vector<std::tuple<int, int, std::int64_t>> workers;
+  /// (mission id, progress) of the active missions in order.
+  std::vector<std::pair<int, int>> missions;
+  /// Item id -> count of the inventory.
+  std::map<int, int> inventory;
   bool Has(const std::string& line) const { return trace.find(line) != std::string::npos; }
   std::size_t Count(const std::string& line) const {
     std::size_t n = 0;
@@ -64,16 +77,62 @@ class TutorialRoadTest : public e2etest::SandboxRoadFixture {
       const PlayerManager& player = PlayerManager::GetInst();
       result.isClearTutorial = player.m_isClearTutorial;
       result.gold = player.GetGold();
+      result.ruby = player.GetFreeRuby();
+      result.payRuby = player.GetPayRuby();
       for (const auto& c : *player.m_lCharacterList) result.citizens.push_back(c->m_iId);
       std::sort(result.citizens.begin(), result.citizens.end());
+      for (const auto& c : *player.m_lWaitCharacterList) result.waiting.push_back(c->m_iId);
+      std::sort(result.waiting.begin(), result.waiting.end());
+      result.exploreWaiting = player.m_lExploreWaitList->size();
       for (const auto& floor : *RoomManager::GetInst().m_lRoomFloorData) {
         if (!floor->m_isLock) result.openFloors.push_back(floor->m_iNowFloor);
+        for (const auto& [slot, worker] : floor->m_dWorkSlotList) {
+          if (worker) result.workers.emplace_back(floor->m_iId, slot, worker->m_iId);
+        }
       }
       std::sort(result.openFloors.begin(), result.openFloors.end());
+      std::sort(result.workers.begin(), result.workers.end());
+      for (const auto& mission : player.m_pMissionList) result.missions.emplace_back(mission->m_iId, mission->m_iProgress);
+      for (const ItemManager::Item& item : InventoryManager::GetInst().m_lItemInventory) {
+        result.inventory[item.m_iId] += item.m_iCount;
+      }
     });
     result.code = run.code;
     result.trace = run.trace;
     return result;
+  }
+
+  /// The restored state is the player's own shelter as the sandbox holds it: currencies,
+  /// citizens inside and waiting, open floors and the citizens in their slots, missions
+  /// with their counts, and the inventory.
+  void ExpectOwnShelter(const TutorialRun& run) const {
+    const std::int64_t player = m_kSandbox.Players().at(0).srl;
+    const std::optional<standin::SandboxShelter> shelter = m_kLobby.ShelterOf(player);
+    ASSERT_TRUE(shelter.has_value());
+    EXPECT_EQ(run.gold, shelter->gold);
+    EXPECT_EQ(run.ruby, shelter->ruby);
+    EXPECT_EQ(run.payRuby, shelter->payRuby);
+    std::vector<std::int64_t> inside;
+    std::vector<std::int64_t> waiting;
+    std::vector<std::tuple<int, int, std::int64_t>> workers;
+    for (const standin::SandboxCitizen& c : shelter->citizens) {
+      (c.isInside ? inside : waiting).push_back(c.srl);
+      if (c.floorId != 0) workers.emplace_back(c.floorId, c.slot, c.srl);
+    }
+    std::sort(inside.begin(), inside.end());
+    std::sort(waiting.begin(), waiting.end());
+    std::sort(workers.begin(), workers.end());
+    EXPECT_EQ(run.citizens, inside);
+    EXPECT_EQ(run.waiting, waiting);
+    EXPECT_EQ(run.exploreWaiting, 0u);
+    EXPECT_EQ(run.workers, workers);
+    std::vector<int> floors = shelter->floorIds;
+    std::sort(floors.begin(), floors.end());
+    EXPECT_EQ(run.openFloors, floors);
+    std::vector<std::pair<int, int>> missions;
+    for (const standin::SandboxMission& mission : shelter->missions) missions.emplace_back(mission.id, mission.cnt);
+    EXPECT_EQ(run.missions, missions);
+    EXPECT_EQ(run.inventory, m_kExplore.InventoryOf(player));
   }
 
   /// The api paths the sandbox received, in order.
@@ -119,6 +178,7 @@ TEST_F(TutorialRoadTest, ASkippedTutorialTellsTheServerOnceAndBringsTheOwnShelte
   EXPECT_EQ(run.gold, 1000);
   EXPECT_EQ(run.citizens, OwnCitizens());
   EXPECT_EQ(run.openFloors, (std::vector<int>{1, 2, 3, 4}));
+  ExpectOwnShelter(run);
   EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"1,000\"") ||
               run.Has("label UI Root/BasicPanel/Goods/Gold \"1000\""))
       << run.trace;
@@ -140,25 +200,73 @@ TEST_F(TutorialRoadTest, ARefusedFinalRequestBringsTheOwnShelterBackAndIsSentAga
   EXPECT_EQ(run.gold, 1000);
   EXPECT_EQ(run.citizens, OwnCitizens());
   EXPECT_EQ(run.openFloors, (std::vector<int>{1, 2, 3, 4}));
+  ExpectOwnShelter(run);
   // The offer was not made again while the retry was on its way.
   EXPECT_EQ(run.Count("popup OkCancel 29"), 1u) << run.trace;
 }
 
-TEST_F(TutorialRoadTest, ANewGuestPlaysTheTutorialByTaps) {
+TEST_F(TutorialRoadTest, ANewGuestPlaysTheWholeTutorialByTapsAndEndsInTheOwnShelter) {
   const TutorialRun run = Run(ReadFile(kContent / "scripts" / "tutorial.txt"));
   ASSERT_EQ(run.code, App::kExitOk) << run.trace;
   EXPECT_FALSE(run.Has("error ")) << run.trace;
-  // The stage and the lobby came and went as the script leads; the server saw none of the
-  // script's own actions, which the tutorial answered on the device.
+  // The stage and the lobby came and went as the script leads; every action of the script
+  // was answered on the device and the server saw none of them.
   EXPECT_EQ(run.Count("scene PlayScene\n"), 1u) << run.trace;
   const std::vector<std::string> posted = Posted();
-  for (const char* api : {"explore/start", "explore/exit", "character/reportExplore"}) {
+  for (const char* api : {"explore/start", "explore/exit", "character/reportExplore", "mission/complete",
+                          "mission/updates", "shelterFloor/unlock", "shelterFloor/entry", "shelterFloor/procCure",
+                          "shelterFloor/procCureOkAndExit", "character/convertInside"}) {
     EXPECT_EQ(std::count(posted.begin(), posted.end(), api), 0) << api;
   }
-  for (const char* api : {"explore/start", "character/reportExplore"}) {
-    EXPECT_TRUE(run.Has(std::string("reply ") + api + " ok")) << api << "\n" << run.trace;
+  // In the order of the script: the expedition and its report, the mutant into the cure room
+  // opened for it, its cure, its change into a citizen and that citizen's move inside.
+  std::size_t at = 0;
+  for (const char* api : {"explore/start", "character/reportExplore", "shelterFloor/entry", "shelterFloor/procCure",
+                          "shelterFloor/procCureOkAndExit", "character/convertInside"}) {
+    at = run.trace.find(std::string("reply ") + api + " ok\n", at);
+    EXPECT_NE(at, std::string::npos) << api << "\n" << run.trace;
   }
-  EXPECT_EQ(run.nowStep, 2300) << run.trace;
+  // The mission panel and the floor unlock panel played their part between the report and
+  // the cure room: the floor tapped is the cure room's floor, next in line.
+  EXPECT_TRUE(run.Has("panel-open MissionPanel\npanel-close MissionPanel\n")) << run.trace;
+  EXPECT_TRUE(run.Has("select-room 3\npanel-open UnLockRoomPanel\npanel-close UnLockRoomPanel\nselect-room 3\n"
+                      "panel-open RoomPanel\n"))
+      << run.trace;
+  // The end: the final request went out once and was accepted, as a finished tutorial.
+  EXPECT_EQ(run.nowStep, 4600);
+  EXPECT_EQ(m_kTutorial.Received(), (std::vector<int>{2}));
+  EXPECT_EQ(run.Count("request user/updateTutorialProcType\nreply user/updateTutorialProcType ok\n"), 1u)
+      << run.trace;
+  EXPECT_EQ(m_kSandbox.Players().at(0).tutorialProcType, 2);
+  // The plain lobby with the player's own state.
+  EXPECT_EQ(run.scene, "LobbyScene");
+  EXPECT_FALSE(run.isTutorial);
+  EXPECT_EQ(run.pendingProcType, 0);
+  EXPECT_TRUE(run.isClearTutorial);
+  EXPECT_EQ(run.gold, 1000);
+  EXPECT_EQ(run.citizens, OwnCitizens());
+  EXPECT_EQ(run.openFloors, (std::vector<int>{1, 2, 3, 4}));
+  ExpectOwnShelter(run);
+  EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"1,000\"") ||
+              run.Has("label UI Root/BasicPanel/Goods/Gold \"1000\""))
+      << run.trace;
+  EXPECT_EQ(run.Count("popup OkCancel 29"), 1u) << run.trace;
+}
+
+TEST_F(TutorialRoadTest, ARefusedFinishBringsTheOwnShelterBackAndIsSentAgainAsFinished) {
+  m_kTutorial.FailNext(1, 1);
+  const TutorialRun run = Run(ReadFile(kContent / "scripts" / "tutorial.txt"));
+  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  EXPECT_TRUE(run.Has("reply user/updateTutorialProcType fail 1")) << run.trace;
+  // Sent again at the next lobby entry, still as a finished tutorial, and accepted.
+  EXPECT_EQ(m_kTutorial.Received(), (std::vector<int>{2, 2}));
+  EXPECT_EQ(m_kSandbox.Players().at(0).tutorialProcType, 2);
+  EXPECT_EQ(run.scene, "LobbyScene");
+  EXPECT_FALSE(run.isTutorial);
+  EXPECT_EQ(run.pendingProcType, 0);
+  EXPECT_TRUE(run.isClearTutorial);
+  ExpectOwnShelter(run);
+  EXPECT_EQ(run.Count("popup OkCancel 29"), 1u) << run.trace;
 }
 
 }  // namespace
