@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -23,12 +24,18 @@
 #include "model/InventoryManager.h"
 #include "model/RoomManager.h"
 #include "net/PlayerManager.h"
+#include "platform/Settings.h"
 #include "support/TestPaths.h"
 
 namespace {
 
 using e2etest::kContent;
 using testsupport::ReadFile;
+
+/// The first-steps guide's stored step and flags, and the first-cure show's flag: the
+/// tutorial leaves them as a new player has them.
+constexpr const char* kGuideKeys[] = {"GuideStep", "ExploreStart", "ExploreReturn", "HpCure",
+                                      "MutationGet", "CreateGold", "FirstMutationCure"};
 
 struct TutorialRun {
   int code = -1;
@@ -51,6 +58,8 @@ struct TutorialRun {
   std::vector<std::pair<int, int>> missions;
   /// Item id -> count of the inventory.
   std::map<int, int> inventory;
+  /// The stored first-steps guide state and the first-cure show's flag, in the order of kGuideKeys.
+  std::vector<int> guide;
   bool Has(const std::string& line) const { return trace.find(line) != std::string::npos; }
   std::size_t Count(const std::string& line) const {
     std::size_t n = 0;
@@ -96,6 +105,9 @@ class TutorialRoadTest : public e2etest::SandboxRoadFixture {
       for (const ItemManager::Item& item : InventoryManager::GetInst().m_lItemInventory) {
         result.inventory[item.m_iId] += item.m_iCount;
       }
+      for (const std::string_view key : kGuideKeys) {
+        result.guide.push_back(platform::Settings::Get().GetInt(key, key == "GuideStep" ? 1 : 0));
+      }
     });
     result.code = run.code;
     result.trace = run.trace;
@@ -104,7 +116,7 @@ class TutorialRoadTest : public e2etest::SandboxRoadFixture {
 
   /// The restored state is the player's own shelter as the sandbox holds it: currencies,
   /// citizens inside and waiting, open floors and the citizens in their slots, missions
-  /// with their counts, and the inventory.
+  /// with their counts, and the inventory; and the stored guide state of a new player.
   void ExpectOwnShelter(const TutorialRun& run) const {
     const std::int64_t player = m_kSandbox.Players().at(0).srl;
     const std::optional<standin::SandboxShelter> shelter = m_kLobby.ShelterOf(player);
@@ -133,6 +145,7 @@ class TutorialRoadTest : public e2etest::SandboxRoadFixture {
     for (const standin::SandboxMission& mission : shelter->missions) missions.emplace_back(mission.id, mission.cnt);
     EXPECT_EQ(run.missions, missions);
     EXPECT_EQ(run.inventory, m_kExplore.InventoryOf(player));
+    EXPECT_EQ(run.guide, (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
   }
 
   /// The api paths the sandbox received, in order.
