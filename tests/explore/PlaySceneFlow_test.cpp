@@ -1,7 +1,7 @@
 // The course of a run and its server requests: the "explore/exit" body for the run's loot,
 // the result screen alive and dead with its buttons, revival by buff, rubies and
 // advertisement, the challenge stars, the exit door after a clear and the sight between
-// stages, and the replies of the stage's requests.
+// stages, the replies of the stage's requests, and the result while the tutorial runs.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -519,6 +519,91 @@ TEST_F(PlaySceneFlowTest, AMarketPurchaseReplyOpensTheRewardPopupEvenForASaleThe
   requests->MarketBuyComplete(2, true);
   ASSERT_EQ(InAppManager::Instance().GetConfirmedPurchases().size(), 1u);
   EXPECT_EQ(InAppManager::Instance().GetConfirmedPurchases()[0], sale->m_strInAppName);
+}
+
+/// The tutorial as the stage sees it through its gate: the current and the next step, the
+/// event target, and the calls the stage makes. Unhooked again when it goes.
+class TutorialStub {
+ public:
+  TutorialStub() {
+    TutorialGate::Hooks& hooks = TutorialGate::Get();
+    hooks.isEnable = [] { return true; };
+    hooks.getNowStep = [this] { return step; };
+    hooks.setNextStep = [this](int s) { next = s; };
+    hooks.nextStep = [this] {
+      ++nextStepCalls;
+      step = next;
+    };
+    hooks.checkCondition = [this] { return isConditionMet; };
+    hooks.unlockAllUIBtn = [this] { ++unlockAllCalls; };
+  }
+  TutorialStub(const TutorialStub&) = delete;
+  TutorialStub& operator=(const TutorialStub&) = delete;
+  ~TutorialStub() { TutorialGate::Reset(); }
+
+  int step = 1225;
+  int next = 1600;
+  bool isConditionMet = false;
+  int nextStepCalls = 0;
+  int unlockAllCalls = 0;
+};
+
+TEST_F(PlaySceneFlowTest, InTheTutorialADeathLeadsToItsPagesAndOkRevivesForFreeWithFullHpAndRp) {
+  AdManager::Instance().SetReady(false);
+  Enter();
+  TutorialStub tutorial;
+  Die();
+  ASSERT_TRUE(ui.IsShown(kResult));
+  EXPECT_EQ(tutorial.step, 1250) << "the death pages come first";
+  EXPECT_EQ(tutorial.nextStepCalls, 1);
+  EXPECT_TRUE(ui.IsShown(std::string(kResult) + "/OkBtn/Dead/Ruby"));
+  EXPECT_EQ(Label(std::string(kResult) + "/OkBtn/Dead/Ruby"), "0");
+  EXPECT_FALSE(ui.IsShown(kPopupOk)) << "no first-death guide in the tutorial";
+  EXPECT_EQ(platform::Settings::Get().GetInt("Dead", 0), 0);
+
+  ui.TapOrThrow(std::string(kResult) + "/OkBtn");
+  Tick(2);
+  EXPECT_TRUE(requests->m_lSent.empty());
+  EXPECT_FALSE(ui.IsShown(kResult));
+  EXPECT_FALSE(ui.IsShown(kPopupOkCancel));
+  EXPECT_EQ(c->GetUnitState(), UnitBase::UnitState::Normal);
+  EXPECT_EQ(c->GetHp(), c->GetMaxHp());
+  EXPECT_EQ(c->GetRp(), c->GetMaxRp());
+  EXPECT_EQ(tutorial.unlockAllCalls, 1);
+  EXPECT_EQ(tutorial.nextStepCalls, 1);
+}
+
+TEST_F(PlaySceneFlowTest, InTheTutorialTooFewEventsResumeTheRunAndTheResultOkMovesTheTutorialOn) {
+  Enter();
+  TutorialStub tutorial;
+  // Out through the entry door with too few boxes and survivors: the run goes on.
+  Steer({-Inward(scene->GetNowStage()->m_pMapGenerator->m_ePrevEdgePos).x,
+         -Inward(scene->GetNowStage()->m_pMapGenerator->m_ePrevEdgePos).y});
+  Tick(64);
+  Lift();
+  Tick(128);
+  EXPECT_FALSE(ui.IsShown(kResult));
+  ASSERT_TRUE(ui.IsShown(kPopupOk));
+  EXPECT_EQ(Label(std::string(kPopupOk) + "/Label"), Text("TUTORIAL_CONDISION_ERROR_12"));
+  EXPECT_EQ(tutorial.step, 1225);
+  EXPECT_EQ(tutorial.nextStepCalls, 0);
+  EXPECT_FALSE(c->IsMoveLock());
+  EXPECT_TRUE(scene->m_pJoyStick->GetGameObject().IsActiveSelf());
+  ui.TapOrThrow(std::string(kPopupOk) + "/OkBtn");
+
+  // Enough of them: the result screen, and the tutorial's next page.
+  tutorial.isConditionMet = true;
+  scene->GameOver(0.0f);
+  Tick(2);
+  ASSERT_TRUE(ui.IsShown(kResult));
+  EXPECT_EQ(tutorial.step, 1600);
+  EXPECT_EQ(tutorial.nextStepCalls, 1);
+  // At its step the OK button moves the tutorial on instead of reporting the run.
+  tutorial.step = 1700;
+  tutorial.next = 1750;
+  ui.TapOrThrow(std::string(kResult) + "/OkBtn");
+  EXPECT_TRUE(requests->m_lSent.empty());
+  EXPECT_EQ(tutorial.step, 1750);
 }
 
 }  // namespace
