@@ -17,7 +17,8 @@
 //                 (LobbyScene_ControllerGold.cpp)
 //   timers      - slot accrual, desire passes, automatic-expedition returns
 //                 (LobbyScene_ControllerTimers.cpp)
-//   later parts - guide pointers, the random ad box: declared here, stubs until built
+//   guide       - first-steps guide pointers and the pulse (LobbyScene_ControllerGuide.cpp)
+//   random      - the random ad box and the random event (LobbyScene_ControllerRandom.cpp)
 //
 // Everything runs on the main thread. Object members marked "scene" are set by the scene
 // builder (game/LobbySceneBuilder) and never assigned by code here.
