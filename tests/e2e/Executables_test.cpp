@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -138,6 +139,51 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstTheSandbox) {
   EXPECT_EQ(second.find("popup "), std::string::npos) << second;
   // The key never reaches the output.
   EXPECT_EQ(first.find("devStandinKey016"), std::string::npos);
+
+  server.Terminate();
+  EXPECT_EQ(server.Wait(10.0), 0);
+}
+
+TEST(ExecutablesTest, AHeadlessRequestInFlightStillTimesOutAfterTenSecondsOfRealTime) {
+  const std::filesystem::path client = kBinaryDir / "shelter";
+  const std::filesystem::path standin = kBinaryDir / "shelter-standin";
+  if (!std::filesystem::exists(client) || !std::filesystem::exists(standin)) {
+    GTEST_SKIP() << "build the shelter and shelter-standin targets first";
+  }
+  const std::filesystem::path root = testsupport::MakeTempDir("e2e-time-out");
+  const std::string config = (kContent / "config" / "dev.ini").string();
+  std::ofstream(root / "replies.txt") << "getClientSync delay 30 {\"ret\":{}}\n";
+  std::ofstream(root / "play.txt") << "wait shown \"UI Root/FeedbackPanel/OkCancelBack\" 60\n";
+  Child server({standin.string(), "--port", "0", "--script", (root / "replies.txt").string(), "--config", config}, {},
+               root / "standin.out");
+  ASSERT_TRUE(server.Started());
+  std::string base;
+  const std::regex listening("listening on (http://127\\.0\\.0\\.1:[0-9]+)");
+  for (int i = 0; i < 1000 && base.empty(); ++i) {
+    std::smatch match;
+    const std::string out = ReadFile(root / "standin.out");
+    if (std::regex_search(out, match, listening)) base = match[1];
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(base.empty()) << ReadFile(root / "standin.out");
+
+  // The handshake is answered only after 30 seconds. Headless frames run as fast as they
+  // go, but not while the request is in flight: the 10-second time-out still takes 10
+  // seconds of real time, then the delay popup opens.
+  const auto start = std::chrono::steady_clock::now();
+  Child run({client.string(), "--config", config, "--headless", "--script", (root / "play.txt").string(),
+             "--screenshots", (root / "shots").string()},
+            {"SHELTER_SERVER=" + base, "SHELTER_DOWNLOAD=" + base + "/tovrask/",
+             "SHELTER_GEO_SERVICE=" + base + "/geo", "SHELTER_DATA_DIR=" + (root / "data").string()},
+            root / "client.out");
+  ASSERT_TRUE(run.Started());
+  EXPECT_EQ(run.Wait(120.0), 0) << ReadFile(root / "client.out");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const std::string out = ReadFile(root / "client.out");
+  EXPECT_NE(out.find("request getClientSync\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("popup OkCancel 31 "), std::string::npos) << out;
+  EXPECT_EQ(out.find("reply getClientSync"), std::string::npos) << out;
+  EXPECT_GE(seconds, 9.9) << out;
 
   server.Terminate();
   EXPECT_EQ(server.Wait(10.0), 0);

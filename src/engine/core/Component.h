@@ -18,6 +18,7 @@
 // GetGameObject().
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -41,6 +42,24 @@ struct Collision2D {
   int contactCount = 0;                // contact points of the touch (0: no point, no normal)
 };
 
+/// The lifecycle flags of a component, side by side in one word so that the frame's update
+/// passes test them with one comparison (see detail::World).
+struct alignas(8) ComponentFlags {
+  bool enabled = true;   // the behaviour's own enabled flag
+  bool awoken = false;
+  bool started = false;
+  bool tornDown = false;  // OnDisable/OnDestroy done, detached
+  // The object's active-in-hierarchy flag, kept here by the world whenever the object's
+  // changes, so that the update passes need not reach the object.
+  bool objectActive = true;
+  // Set when the component's class does not override that callback, so that the frame
+  // passes skip the call of Component's own empty one (AddComponent sets them).
+  bool plainFixedUpdate = false;
+  bool plainUpdate = false;
+  bool plainLateUpdate = false;
+};
+static_assert(sizeof(ComponentFlags) == 8);
+
 /// Base of all behaviours. Derive, override the callbacks you need, add with
 /// GameObject::AddComponent<T>(args...).
 class Component : public Object {
@@ -52,7 +71,7 @@ class Component : public Object {
   Transform& GetTransform() const { return *m_pTransform; }
 
   /// The behaviour's own enabled flag. Disabled components get no updates.
-  bool IsEnabled() const { return m_isEnabled; }
+  bool IsEnabled() const { return m_kFlags.enabled; }
   void SetEnabled(bool enabled);
   /// Enabled, and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
@@ -87,25 +106,14 @@ class Component : public Object {
   void StopAllCoroutines();
 
   /// True once the engine has run Awake.
-  bool IsAwake() const { return m_isAwoken; }
+  bool IsAwake() const { return m_kFlags.awoken; }
 
  private:
   friend class detail::World;
   friend class GameObject;
   GameObject* m_pGameObject = nullptr;
   Transform* m_pTransform = nullptr;  // the object's, kept for the inline getter
-  bool m_isEnabled = true;
-  bool m_isAwoken = false;
-  bool m_isStarted = false;
-  bool m_isTornDown = false;  // OnDisable/OnDestroy done, detached
-  // The object's active-in-hierarchy flag, kept here by the world whenever the object's
-  // changes, so that the update passes need not reach the object.
-  bool m_isObjectActive = true;
-  // Set when the component's class does not override that callback, so that the frame
-  // passes skip the call of Component's own empty one (AddComponent sets them).
-  bool m_isPlainFixedUpdate = false;
-  bool m_isPlainUpdate = false;
-  bool m_isPlainLateUpdate = false;
+  ComponentFlags m_kFlags;
   std::size_t m_iRegistryIndex = 0;  // slot in the engine's update list
 };
 

@@ -28,22 +28,40 @@ namespace detail {
 // --- Tick -----------------------------------------------------------------------------
 
 namespace {
+/// Runs `call` (guarded, as `kind`) on one component of a pass. The callback context is
+/// what CallGuarded sets; `saved` is the context outside the pass, restored after the call.
+template <class F>
+inline void CallInPass(Component* c, CallbackKind kind, const CallContextState saved, F& call) noexcept {
+  g_callContext.component = c;
+  g_callContext.kind = kind;
+  try {
+    call(*c);
+  } catch (...) {
+    ReportException(c, kind, std::current_exception());
+  }
+  g_callContext.component = saved.component;
+  g_callContext.kind = saved.kind;
+}
+
 /// Runs `call` (guarded, as `kind`) on every eligible component of the update list in
 /// creation order, first running Start of those not yet started. Components added
 /// meanwhile join from the next pass. `skip` is the pass's bit of World::skips: a
 /// component that has it is passed over without being reached.
 template <class F>
 void RunUpdatePass(World& world, CallbackKind kind, std::uint8_t skip, F call) {
+  // Guarded code restores the context it found, so between the calls it is this one.
+  const CallContextState saved = g_callContext;
   const std::size_t count = world.components.size();
   for (std::size_t i = 0; i < count; ++i) {
     if ((world.skips[i] & skip) != 0) continue;
     Component* c = world.components[i];
-    if (!World::Eligible(c)) continue;
-    if (!World::IsStarted(*c)) {
+    if (c == nullptr) continue;
+    if (!World::EligibleAndStarted(*c)) {
+      if (!World::Eligible(c)) continue;
       world.EnsureStarted(*c);
       if (!World::Eligible(c)) continue;
     }
-    CallGuarded(c, kind, [c, &call] { call(*c); });
+    CallInPass(c, kind, saved, call);
   }
 }
 }  // namespace
@@ -76,7 +94,9 @@ void World::Tick(float dt) {
     while (time.accumulator >= fixedDelta) {
       time.inFixed = true;
       time.fixedTime += fixedDelta;
-      RunUpdatePass(*this, CallbackKind::FixedUpdate, kSkipFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+      if (fixedPassEntries != 0) {
+        RunUpdatePass(*this, CallbackKind::FixedUpdate, kSkipFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+      }
       RunHooks(FramePhase::FixedStep);
       time.accumulator -= fixedDelta;
       time.inFixed = false;
@@ -94,12 +114,14 @@ void World::Tick(float dt) {
 
   // 8. LateUpdate
   {
+    const CallContextState saved = g_callContext;
+    const auto late = [](Component& component) { component.LateUpdate(); };
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
       if ((skips[i] & kSkipLateUpdate) != 0) continue;
       Component* c = components[i];
-      if (!Eligible(c) || !c->m_isStarted) continue;
-      CallGuarded(c, CallbackKind::LateUpdate, [c] { c->LateUpdate(); });
+      if (c == nullptr || !EligibleAndStarted(*c)) continue;
+      CallInPass(c, CallbackKind::LateUpdate, saved, late);
     }
   }
   RunHooks(FramePhase::AfterLateUpdate);
@@ -209,13 +231,14 @@ void World::ResetState() {
     o->m_pLife->alive = false;
     for (auto& c : o->m_lComponents) {
       c->m_pLife->alive = false;
-      c->m_isTornDown = true;
+      c->m_kFlags.tornDown = true;
     }
   }
   objects.clear();
   roots.clear();
   components.clear();
   skips.clear();
+  fixedPassEntries = 0;
   graveyard.clear();
   pendingAwake.clear();
   destroyQueue.clear();

@@ -167,7 +167,7 @@ Component::~Component() = default;
 void Component::SetEnabled(bool enabled) { World::Get().SetEnabled(*this, enabled); }
 
 bool Component::IsActiveAndEnabled() const {
-  return m_isEnabled && !m_isTornDown && m_pGameObject != nullptr && m_pGameObject->IsActiveInHierarchy();
+  return m_kFlags.enabled && !m_kFlags.tornDown && m_pGameObject != nullptr && m_pGameObject->IsActiveInHierarchy();
 }
 
 CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {

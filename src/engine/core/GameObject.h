@@ -97,11 +97,11 @@ class GameObject final : public Object {
     // declares out of sight here (private, overloaded) makes the test fail, so it is called.
     Component& base = ref;
     if constexpr (requires { &T::FixedUpdate; }) {
-      base.m_isPlainFixedUpdate = detail::IsComponentsOwn<decltype(&T::FixedUpdate)>();
+      base.m_kFlags.plainFixedUpdate = detail::IsComponentsOwn<decltype(&T::FixedUpdate)>();
     }
-    if constexpr (requires { &T::Update; }) base.m_isPlainUpdate = detail::IsComponentsOwn<decltype(&T::Update)>();
+    if constexpr (requires { &T::Update; }) base.m_kFlags.plainUpdate = detail::IsComponentsOwn<decltype(&T::Update)>();
     if constexpr (requires { &T::LateUpdate; }) {
-      base.m_isPlainLateUpdate = detail::IsComponentsOwn<decltype(&T::LateUpdate)>();
+      base.m_kFlags.plainLateUpdate = detail::IsComponentsOwn<decltype(&T::LateUpdate)>();
     }
     Attach(std::move(component));
     return ref;

@@ -38,7 +38,7 @@ void World::RecordWait(CoroutineRecord* record, WaitKind kind, double amount, bo
 CoroutineHandle World::StartCoroutine(Component& owner, Coroutine coroutine) {
   Coroutine::Handle frame = coroutine.Release();
   if (!frame) return {};
-  if (owner.m_isTornDown || !owner.IsAlive() || owner.m_pGameObject == nullptr ||
+  if (owner.m_kFlags.tornDown || !owner.IsAlive() || owner.m_pGameObject == nullptr ||
       !owner.m_pGameObject->m_isActiveInHierarchy) {
     frame.destroy();
     LogHub::LogWarning("a step function could not be started because the object '" +

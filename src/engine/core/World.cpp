@@ -34,12 +34,13 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
   Component& c = *component;
   c.m_pGameObject = &object;
   c.m_pTransform = &object.GetTransform();
-  c.m_isObjectActive = object.m_isActiveInHierarchy;
+  c.m_kFlags.objectActive = object.m_isActiveInHierarchy;
   object.m_lComponents.push_back(std::move(component));
   c.m_iRegistryIndex = components.size();
   // The skips first: a list of skips one longer than the update list is harmless.
-  skips.push_back(c.m_isPlainLateUpdate ? kSkipLateUpdate : 0);
+  skips.push_back(c.m_kFlags.plainLateUpdate ? kSkipLateUpdate : 0);
   components.push_back(&c);
+  ++fixedPassEntries;
   if (!object.m_isActiveInHierarchy) return;  // Awake waits for the first activation
   if (m_iHoldDepth > 0) {
     pendingAwake.emplace_back(&c);
@@ -49,21 +50,22 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
 }
 
 void World::AwakeAndEnable(Component& c) {
-  if (c.m_isAwoken || c.m_isTornDown) return;
-  c.m_isAwoken = true;
+  if (c.m_kFlags.awoken || c.m_kFlags.tornDown) return;
+  c.m_kFlags.awoken = true;
   Component* p = &c;
   CallGuarded(p, CallbackKind::Awake, [p] { p->Awake(); });
-  if (p->IsAlive() && !p->m_isTornDown && p->m_isEnabled && p->m_pGameObject->m_isActiveInHierarchy) {
+  if (p->IsAlive() && !p->m_kFlags.tornDown && p->m_kFlags.enabled && p->m_pGameObject->m_isActiveInHierarchy) {
     CallGuarded(p, CallbackKind::OnEnable, [p] { p->OnEnable(); });
   }
 }
 
 void World::EnsureStarted(Component& c) {
-  if (c.m_isStarted) return;
-  c.m_isStarted = true;
+  if (c.m_kFlags.started) return;
+  c.m_kFlags.started = true;
   if (c.m_iRegistryIndex < components.size() && components[c.m_iRegistryIndex] == &c) {
-    skips[c.m_iRegistryIndex] |= static_cast<std::uint8_t>((c.m_isPlainFixedUpdate ? kSkipFixedUpdate : 0) |
-                                                           (c.m_isPlainUpdate ? kSkipUpdate : 0));
+    if (c.m_kFlags.plainFixedUpdate) --fixedPassEntries;
+    skips[c.m_iRegistryIndex] |= static_cast<std::uint8_t>((c.m_kFlags.plainFixedUpdate ? kSkipFixedUpdate : 0) |
+                                                           (c.m_kFlags.plainUpdate ? kSkipUpdate : 0));
   }
   Component* p = &c;
   CallGuarded(p, CallbackKind::Start, [p] { p->Start(); });
@@ -82,14 +84,14 @@ std::vector<Component*> SnapshotComponents(const GameObject& object) {
 
 void World::ActivateComponents(GameObject& object) {
   for (Component* c : SnapshotComponents(object)) {
-    if (!c->IsAlive() || c->m_isTornDown || !object.m_isActiveInHierarchy) continue;
-    if (!c->m_isAwoken) {
+    if (!c->IsAlive() || c->m_kFlags.tornDown || !object.m_isActiveInHierarchy) continue;
+    if (!c->m_kFlags.awoken) {
       if (m_iHoldDepth > 0) {
         pendingAwake.emplace_back(c);
       } else {
         AwakeAndEnable(*c);
       }
-    } else if (c->m_isEnabled) {
+    } else if (c->m_kFlags.enabled) {
       CallGuarded(c, CallbackKind::OnEnable, [c] { c->OnEnable(); });
     }
   }
@@ -97,9 +99,9 @@ void World::ActivateComponents(GameObject& object) {
 
 void World::DeactivateComponents(GameObject& object) {
   for (Component* c : SnapshotComponents(object)) {
-    if (!c->IsAlive() || c->m_isTornDown) continue;
+    if (!c->IsAlive() || c->m_kFlags.tornDown) continue;
     StopAllCoroutines(*c);
-    if (c->m_isAwoken && c->m_isEnabled) {
+    if (c->m_kFlags.awoken && c->m_kFlags.enabled) {
       CallGuarded(c, CallbackKind::OnDisable, [c] { c->OnDisable(); });
     }
   }
@@ -107,7 +109,7 @@ void World::DeactivateComponents(GameObject& object) {
 
 void World::SetHierarchyActive(GameObject& object, bool active) {
   object.m_isActiveInHierarchy = active;
-  for (const auto& c : object.m_lComponents) c->m_isObjectActive = active;
+  for (const auto& c : object.m_lComponents) c->m_kFlags.objectActive = active;
 }
 
 void World::UpdateHierarchyActivity(GameObject& object, bool parentActive) {
@@ -135,9 +137,9 @@ void World::SetActive(GameObject& object, bool isActive) {
 }
 
 void World::SetEnabled(Component& c, bool enabled) {
-  if (c.m_isEnabled == enabled || c.m_isTornDown) return;
-  c.m_isEnabled = enabled;
-  if (!c.m_isAwoken || c.m_pGameObject == nullptr || !c.m_pGameObject->m_isActiveInHierarchy) return;
+  if (c.m_kFlags.enabled == enabled || c.m_kFlags.tornDown) return;
+  c.m_kFlags.enabled = enabled;
+  if (!c.m_kFlags.awoken || c.m_pGameObject == nullptr || !c.m_pGameObject->m_isActiveInHierarchy) return;
   Component* p = &c;
   if (enabled) {
     CallGuarded(p, CallbackKind::OnEnable, [p] { p->OnEnable(); });
@@ -185,12 +187,13 @@ void World::RequestDestroy(GameObject& object) {
 }
 
 void World::RequestDestroy(Component& component) {
-  if (component.m_isTornDown) return;
+  if (component.m_kFlags.tornDown) return;
   destroyQueue.push_back({nullptr, &component, component.LifeToken()});
 }
 
 void World::Unregister(Component& c) {
   if (c.m_iRegistryIndex < components.size() && components[c.m_iRegistryIndex] == &c) {
+    if ((skips[c.m_iRegistryIndex] & kSkipFixedUpdate) == 0) --fixedPassEntries;
     components[c.m_iRegistryIndex] = nullptr;
     hasRegistryHoles = true;
   }
@@ -214,15 +217,15 @@ void World::TearDown(GameObject& object) {
     o->m_isDestroyRequested = true;
     if (!o->m_isActiveInHierarchy) continue;
     for (Component* c : SnapshotComponents(*o)) {
-      if (c->m_isTornDown || !c->m_isAwoken || !c->m_isEnabled) continue;
+      if (c->m_kFlags.tornDown || !c->m_kFlags.awoken || !c->m_kFlags.enabled) continue;
       CallGuarded(c, CallbackKind::OnDisable, [c] { c->OnDisable(); });
     }
   }
   for (GameObject* o : subtree) {
     for (Component* c : SnapshotComponents(*o)) {
-      if (c->m_isTornDown) continue;
+      if (c->m_kFlags.tornDown) continue;
       StopAllCoroutines(*c);
-      if (c->m_isAwoken) CallGuarded(c, CallbackKind::OnDestroy, [c] { c->OnDestroy(); });
+      if (c->m_kFlags.awoken) CallGuarded(c, CallbackKind::OnDestroy, [c] { c->OnDestroy(); });
     }
   }
 
@@ -238,7 +241,7 @@ void World::TearDown(GameObject& object) {
     o->m_pLife->alive = false;
     for (const auto& c : o->m_lComponents) {
       StopAllCoroutines(*c);
-      c->m_isTornDown = true;
+      c->m_kFlags.tornDown = true;
       c->m_pLife->alive = false;
       Unregister(*c);
     }
@@ -247,16 +250,16 @@ void World::TearDown(GameObject& object) {
 }
 
 void World::TearDown(Component& component) {
-  if (component.m_isTornDown) return;
+  if (component.m_kFlags.tornDown) return;
   GameObject& object = *component.m_pGameObject;
   Component* c = &component;
-  if (c->m_isAwoken && c->m_isEnabled && object.m_isActiveInHierarchy) {
+  if (c->m_kFlags.awoken && c->m_kFlags.enabled && object.m_isActiveInHierarchy) {
     CallGuarded(c, CallbackKind::OnDisable, [c] { c->OnDisable(); });
   }
-  if (c->m_isTornDown) return;  // destroyed from its own OnDisable
-  c->m_isTornDown = true;
+  if (c->m_kFlags.tornDown) return;  // destroyed from its own OnDisable
+  c->m_kFlags.tornDown = true;
   StopAllCoroutines(*c);
-  if (c->m_isAwoken) CallGuarded(c, CallbackKind::OnDestroy, [c] { c->OnDestroy(); });
+  if (c->m_kFlags.awoken) CallGuarded(c, CallbackKind::OnDestroy, [c] { c->OnDestroy(); });
   StopAllCoroutines(*c);
   c->m_pLife->alive = false;
   Unregister(*c);
@@ -346,7 +349,7 @@ void World::EndHold() {
   list.swap(pendingAwake);
   for (const Ref<Component>& ref : list) {
     Component* c = ref.Get();
-    if (c == nullptr || c->m_isAwoken || c->m_isTornDown) continue;
+    if (c == nullptr || c->m_kFlags.awoken || c->m_kFlags.tornDown) continue;
     if (c->m_pGameObject->m_isActiveInHierarchy) AwakeAndEnable(*c);
   }
 }

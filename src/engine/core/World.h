@@ -5,6 +5,7 @@
 // Sections: state structs, World (objects and lifecycle, coroutine scheduler, frame).
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,6 +80,25 @@ struct DestroyRequest {
   std::shared_ptr<Life> life;
 };
 
+/// The word of a component's flags with the given state flags and no plain-callback ones.
+/// The flags are bools (each byte 0 or 1), so masking a component's word with such a word
+/// keeps exactly the flags that are true in it, and one comparison then tests them all.
+constexpr std::uint64_t StateWord(bool enabled, bool awoken, bool started, bool tornDown, bool objectActive) {
+  ComponentFlags f;
+  f.enabled = enabled;
+  f.awoken = awoken;
+  f.started = started;
+  f.tornDown = tornDown;
+  f.objectActive = objectActive;
+  return std::bit_cast<std::uint64_t>(f);
+}
+// Eligible: awoken, enabled, not torn down, its object active (started or not).
+inline constexpr std::uint64_t kEligibleMask = StateWord(true, true, false, true, true);
+inline constexpr std::uint64_t kEligibleWord = StateWord(true, true, false, false, true);
+// Eligible and started.
+inline constexpr std::uint64_t kStateMask = StateWord(true, true, true, true, true);
+inline constexpr std::uint64_t kStartedWord = StateWord(true, true, true, false, true);
+
 class World {
  public:
   /// The one world. Inline: the frame loop and every component reach it many times a frame.
@@ -109,11 +129,12 @@ class World {
   void ProcessDestroys();
   void ReleaseDead();
   void LoadSceneNow(const std::string& name);
-  static bool Eligible(const Component* c) {
-    return c != nullptr && c->m_isAwoken && c->m_isEnabled && !c->m_isTornDown && c->m_isObjectActive;
-  }
+  /// Awoken, enabled, not torn down, its object active: the passes call it.
+  static bool Eligible(const Component* c) { return c != nullptr && (FlagWord(*c) & kEligibleMask) == kEligibleWord; }
+  /// Eligible and started, tested with one comparison of the flag word.
+  static bool EligibleAndStarted(const Component& c) { return (FlagWord(c) & kStateMask) == kStartedWord; }
   void EnsureStarted(Component& c);
-  static bool IsStarted(const Component& c) { return c.m_isStarted; }
+  static bool IsStarted(const Component& c) { return c.m_kFlags.started; }
 
   // --- step functions (Scheduler.cpp) ----------------------------------------------
   CoroutineHandle StartCoroutine(Component& owner, Coroutine coroutine);
@@ -137,6 +158,9 @@ class World {
   void ResetState();
   void RunResetListeners();
 
+  /// A component's flags as one word (see kEligibleMask).
+  static std::uint64_t FlagWord(const Component& c) { return std::bit_cast<std::uint64_t>(c.m_kFlags); }
+
   // --- state -------------------------------------------------------------------------
   std::vector<std::unique_ptr<GameObject>> objects;  // all, in creation order
   std::vector<GameObject*> roots;
@@ -149,6 +173,9 @@ class World {
   static constexpr std::uint8_t kSkipFixedUpdate = 1;
   static constexpr std::uint8_t kSkipUpdate = 2;
   static constexpr std::uint8_t kSkipLateUpdate = 4;
+  // Entries of the update list without kSkipFixedUpdate (removed ones not counted): with
+  // none, a fixed step has no component to reach and its pass is not run.
+  std::size_t fixedPassEntries = 0;
   std::vector<std::unique_ptr<Component>> graveyard;
   std::vector<Ref<Component>> pendingAwake;
   std::vector<DestroyRequest> destroyQueue;
