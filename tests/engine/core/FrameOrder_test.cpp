@@ -295,5 +295,27 @@ TEST_F(CoreTest, CallbacksAClassLeavesToComponentAreNotCalledAndStartKeepsItsPla
                                               "R.LateUpdate"}));
 }
 
+TEST_F(CoreTest, FixedStepsWithNoFixedUpdateLeftStillStartNewComponentsAndReachLaterOnes) {
+  Time::SetFixedDeltaTime(kDt);  // exactly one fixed step per frame
+  GameObject::Create("I").AddComponent<InheritsUpdate>();
+  GameObject& p = GameObject::Create("P");
+  p.AddComponent<PrivateCallbacks>();
+  Tick();
+  engine::Destroy(p);
+  Tick();
+  Take();
+  Tick();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"I.Update"}));
+  // Start of a new component runs in the fixed step, before the update pass, though no
+  // component left has a FixedUpdate; one added later has its FixedUpdate called.
+  GameObject::Create("S").AddComponent<StartOnly>();
+  Tick();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"S.Start", "I.Update"}));
+  GameObject::Create("R").AddComponent<Recorder>("R");
+  Take();
+  Tick();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"R.Start", "R.FixedUpdate", "I.Update", "R.Update", "R.LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace coretest
