@@ -54,8 +54,7 @@ void RunUpdatePass(World& world, CallbackKind kind, std::uint8_t skip, F call) {
   const std::size_t count = world.components.size();
   for (std::size_t i = 0; i < count; ++i) {
     if ((world.skips[i] & skip) != 0) continue;
-    Component* c = world.components[i];
-    if (c == nullptr) continue;
+    Component* c = world.components[i];  // not null: a removed entry skips every pass
     if (!World::EligibleAndStarted(*c)) {
       if (!World::Eligible(c)) continue;
       world.EnsureStarted(*c);
@@ -119,8 +118,8 @@ void World::Tick(float dt) {
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
       if ((skips[i] & kSkipLateUpdate) != 0) continue;
-      Component* c = components[i];
-      if (c == nullptr || !EligibleAndStarted(*c)) continue;
+      Component* c = components[i];  // not null: a removed entry skips every pass
+      if (!EligibleAndStarted(*c)) continue;
       CallInPass(c, CallbackKind::LateUpdate, saved, late);
     }
   }

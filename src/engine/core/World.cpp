@@ -194,6 +194,7 @@ void World::RequestDestroy(Component& component) {
 void World::Unregister(Component& c) {
   if (c.m_iRegistryIndex < components.size() && components[c.m_iRegistryIndex] == &c) {
     if ((skips[c.m_iRegistryIndex] & kSkipFixedUpdate) == 0) --fixedPassEntries;
+    skips[c.m_iRegistryIndex] = kSkipAll;
     components[c.m_iRegistryIndex] = nullptr;
     hasRegistryHoles = true;
   }

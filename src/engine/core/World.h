@@ -173,6 +173,8 @@ class World {
   static constexpr std::uint8_t kSkipFixedUpdate = 1;
   static constexpr std::uint8_t kSkipUpdate = 2;
   static constexpr std::uint8_t kSkipLateUpdate = 4;
+  // A removed entry (null) has all three, so the passes never read it.
+  static constexpr std::uint8_t kSkipAll = kSkipFixedUpdate | kSkipUpdate | kSkipLateUpdate;
   // Entries of the update list without kSkipFixedUpdate (removed ones not counted): with
   // none, a fixed step has no component to reach and its pass is not run.
   std::size_t fixedPassEntries = 0;
