@@ -25,36 +25,19 @@
 #include "platform/Clock.h"
 #include "platform/archive/TextArchive.h"
 #include "support/AllocationCounter.h"
+#include "support/SampleTables.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 64.0f;
 constexpr std::int64_t kNow = 1'800'000'000;
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void LoadTables() {
-  const std::filesystem::path tables = BuiltInLanguage::DefaultContentDir() / "tables";
-  CsvManager& csv = CsvManager::GetInst();
-  for (const std::string_view name : CsvManager::LoadOrder()) {
-    const auto file = tables / (std::string(name) + ".txt");
-    if (!std::filesystem::exists(file)) continue;
-    csv.m_pCsvs.push_back(std::make_shared<platform::ArchiveAsset>(platform::ArchiveAsset{std::string(name), true, ReadAll(file)}));
-  }
-  csv.CsvFileRead();
-}
-
 /// The lobby with the cure room (floor 3, level 3) holding three mutants mid-step, its panel
 /// open; the clock stands at kNow.
 platform::ManualClock& BuildCureRoom() {
   App::ResetAll();
   BuiltInLanguage::FixLanguageInit();
-  LoadTables();
+  benchsupport::LoadSampleTables();
   platform::ManualClock& clock = platform::InstallManualClock(kNow * 1000);
   PlayerManager& player = PlayerManager::GetInst();
   player.m_isClearTutorial = true;

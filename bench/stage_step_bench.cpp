@@ -45,32 +45,17 @@
 #include "net/PlayerManager.h"
 #include "platform/archive/TextArchive.h"
 #include "support/AllocationCounter.h"
+#include "support/SampleTables.h"
 
 namespace {
 
 constexpr float kStep = 0.02f;
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void LoadTables() {
-  const std::filesystem::path tables = BuiltInLanguage::DefaultContentDir() / "tables";
-  CsvManager& csv = CsvManager::GetInst();
-  for (const std::string_view name : CsvManager::LoadOrder()) {
-    const auto file = tables / (std::string(name) + ".txt");
-    if (!std::filesystem::exists(file)) continue;
-    csv.m_pCsvs.push_back(std::make_shared<platform::ArchiveAsset>(platform::ArchiveAsset{std::string(name), true, ReadAll(file)}));
-  }
-  csv.CsvFileRead();
-}
-
 void FreshWorld() {
   App::ResetAll();
   BuiltInLanguage::FixLanguageInit();
   BuiltInLanguage::WebErrorLanguageInit();
-  LoadTables();
+  benchsupport::LoadSampleTables();
   engine::Time::SetFixedDeltaTime(kStep);
 }
 

@@ -92,6 +92,19 @@ class Child {
   std::optional<int> m_oStatus;
 };
 
+/// The base address the stand-in prints once it listens, read from its output file within
+/// ten seconds; empty when it never says so.
+std::string ListeningBase(const std::filesystem::path& out) {
+  const std::regex listening("listening on (http://127\\.0\\.0\\.1:[0-9]+)");
+  for (int i = 0; i < 1000; ++i) {
+    std::smatch match;
+    const std::string text = ReadFile(out);
+    if (std::regex_search(text, match, listening)) return match[1];
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
+}
+
 TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstTheSandbox) {
   const std::filesystem::path client = kBinaryDir / "shelter";
   const std::filesystem::path standin = kBinaryDir / "shelter-standin";
@@ -108,14 +121,7 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstTheSandbox) {
   Child server({standin.string(), "--port", "0", "--sandbox", "--files", files.string(), "--config", config}, {},
                root / "standin.out");
   ASSERT_TRUE(server.Started());
-  std::string base;
-  const std::regex listening("listening on (http://127\\.0\\.0\\.1:[0-9]+)");
-  for (int i = 0; i < 1000 && base.empty(); ++i) {
-    std::smatch match;
-    const std::string out = ReadFile(root / "standin.out");
-    if (std::regex_search(out, match, listening)) base = match[1];
-    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const std::string base = ListeningBase(root / "standin.out");
   ASSERT_FALSE(base.empty()) << ReadFile(root / "standin.out");
 
   const std::vector<std::string> env = {"SHELTER_SERVER=" + base, "SHELTER_DOWNLOAD=" + base + "/tovrask/",
@@ -157,14 +163,7 @@ TEST(ExecutablesTest, AHeadlessRequestInFlightStillTimesOutAfterTenSecondsOfReal
   Child server({standin.string(), "--port", "0", "--script", (root / "replies.txt").string(), "--config", config}, {},
                root / "standin.out");
   ASSERT_TRUE(server.Started());
-  std::string base;
-  const std::regex listening("listening on (http://127\\.0\\.0\\.1:[0-9]+)");
-  for (int i = 0; i < 1000 && base.empty(); ++i) {
-    std::smatch match;
-    const std::string out = ReadFile(root / "standin.out");
-    if (std::regex_search(out, match, listening)) base = match[1];
-    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const std::string base = ListeningBase(root / "standin.out");
   ASSERT_FALSE(base.empty()) << ReadFile(root / "standin.out");
 
   // The handshake is answered only after 30 seconds. Headless frames run as fast as they

@@ -114,6 +114,26 @@ class TutorialRoadTest : public e2etest::SandboxRoadFixture {
     return result;
   }
 
+  /// The tutorial is over and the player is in the plain lobby with the own shelter back:
+  /// a new shelter's gold, citizens and floors, and everything else as the sandbox holds it.
+  void ExpectBackInOwnShelter(const TutorialRun& run) const {
+    EXPECT_EQ(run.scene, "LobbyScene");
+    EXPECT_FALSE(run.isTutorial);
+    EXPECT_EQ(run.pendingProcType, 0);
+    EXPECT_TRUE(run.isClearTutorial);
+    EXPECT_EQ(run.gold, 1000);
+    EXPECT_EQ(run.citizens, OwnCitizens());
+    EXPECT_EQ(run.openFloors, (std::vector<int>{1, 2, 3, 4}));
+    ExpectOwnShelter(run);
+  }
+
+  /// The goods bar shows the own shelter's 1000 gold.
+  static void ExpectGoldLabel(const TutorialRun& run) {
+    EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"1,000\"") ||
+                run.Has("label UI Root/BasicPanel/Goods/Gold \"1000\""))
+        << run.trace;
+  }
+
   /// The restored state is the player's own shelter as the sandbox holds it: currencies,
   /// citizens inside and waiting, open floors and the citizens in their slots, missions
   /// with their counts, and the inventory; and the stored guide state of a new player.
@@ -184,17 +204,8 @@ TEST_F(TutorialRoadTest, ASkippedTutorialTellsTheServerOnceAndBringsTheOwnShelte
   EXPECT_EQ(run.Count("request user/updateTutorialProcType\nreply user/updateTutorialProcType ok\n"), 1u) << run.trace;
   EXPECT_EQ(m_kSandbox.Players().at(0).tutorialProcType, 1);
   // The plain lobby with the player's own state.
-  EXPECT_EQ(run.scene, "LobbyScene");
-  EXPECT_FALSE(run.isTutorial);
-  EXPECT_EQ(run.pendingProcType, 0);
-  EXPECT_TRUE(run.isClearTutorial);
-  EXPECT_EQ(run.gold, 1000);
-  EXPECT_EQ(run.citizens, OwnCitizens());
-  EXPECT_EQ(run.openFloors, (std::vector<int>{1, 2, 3, 4}));
-  ExpectOwnShelter(run);
-  EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"1,000\"") ||
-              run.Has("label UI Root/BasicPanel/Goods/Gold \"1000\""))
-      << run.trace;
+  ExpectBackInOwnShelter(run);
+  ExpectGoldLabel(run);
 }
 
 TEST_F(TutorialRoadTest, ARefusedFinalRequestBringsTheOwnShelterBackAndIsSentAgain) {
@@ -206,14 +217,7 @@ TEST_F(TutorialRoadTest, ARefusedFinalRequestBringsTheOwnShelterBackAndIsSentAga
   EXPECT_TRUE(run.Has("reply user/updateTutorialProcType fail 1")) << run.trace;
   EXPECT_EQ(m_kTutorial.Received(), (std::vector<int>{1, 1}));
   EXPECT_EQ(m_kSandbox.Players().at(0).tutorialProcType, 1);
-  EXPECT_EQ(run.scene, "LobbyScene");
-  EXPECT_FALSE(run.isTutorial);
-  EXPECT_EQ(run.pendingProcType, 0);
-  EXPECT_TRUE(run.isClearTutorial);
-  EXPECT_EQ(run.gold, 1000);
-  EXPECT_EQ(run.citizens, OwnCitizens());
-  EXPECT_EQ(run.openFloors, (std::vector<int>{1, 2, 3, 4}));
-  ExpectOwnShelter(run);
+  ExpectBackInOwnShelter(run);
   // The offer was not made again while the retry was on its way.
   EXPECT_EQ(run.Count("popup OkCancel 29"), 1u) << run.trace;
 }
@@ -252,17 +256,8 @@ TEST_F(TutorialRoadTest, ANewGuestPlaysTheWholeTutorialByTapsAndEndsInTheOwnShel
       << run.trace;
   EXPECT_EQ(m_kSandbox.Players().at(0).tutorialProcType, 2);
   // The plain lobby with the player's own state.
-  EXPECT_EQ(run.scene, "LobbyScene");
-  EXPECT_FALSE(run.isTutorial);
-  EXPECT_EQ(run.pendingProcType, 0);
-  EXPECT_TRUE(run.isClearTutorial);
-  EXPECT_EQ(run.gold, 1000);
-  EXPECT_EQ(run.citizens, OwnCitizens());
-  EXPECT_EQ(run.openFloors, (std::vector<int>{1, 2, 3, 4}));
-  ExpectOwnShelter(run);
-  EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"1,000\"") ||
-              run.Has("label UI Root/BasicPanel/Goods/Gold \"1000\""))
-      << run.trace;
+  ExpectBackInOwnShelter(run);
+  ExpectGoldLabel(run);
   EXPECT_EQ(run.Count("popup OkCancel 29"), 1u) << run.trace;
 }
 
@@ -274,11 +269,7 @@ TEST_F(TutorialRoadTest, ARefusedFinishBringsTheOwnShelterBackAndIsSentAgainAsFi
   // Sent again at the next lobby entry, still as a finished tutorial, and accepted.
   EXPECT_EQ(m_kTutorial.Received(), (std::vector<int>{2, 2}));
   EXPECT_EQ(m_kSandbox.Players().at(0).tutorialProcType, 2);
-  EXPECT_EQ(run.scene, "LobbyScene");
-  EXPECT_FALSE(run.isTutorial);
-  EXPECT_EQ(run.pendingProcType, 0);
-  EXPECT_TRUE(run.isClearTutorial);
-  ExpectOwnShelter(run);
+  ExpectBackInOwnShelter(run);
   EXPECT_EQ(run.Count("popup OkCancel 29"), 1u) << run.trace;
 }
 
