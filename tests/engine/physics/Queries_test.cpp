@@ -52,6 +52,16 @@ TEST_F(PhysicsTest, RaycastSeesCollidersMadeAndMovedEarlierInTheFrame) {
   EXPECT_EQ(first->collider->GetGameObject().GetName(), "Near");
 }
 
+TEST_F(PhysicsTest, RayHitsAtTheSameDistanceComeInCreationOrder) {
+  // Named against their creation order, so that no other order passes by chance.
+  Wall("Second", {2.0f, 0.0f}, {1.0f, 1.0f});
+  Wall("First", {2.0f, 0.0f}, {1.0f, 1.0f});
+  Wall("Before", {1.0f, 0.0f}, {0.5f, 0.5f});
+  Wall("Last", {2.0f, 0.0f}, {1.0f, 1.0f});
+  EXPECT_EQ(Names(Physics2D::RaycastAll({0.0f, 0.0f}, {1.0f, 0.0f}, 10.0f)),
+            (std::vector<std::string>{"Before", "Second", "First", "Last"}));
+}
+
 TEST_F(PhysicsTest, RayStartingInsideAColliderHitsItAtZero) {
   Wall("Box", {0.0f, 0.0f}, {1.0f, 1.0f});
   Wall("Wall", {3.0f, 0.0f}, {1.0f, 1.0f});
