@@ -280,12 +280,7 @@ ScriptedReply SandboxLobby::ProcProduction(const ReceivedRequest& request) {
   onUser.Add("gold", shelter->gold);
   onUser.Add("lastProductTs", shelter->lastProductTs);
   onUser.Add("productCnt", shelter->productCnt);
-  PlainMap global;
-  global.Add("onUser", std::move(onUser));
-  PlainMap envelope;
-  envelope.Add("ret", PlainMap{});
-  envelope.Add("global", std::move(global));
-  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
+  return Reply(PlainMap{}, std::move(onUser));
 }
 
 }  // namespace standin

@@ -4,22 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "json/JsonText.h"
 #include "json/PlainValue.h"
+#include "standin-server/SandboxWire.h"
 
 namespace standin {
 
-namespace {
-
-using TolvyJson::PlainMap;
-using TolvyJson::PlainValue;
-
-constexpr int kFailSession = 94;
-constexpr int kFailBadRequest = 98;
-
-ScriptedReply Fail(int type) { return ScriptedReply::Envelope(Sandbox::FailEnvelope(type)); }
-
-}  // namespace
+using namespace wire;
 
 void SandboxTutorial::Install(StandinServer& server) {
   server.SetApiHandler("user/updateTutorialProcType",
@@ -38,12 +28,7 @@ std::vector<int> SandboxTutorial::Received() const {
 }
 
 ScriptedReply SandboxTutorial::UpdateTutorialProcType(const ReceivedRequest& request) {
-  std::optional<std::int64_t> procType;
-  if (request.decrypted) {
-    const std::optional<PlainValue> value = TolvyJson::ReadPlainJson(request.json);
-    const PlainValue* type = value && value->IsMap() ? value->GetMap()->Find("tutorialProcType") : nullptr;
-    if (type != nullptr) procType = type->GetInteger();
-  }
+  const std::optional<std::int64_t> procType = RequestInt(request, "tutorialProcType");
   if (!procType) return Fail(kFailBadRequest);
   {
     std::lock_guard lock(m_mutex);
@@ -61,12 +46,7 @@ ScriptedReply SandboxTutorial::UpdateTutorialProcType(const ReceivedRequest& req
   if (!session) return Fail(kFailSession);
   PlainMap onUser;
   onUser.Add("tutorialProcType", type);
-  PlainMap global;
-  global.Add("onUser", std::move(onUser));
-  PlainMap envelope;
-  envelope.Add("ret", PlainMap{});
-  envelope.Add("global", std::move(global));
-  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
+  return Reply(PlainMap{}, std::move(onUser));
 }
 
 }  // namespace standin
