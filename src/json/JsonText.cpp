@@ -54,8 +54,8 @@ namespace detail {
 /// Lets the reader fill the entries of a new map itself: it checks the names.
 class PlainReaderAccess {
 public:
-    static std::vector<PlainMap::Entry>& Entries(PlainMap& map) { return map.m_kTable.EntriesBeforeIndex(); }
-    static std::vector<PlainValue>& Items(PlainList& list) { return list.m_lItems; }
+    static auto& Entries(PlainMap& map) { return map.m_kTable.EntriesBeforeIndex(); }
+    static auto& Items(PlainList& list) { return list.m_lItems; }
 };
 }  // namespace detail
 
@@ -84,6 +84,15 @@ class Reader {
 public:
     explicit Reader(std::string_view text)
         : m_p(reinterpret_cast<const unsigned char*>(text.data())), m_pEnd(m_p + text.size()) {}
+
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() {
+        if (m_pArena != nullptr) {
+            m_pArena->Seal();
+            m_pArena->Release();
+        }
+    }
 
     bool ReadDocument(PlainValue& out) {
         SkipBlanks();
@@ -138,6 +147,17 @@ private:
     static constexpr int kHintDepths = 32;
     static constexpr std::size_t kFilteredMembers = 32;
 
+    /// The document's arena, made with the first container: a text of one plain value
+    /// needs none. Its first block is sized from the text (the tree of a reply takes a few
+    /// times the bytes of its text); later blocks grow from there.
+    void EnsureArena() {
+        if (m_pArena == nullptr) {
+            m_pArena = detail::DocumentArena::Create(static_cast<std::size_t>(m_pEnd - m_p) * 4);
+            m_kMapAlloc = PlainMap::Allocator(m_pArena);
+            m_kListAlloc = PlainList::Allocator(m_pArena);
+        }
+    }
+
     static std::size_t SizeHint(const uint32_t (&hints)[kHintDepths], int depth) {
         return depth < kHintDepths ? hints[depth] : 0;
     }
@@ -152,14 +172,15 @@ private:
             return false;
         }
         ++m_p;  // '{'
-        auto map = std::make_shared<PlainMap>();
+        EnsureArena();
+        auto map = std::allocate_shared<PlainMap>(m_kMapAlloc, m_kMapAlloc);
         SkipBlanks();
         if (m_p != m_pEnd && *m_p == '}') {
             ++m_p;
             out.Raw().emplace<PlainMapPtr>(std::move(map));
             return true;
         }
-        std::vector<PlainMap::Entry>& entries = detail::PlainReaderAccess::Entries(*map);
+        auto& entries = detail::PlainReaderAccess::Entries(*map);
         entries.reserve(SizeHint(m_lObjectHints, depth));
         NameFilter names;
         std::string key;
@@ -227,14 +248,15 @@ private:
             return false;
         }
         ++m_p;  // '['
-        auto list = std::make_shared<PlainList>();
+        EnsureArena();
+        auto list = std::allocate_shared<PlainList>(m_kListAlloc, m_kListAlloc);
         SkipBlanks();
         if (m_p != m_pEnd && *m_p == ']') {
             ++m_p;
             out.Raw().emplace<PlainListPtr>(std::move(list));
             return true;
         }
-        std::vector<PlainValue>& items = detail::PlainReaderAccess::Items(*list);
+        auto& items = detail::PlainReaderAccess::Items(*list);
         items.reserve(SizeHint(m_lArrayHints, depth));
         for (;;) {
             if (!ReadValue(items.emplace_back(), depth)) {
@@ -493,6 +515,9 @@ private:
 
     const unsigned char* m_p;
     const unsigned char* m_pEnd;
+    detail::DocumentArena* m_pArena = nullptr;  // counted once by the reader
+    PlainMap::Allocator m_kMapAlloc;
+    PlainList::Allocator m_kListAlloc;
     uint32_t m_lObjectHints[kHintDepths] = {};
     uint32_t m_lArrayHints[kHintDepths] = {};
 };

@@ -45,7 +45,7 @@ PlainMap::PlainMap(std::initializer_list<Entry> entries) {
 }
 
 PlainMap& PlainMap::Add(std::string key, PlainValue value) {
-    if (m_kTable.Find(key) != detail::NameTable<PlainValue>::npos) {
+    if (m_kTable.Find(key) != decltype(m_kTable)::npos) {
         throw JsonError("a member named \"" + key + "\" is already present");
     }
     m_kTable.Append(std::move(key), std::move(value));
@@ -54,7 +54,7 @@ PlainMap& PlainMap::Add(std::string key, PlainValue value) {
 
 PlainMap& PlainMap::Set(std::string key, PlainValue value) {
     const std::size_t pos = m_kTable.Find(key);
-    if (pos != detail::NameTable<PlainValue>::npos) {
+    if (pos != decltype(m_kTable)::npos) {
         m_kTable.At(pos).second = std::move(value);
     } else {
         m_kTable.Append(std::move(key), std::move(value));
@@ -64,7 +64,7 @@ PlainMap& PlainMap::Set(std::string key, PlainValue value) {
 
 PlainValue& PlainMap::Slot(std::string key) {
     const std::size_t pos = m_kTable.Find(key);
-    if (pos != detail::NameTable<PlainValue>::npos) {
+    if (pos != decltype(m_kTable)::npos) {
         return m_kTable.At(pos).second;
     }
     return m_kTable.Append(std::move(key), PlainValue());
@@ -72,7 +72,7 @@ PlainValue& PlainMap::Slot(std::string key) {
 
 bool PlainMap::Remove(std::string_view key) {
     const std::size_t pos = m_kTable.Find(key);
-    if (pos == detail::NameTable<PlainValue>::npos) {
+    if (pos == decltype(m_kTable)::npos) {
         return false;
     }
     m_kTable.EraseAt(pos);
@@ -81,12 +81,12 @@ bool PlainMap::Remove(std::string_view key) {
 
 const PlainValue* PlainMap::Find(std::string_view key) const {
     const std::size_t pos = m_kTable.Find(key);
-    return pos == detail::NameTable<PlainValue>::npos ? nullptr : &m_kTable.At(pos).second;
+    return pos == decltype(m_kTable)::npos ? nullptr : &m_kTable.At(pos).second;
 }
 
 PlainValue* PlainMap::Find(std::string_view key) {
     const std::size_t pos = m_kTable.Find(key);
-    return pos == detail::NameTable<PlainValue>::npos ? nullptr : &m_kTable.At(pos).second;
+    return pos == decltype(m_kTable)::npos ? nullptr : &m_kTable.At(pos).second;
 }
 
 PlainList& PlainList::Add(PlainValue value) {

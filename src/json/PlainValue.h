@@ -10,7 +10,9 @@
 //   PlainList            - list of plain values
 //
 // Containers are held through std::shared_ptr: copying a PlainValue that holds a map or a
-// list shares the container, so every holder sees an edit made through any other.
+// list shares the container, so every holder sees an edit made through any other. The
+// containers of a read document live in its arena (json/DocumentArena.h); that changes
+// nothing of how they are held, copied or edited.
 // Do not make a container hold itself (directly or through others): the writer refuses
 // nesting deeper than kMaxJsonDepth, but such a cycle is never freed.
 
@@ -27,6 +29,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "json/DocumentArena.h"
 
 namespace TolvyJson {
 
@@ -133,11 +137,15 @@ class PlainReaderAccess;
 /// table is small and uses an open-addressing index of entry positions once it grows, so
 /// both tiny reply objects and big ones look names up cheaply. The index is made at the
 /// first lookup of a big table and kept up to date from then on.
-template <typename V>
+template <typename V, typename Alloc = std::allocator<std::pair<std::string, V>>>
 class NameTable {
 public:
     using Entry = std::pair<std::string, V>;
+    using Entries = std::vector<Entry, Alloc>;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    NameTable() = default;
+    explicit NameTable(const Alloc& alloc) : m_lEntries(alloc) {}
 
     std::size_t Size() const { return m_lEntries.size(); }
     bool Empty() const { return m_lEntries.empty(); }
@@ -189,7 +197,7 @@ public:
 
     /// The entries themselves, for a reader that appends names it has checked. The index
     /// must not have been built yet (it is rebuilt from the entries on the next lookup).
-    std::vector<Entry>& EntriesBeforeIndex() { return m_lEntries; }
+    Entries& EntriesBeforeIndex() { return m_lEntries; }
 
     /// Removes the entry at `pos` (later entries move up one place).
     void EraseAt(std::size_t pos) {
@@ -234,7 +242,7 @@ private:
         }
     }
 
-    std::vector<Entry> m_lEntries;
+    Entries m_lEntries;
     // Built on demand by a const lookup; it is a cache of the entries' positions.
     mutable std::vector<uint32_t> m_lSlots;
 };
@@ -246,8 +254,11 @@ private:
 class PlainMap {
 public:
     using Entry = std::pair<std::string, PlainValue>;
+    using Allocator = detail::DocumentAllocator<Entry>;
 
     PlainMap() = default;
+    /// An empty map whose members are stored by `alloc` (the reader's document arena).
+    explicit PlainMap(const Allocator& alloc) : m_kTable(alloc) {}
     /// Members in list order; a name given twice is a JsonError.
     PlainMap(std::initializer_list<Entry> entries);
 
@@ -276,13 +287,17 @@ public:
 private:
     friend class detail::PlainReaderAccess;  // the reader appends members it has checked
 
-    detail::NameTable<PlainValue> m_kTable;
+    detail::NameTable<PlainValue, Allocator> m_kTable;
 };
 
 /// List of plain values in order.
 class PlainList {
 public:
+    using Allocator = detail::DocumentAllocator<PlainValue>;
+
     PlainList() = default;
+    /// An empty list whose items are stored by `alloc` (the reader's document arena).
+    explicit PlainList(const Allocator& alloc) : m_lItems(alloc) {}
     PlainList(std::initializer_list<PlainValue> items) : m_lItems(items) {}
 
     /// Appends a value. Defined out of line: inlined into callers, GCC 12 at -O2 reports
@@ -311,7 +326,7 @@ public:
 private:
     friend class detail::PlainReaderAccess;  // the reader fills a new list in place
 
-    std::vector<PlainValue> m_lItems;
+    std::vector<PlainValue, Allocator> m_lItems;
 };
 
 inline PlainValue::PlainValue(PlainMapPtr map)
