@@ -148,11 +148,11 @@ private:
     static constexpr std::size_t kFilteredMembers = 32;
 
     /// The document's arena, made with the first container: a text of one plain value
-    /// needs none. Its first block is sized from the text (the tree of a reply takes a few
-    /// times the bytes of its text); later blocks grow from there.
+    /// needs none. Its first block is sized from the text (the tree of a reply takes seven
+    /// to nine times the bytes of its text), so that a small reply fits in one.
     void EnsureArena() {
         if (m_pArena == nullptr) {
-            m_pArena = detail::DocumentArena::Create(static_cast<std::size_t>(m_pEnd - m_p) * 4);
+            m_pArena = detail::DocumentArena::Create(static_cast<std::size_t>(m_pEnd - m_p) * 10);
             m_kMapAlloc = PlainMap::Allocator(m_pArena);
             m_kListAlloc = PlainList::Allocator(m_pArena);
         }
