@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TOLVY_JSON_ARENA_ASAN 1
@@ -67,7 +68,8 @@ thread_local constinit bool t_isCacheGone = false;
 /// megabyte spent more time on that than on reading. The cache holds as many blocks as the
 /// biggest of the recent documents used, and that allowance shrinks by an eighth with every
 /// later document, so after one big reply the blocks go back to the heap as smaller
-/// replies follow.
+/// replies follow. Besides, it keeps the biggest smaller block of late as a spare, so that
+/// a small reply, the usual kind, is read without asking the heap at all.
 class DocumentArena::BlockCache {
 public:
     BlockCache() = default;
@@ -76,6 +78,7 @@ public:
     ~BlockCache() {
         m_iAllowance = 0;
         Trim();
+        Free(m_pSpare);
         t_isCacheGone = true;
     }
 
@@ -88,21 +91,36 @@ public:
         return &cache;
     }
 
-    Block* Take() {
-        Block* b = m_pFree;
+    /// A kept block of at least `size` bytes, or null.
+    Block* Take(std::size_t size) {
+        Block* b = nullptr;
+        if (size == kFullBlock) {
+            b = m_pFree;
+            if (b != nullptr) {
+                m_pFree = b->next;
+                --m_iCount;
+            }
+        } else if (m_pSpare != nullptr && m_pSpare->size >= size) {
+            b = std::exchange(m_pSpare, nullptr);
+        }
         if (b != nullptr) {
-            m_pFree = b->next;
-            --m_iCount;
             UnpoisonBytes(reinterpret_cast<const void*>(b->Begin()), b->size);
         }
         return b;
     }
 
+    /// Takes a block of a finished document: kept, or given back to the heap.
     void Keep(Block* b) {
         PoisonBytes(reinterpret_cast<const void*>(b->Begin()), b->size);
-        b->next = m_pFree;
-        m_pFree = b;
-        ++m_iCount;
+        if (b->size == kFullBlock) {
+            b->next = m_pFree;
+            m_pFree = b;
+            ++m_iCount;
+        } else if (m_pSpare == nullptr || m_pSpare->size < b->size) {
+            Free(std::exchange(m_pSpare, b));
+        } else {
+            Free(b);
+        }
     }
 
     /// A document that had `used` full blocks is done.
@@ -112,26 +130,33 @@ public:
     }
 
 private:
-    void Trim() {
-        while (m_iCount > m_iAllowance) {
-            Block* b = m_pFree;
-            m_pFree = b->next;
-            --m_iCount;
+    static void Free(Block* b) {
+        if (b != nullptr) {
             UnpoisonBytes(reinterpret_cast<const void*>(b->Begin()), b->size);
             std::free(b);
         }
     }
 
-    Block* m_pFree = nullptr;
+    void Trim() {
+        while (m_iCount > m_iAllowance) {
+            Block* b = m_pFree;
+            m_pFree = b->next;
+            --m_iCount;
+            Free(b);
+        }
+    }
+
+    Block* m_pFree = nullptr;  // full blocks
+    Block* m_pSpare = nullptr;  // one smaller block
     std::size_t m_iCount = 0;
     std::size_t m_iAllowance = 0;
 };
 
 DocumentArena::Block* DocumentArena::MakeBlock(std::size_t size, Block* next) {
     Block* b = nullptr;
-    if (size == kFullBlock) {
+    if (size <= kFullBlock) {
         if (BlockCache* cache = BlockCache::Get()) {
-            b = cache->Take();
+            b = cache->Take(size);
         }
     }
     if (b == nullptr) {
@@ -186,9 +211,9 @@ void DocumentArena::Destroy() noexcept {
     std::size_t full = 0;
     while (b != nullptr) {
         Block* next = b->next;
-        if (cache != nullptr && b->size == kFullBlock) {
+        if (cache != nullptr && b->size <= kFullBlock) {
+            full += b->size == kFullBlock ? 1 : 0;
             cache->Keep(b);
-            ++full;
         } else {
             UnpoisonBytes(reinterpret_cast<const void*>(b->Begin()), b->size);
             std::free(b);

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "json/JsonRead.h"
 #include "json/JsonText.h"
@@ -91,6 +92,24 @@ TEST(DocumentArena, BigDocumentsReadTheSameAsTheirText) {
         const auto value = ReadPlainJson(text);
         ASSERT_TRUE(value);
         EXPECT_EQ(WritePlainJson(*value), text);
+    }
+}
+
+TEST(DocumentArena, BlocksOfDroppedDocumentsNeverServeLiveOnes) {
+    const std::string big = BigText();
+    std::vector<std::pair<std::string, PlainValue>> kept;
+    for (int i = 0; i < 40; ++i) {
+        // Small and big documents, every other one dropped at once, so that the blocks of
+        // the dropped ones are taken again while the kept ones live.
+        const std::string text = i % 5 == 0 ? big : R"({"n":)" + std::to_string(i) + R"(,"s":[")" + std::string(i * 40, 'q') + R"("]})";
+        auto value = ReadPlainJson(text);
+        ASSERT_TRUE(value);
+        if (i % 2 == 0) {
+            kept.emplace_back(text, std::move(*value));
+        }
+    }
+    for (const auto& [text, value] : kept) {
+        EXPECT_EQ(WritePlainJson(value), text);
     }
 }
 
