@@ -17,6 +17,7 @@
 // The constructor runs before the component is attached: use Awake for anything that needs
 // GetGameObject().
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -114,7 +115,9 @@ class Component : public Object {
   GameObject* m_pGameObject = nullptr;
   Transform* m_pTransform = nullptr;  // the object's, kept for the inline getter
   ComponentFlags m_kFlags;
-  std::size_t m_iRegistryIndex = 0;  // slot in the engine's update list
+  // Slots in the engine's call lists of the FixedUpdate, Update and LateUpdate passes
+  // (detail::World::kNotListed: not in that list).
+  std::array<std::uint32_t, 3> m_aPassSlots{};
 };
 
 namespace detail {

@@ -28,39 +28,36 @@ namespace detail {
 // --- Tick -----------------------------------------------------------------------------
 
 namespace {
-/// Runs `call` (guarded, as `kind`) on one component of a pass. The callback context is
-/// what CallGuarded sets; `saved` is the context outside the pass, restored after the call.
-template <class F>
-inline void CallInPass(Component* c, CallbackKind kind, const CallContextState saved, F& call) noexcept {
-  g_callContext.component = c;
-  g_callContext.kind = kind;
-  try {
-    call(*c);
-  } catch (...) {
-    ReportException(c, kind, std::current_exception());
-  }
-  g_callContext.component = saved.component;
-  g_callContext.kind = saved.kind;
-}
-
-/// Runs `call` (guarded, as `kind`) on every eligible component of the update list in
-/// creation order, first running Start of those not yet started. Components added
-/// meanwhile join from the next pass. `skip` is the pass's bit of World::skips: a
-/// component that has it is passed over without being reached.
-template <class F>
-void RunUpdatePass(World& world, CallbackKind kind, std::uint8_t skip, F call) {
-  // Guarded code restores the context it found, so between the calls it is this one.
-  const CallContextState saved = g_callContext;
-  const std::size_t count = world.components.size();
+/// Runs `call` (guarded, as `kind`) on every eligible component of the pass's call list in
+/// creation order, first running Start of those not yet started (`starts`: the FixedUpdate
+/// and Update passes). Components added meanwhile join from the next pass.
+///
+/// The callback context is the pass's kind throughout and the called component during
+/// each call. Guarded code restores the context it found, so each call leaves it as it
+/// was: the pass sets the component before a call, and the context outside the pass is
+/// restored once, when it ends.
+template <bool starts, class F>
+void RunUpdatePass(World& world, World::Pass pass, CallbackKind kind, F call) noexcept {
+  const CallContext context(nullptr, kind);
+  const std::vector<Component*>& list = world.passLists[pass];
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if ((world.skips[i] & skip) != 0) continue;
-    Component* c = world.components[i];  // not null: a removed entry skips every pass
+    Component* c = list[i];  // a removed entry is never eligible
     if (!World::EligibleAndStarted(*c)) {
-      if (!World::Eligible(c)) continue;
-      world.EnsureStarted(*c);
-      if (!World::Eligible(c)) continue;
+      if constexpr (!starts) {
+        continue;
+      } else {
+        if (!World::Eligible(c)) continue;
+        world.EnsureStarted(*c);
+        if (!World::Eligible(c)) continue;
+      }
     }
-    CallInPass(c, kind, saved, call);
+    g_callContext.component = c;
+    try {
+      call(*c);
+    } catch (...) {
+      ReportException(c, kind, std::current_exception());
+    }
   }
 }
 }  // namespace
@@ -93,8 +90,8 @@ void World::Tick(float dt) {
     while (time.accumulator >= fixedDelta) {
       time.inFixed = true;
       time.fixedTime += fixedDelta;
-      if (fixedPassEntries != 0) {
-        RunUpdatePass(*this, CallbackKind::FixedUpdate, kSkipFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+      if (!passLists[kFixedPass].empty()) {
+        RunUpdatePass<true>(*this, kFixedPass, CallbackKind::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
       }
       RunHooks(FramePhase::FixedStep);
       time.accumulator -= fixedDelta;
@@ -105,24 +102,14 @@ void World::Tick(float dt) {
   }
 
   // 5. Start and Update
-  RunUpdatePass(*this, CallbackKind::Update, kSkipUpdate, [](Component& c) { c.Update(); });
+  RunUpdatePass<true>(*this, kUpdatePass, CallbackKind::Update, [](Component& c) { c.Update(); });
 
   // 6. step functions, 7. tweens
   RunCoroutinePass();
   RunHooks(FramePhase::Tween);
 
   // 8. LateUpdate
-  {
-    const CallContextState saved = g_callContext;
-    const auto late = [](Component& component) { component.LateUpdate(); };
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      if ((skips[i] & kSkipLateUpdate) != 0) continue;
-      Component* c = components[i];  // not null: a removed entry skips every pass
-      if (!EligibleAndStarted(*c)) continue;
-      CallInPass(c, CallbackKind::LateUpdate, saved, late);
-    }
-  }
+  RunUpdatePass<false>(*this, kLatePass, CallbackKind::LateUpdate, [](Component& c) { c.LateUpdate(); });
   RunHooks(FramePhase::AfterLateUpdate);
 
   // 9. end of frame, 10. destroys, 11. scene load and release
@@ -235,9 +222,7 @@ void World::ResetState() {
   }
   objects.clear();
   roots.clear();
-  components.clear();
-  skips.clear();
-  fixedPassEntries = 0;
+  for (std::vector<Component*>& list : passLists) list.clear();
   graveyard.clear();
   pendingAwake.clear();
   destroyQueue.clear();

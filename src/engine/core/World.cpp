@@ -15,6 +15,11 @@ namespace engine::detail {
 
 // --- creation and attachment ---------------------------------------------------------
 
+World::World() {
+  // The stand-in of removed call-list entries: torn down, so no pass ever calls it.
+  removedEntry.m_kFlags.tornDown = true;
+}
+
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
   if (parent != nullptr && parent->m_isTornDown) parent = nullptr;
   objects.push_back(std::make_unique<GameObject>(ConstructionKey{}, std::move(name)));
@@ -36,11 +41,15 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
   c.m_pTransform = &object.GetTransform();
   c.m_kFlags.objectActive = object.m_isActiveInHierarchy;
   object.m_lComponents.push_back(std::move(component));
-  c.m_iRegistryIndex = components.size();
-  // The skips first: a list of skips one longer than the update list is harmless.
-  skips.push_back(c.m_kFlags.plainLateUpdate ? kSkipLateUpdate : 0);
-  components.push_back(&c);
-  ++fixedPassEntries;
+  // Not started yet: in the FixedUpdate and Update lists, whatever its class overrides.
+  c.m_aPassSlots = {static_cast<std::uint32_t>(passLists[kFixedPass].size()),
+                    static_cast<std::uint32_t>(passLists[kUpdatePass].size()), kNotListed};
+  passLists[kFixedPass].push_back(&c);
+  passLists[kUpdatePass].push_back(&c);
+  if (!c.m_kFlags.plainLateUpdate) {
+    c.m_aPassSlots[kLatePass] = static_cast<std::uint32_t>(passLists[kLatePass].size());
+    passLists[kLatePass].push_back(&c);
+  }
   if (!object.m_isActiveInHierarchy) return;  // Awake waits for the first activation
   if (m_iHoldDepth > 0) {
     pendingAwake.emplace_back(&c);
@@ -62,11 +71,8 @@ void World::AwakeAndEnable(Component& c) {
 void World::EnsureStarted(Component& c) {
   if (c.m_kFlags.started) return;
   c.m_kFlags.started = true;
-  if (c.m_iRegistryIndex < components.size() && components[c.m_iRegistryIndex] == &c) {
-    if (c.m_kFlags.plainFixedUpdate) --fixedPassEntries;
-    skips[c.m_iRegistryIndex] |= static_cast<std::uint8_t>((c.m_kFlags.plainFixedUpdate ? kSkipFixedUpdate : 0) |
-                                                           (c.m_kFlags.plainUpdate ? kSkipUpdate : 0));
-  }
+  if (c.m_kFlags.plainFixedUpdate) Unlist(c, kFixedPass);
+  if (c.m_kFlags.plainUpdate) Unlist(c, kUpdatePass);
   Component* p = &c;
   CallGuarded(p, CallbackKind::Start, [p] { p->Start(); });
 }
@@ -191,13 +197,20 @@ void World::RequestDestroy(Component& component) {
   destroyQueue.push_back({nullptr, &component, component.LifeToken()});
 }
 
-void World::Unregister(Component& c) {
-  if (c.m_iRegistryIndex < components.size() && components[c.m_iRegistryIndex] == &c) {
-    if ((skips[c.m_iRegistryIndex] & kSkipFixedUpdate) == 0) --fixedPassEntries;
-    skips[c.m_iRegistryIndex] = kSkipAll;
-    components[c.m_iRegistryIndex] = nullptr;
+void World::Unlist(Component& c, Pass pass) {
+  std::vector<Component*>& list = passLists[pass];
+  const std::uint32_t slot = c.m_aPassSlots[pass];
+  if (slot < list.size() && list[slot] == &c) {
+    list[slot] = &removedEntry;
     hasRegistryHoles = true;
   }
+  c.m_aPassSlots[pass] = kNotListed;
+}
+
+void World::Unregister(Component& c) {
+  Unlist(c, kFixedPass);
+  Unlist(c, kUpdatePass);
+  Unlist(c, kLatePass);
 }
 
 namespace {
@@ -375,16 +388,16 @@ void World::LoadSceneNow(const std::string& name) {
 void World::ReleaseDead() {
   graveyard.clear();
   if (hasRegistryHoles) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-      Component* c = components[i];
-      if (c == nullptr) continue;
-      c->m_iRegistryIndex = out;
-      skips[out] = skips[i];
-      components[out++] = c;
+    for (std::size_t pass = 0; pass < kPassCount; ++pass) {
+      std::vector<Component*>& list = passLists[pass];
+      std::size_t out = 0;
+      for (Component* c : list) {
+        if (c == &removedEntry) continue;
+        c->m_aPassSlots[pass] = static_cast<std::uint32_t>(out);
+        list[out++] = c;
+      }
+      list.resize(out);
     }
-    components.resize(out);
-    skips.resize(out);
     hasRegistryHoles = false;
   }
   if (hasDeadObjects) {

@@ -106,6 +106,7 @@ class World {
     static World world;
     return world;
   }
+  World();
 
   // --- objects and lifecycle (World.cpp) -------------------------------------------
   GameObject& CreateObject(std::string name, GameObject* parent);
@@ -164,26 +165,23 @@ class World {
   // --- state -------------------------------------------------------------------------
   std::vector<std::unique_ptr<GameObject>> objects;  // all, in creation order
   std::vector<GameObject*> roots;
-  std::vector<Component*> components;  // update list in creation order; null = removed
-  // Beside each entry of the update list, the passes that surely pass it over (kSkip*): a
-  // started component whose class leaves FixedUpdate or Update to Component, and one that
-  // leaves LateUpdate to it. These never change back, and the passes read them without
-  // reaching the component.
-  std::vector<std::uint8_t> skips;
-  static constexpr std::uint8_t kSkipFixedUpdate = 1;
-  static constexpr std::uint8_t kSkipUpdate = 2;
-  static constexpr std::uint8_t kSkipLateUpdate = 4;
-  // A removed entry (null) has all three, so the passes never read it.
-  static constexpr std::uint8_t kSkipAll = kSkipFixedUpdate | kSkipUpdate | kSkipLateUpdate;
-  // Entries of the update list without kSkipFixedUpdate (removed ones not counted): with
-  // none, a fixed step has no component to reach and its pass is not run.
-  std::size_t fixedPassEntries = 0;
+  // The call lists of the three update passes, each in creation order: the components that
+  // pass may call. A component is in the FixedUpdate and Update lists until it has started
+  // (its Start runs in the first of those passes to reach it), and stays in one afterwards
+  // only when its class overrides that callback; it is in the LateUpdate list when its
+  // class overrides LateUpdate. So a pass reaches no component that surely has nothing to
+  // do in it. A removed entry points at `removedEntry`, whose flags are never eligible, so
+  // the passes need not test entries for removal; ReleaseDead closes the gaps.
+  enum Pass : std::size_t { kFixedPass, kUpdatePass, kLatePass, kPassCount };
+  static constexpr std::uint32_t kNotListed = UINT32_MAX;
+  std::array<std::vector<Component*>, kPassCount> passLists;
+  Component removedEntry;
+  bool hasRegistryHoles = false;  // some list has removed entries
   std::vector<std::unique_ptr<Component>> graveyard;
   std::vector<Ref<Component>> pendingAwake;
   std::vector<DestroyRequest> destroyQueue;
   std::vector<DestroyRequest> destroyWork;
   bool hasDeadObjects = false;
-  bool hasRegistryHoles = false;
   int m_iHoldDepth = 0;
 
   std::map<std::string, SceneManager::Builder, std::less<>> scenes;
@@ -223,6 +221,8 @@ class World {
   static void SetHierarchyActive(GameObject& object, bool active);
   void AwakeAndEnable(Component& c);
   void Unregister(Component& c);
+  /// Takes `c` out of one call list (its entry becomes `removedEntry`).
+  void Unlist(Component& c, Pass pass);
   void ReleaseRecord(CoroutineRecord& record);
   void Resume(CoroutineRecord& record);
   void CompactActive();

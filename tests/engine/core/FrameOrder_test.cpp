@@ -1,5 +1,6 @@
 // The frame order of Engine::Tick, fixed steps, time values, activity and hooks.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,72 @@ TEST_F(CoreTest, FixedStepsWithNoFixedUpdateLeftStillStartNewComponentsAndReachL
   Take();
   Tick();
   EXPECT_EQ(Take(), (std::vector<std::string>{"R.Start", "R.FixedUpdate", "I.Update", "R.Update", "R.LateUpdate"}));
+}
+
+
+// Each pass keeps its own list of the components it calls; removals close the lists up and
+// new components join at their ends, so every pass keeps creation order whatever was
+// removed before, and a removed component is never reached again.
+class UpdateOnly : public engine::Component {
+ public:
+  explicit UpdateOnly(std::string label) : m_strLabel(std::move(label)) {}
+  void Update() override { Journal().push_back(m_strLabel + ".Update"); }
+
+ private:
+  std::string m_strLabel;
+};
+class LateOnly : public engine::Component {
+ public:
+  explicit LateOnly(std::string label) : m_strLabel(std::move(label)) {}
+  void LateUpdate() override { Journal().push_back(m_strLabel + ".LateUpdate"); }
+
+ private:
+  std::string m_strLabel;
+};
+
+TEST_F(CoreTest, PassesKeepCreationOrderAfterRemovalsAndNewComponents) {
+  struct Case {
+    std::vector<std::string> destroyed;       // at the end of a frame
+    std::vector<std::string> thenImmediately;  // between frames, before N is added
+    std::vector<std::string> frame;            // a frame after both
+  };
+  const std::vector<Case> cases = {
+      {{"B"},
+       {"D"},
+       {"A.FixedUpdate", "C.FixedUpdate", "E.FixedUpdate", "N.FixedUpdate", "A.Update", "C.Update", "E.Update",
+        "N.Update", "A.LateUpdate", "C.LateUpdate", "E.LateUpdate", "N.LateUpdate"}},
+      {{"A"},
+       {"E"},
+       {"C.FixedUpdate", "N.FixedUpdate", "B.Update", "C.Update", "N.Update", "C.LateUpdate", "D.LateUpdate",
+        "N.LateUpdate"}},
+      {{"C", "D"},
+       {"A", "B"},
+       {"E.FixedUpdate", "N.FixedUpdate", "E.Update", "N.Update", "E.LateUpdate", "N.LateUpdate"}},
+      {{},
+       {"B", "C", "D"},
+       {"A.FixedUpdate", "E.FixedUpdate", "N.FixedUpdate", "A.Update", "E.Update", "N.Update", "A.LateUpdate",
+        "E.LateUpdate", "N.LateUpdate"}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    engine::Engine::Reset();
+    Time::SetFixedDeltaTime(kDt);  // exactly one fixed step per frame
+    std::map<std::string, GameObject*> objects;
+    for (const char* label : {"A", "B", "C", "D", "E"}) objects[label] = &GameObject::Create(label);
+    objects["A"]->AddComponent<Recorder>("A");
+    objects["B"]->AddComponent<UpdateOnly>("B");
+    objects["C"]->AddComponent<Recorder>("C");
+    objects["D"]->AddComponent<LateOnly>("D");
+    objects["E"]->AddComponent<Recorder>("E");
+    Tick();
+    for (const std::string& label : cases[i].destroyed) engine::Destroy(*objects[label]);
+    Tick();
+    for (const std::string& label : cases[i].thenImmediately) engine::DestroyImmediate(*objects[label]);
+    GameObject::Create("N").AddComponent<Recorder>("N");
+    Tick();
+    Take();
+    Tick();
+    EXPECT_EQ(Take(), cases[i].frame) << "case " << i;
+  }
 }
 
 }  // namespace
