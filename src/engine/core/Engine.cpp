@@ -73,6 +73,7 @@ void World::Tick(float dt) {
   ++time.frame;
   time.unscaledDelta = raw;
   time.delta = std::min(raw, time.maxDelta) * time.timeScale;
+  time.stepDelta = time.delta;
   time.gameTime += time.delta;
   time.realTime += raw;
 
@@ -89,6 +90,7 @@ void World::Tick(float dt) {
   if (fixedDelta > 0.0) {
     while (time.accumulator >= fixedDelta) {
       time.inFixed = true;
+      time.stepDelta = time.fixedDelta;
       time.fixedTime += fixedDelta;
       if (!passLists[kFixedPass].empty()) {
         RunUpdatePass<true>(*this, kFixedPass, CallbackKind::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
@@ -96,6 +98,7 @@ void World::Tick(float dt) {
       RunHooks(FramePhase::FixedStep);
       time.accumulator -= fixedDelta;
       time.inFixed = false;
+      time.stepDelta = time.delta;
     }
   } else {
     time.accumulator = 0.0;
@@ -384,7 +387,10 @@ bool Engine::IsInFrame() { return World::Get().frameDepth > 0; }
 // --- Time --------------------------------------------------------------------------------------------
 
 void Time::SetTimeScale(float scale) { detail::g_time.timeScale = scale > 0.0f ? scale : 0.0f; }
-void Time::SetFixedDeltaTime(float seconds) { detail::g_time.fixedDelta = seconds > 0.0f ? seconds : 0.0f; }
+void Time::SetFixedDeltaTime(float seconds) {
+  detail::g_time.fixedDelta = seconds > 0.0f ? seconds : 0.0f;
+  if (detail::g_time.inFixed) detail::g_time.stepDelta = detail::g_time.fixedDelta;
+}
 void Time::ResetFixedStep() { detail::g_time.accumulator = 0.0; }
 void Time::SetMaximumDeltaTime(float seconds) { detail::g_time.maxDelta = seconds > 0.0f ? seconds : 0.0f; }
 

@@ -92,6 +92,9 @@ struct TimeState {
   float maxDelta = 1.0f / 3.0f;
   std::uint64_t frame = 0;
   bool inFixed = false;
+  // What DeltaTime returns: `delta`, or `fixedDelta` inside a fixed step. Kept apart so
+  // that the callbacks which read it every frame make one load.
+  float stepDelta = 0.0f;
 };
 inline constinit TimeState g_time{};
 }  // namespace detail
@@ -100,7 +103,7 @@ inline constinit TimeState g_time{};
 class Time {
  public:
   /// Scaled, capped frame time; the fixed delta inside fixed steps.
-  static float DeltaTime() { return detail::g_time.inFixed ? detail::g_time.fixedDelta : detail::g_time.delta; }
+  static float DeltaTime() { return detail::g_time.stepDelta; }
   static float UnscaledDeltaTime() { return detail::g_time.unscaledDelta; }
   /// Scaled game time since start (sum of DeltaTime; inside a fixed step, the fixed time).
   static float GameTime() { return static_cast<float>(GameTimeExact()); }
