@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -108,6 +109,13 @@ class Component : public Object {
 
   /// True once the engine has run Awake.
   bool IsAwake() const { return m_kFlags.awoken; }
+
+  // Components live in the engine's slabs (detail::SlabPool), so that those of objects
+  // made one after another are neighbours in memory; over-aligned ones on the global heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* storage, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* storage, std::size_t size, std::align_val_t alignment) noexcept;
 
  private:
   friend class detail::World;

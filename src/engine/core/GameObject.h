@@ -70,8 +70,8 @@ class GameObject final : public Object {
   bool IsDestroyRequested() const { return m_isDestroyRequested; }
 
   // --- hierarchy --------------------------------------------------------------
-  Transform& GetTransform() { return m_transform; }
-  const Transform& GetTransform() const { return m_transform; }
+  Transform& GetTransform() { return *m_pTransform; }
+  const Transform& GetTransform() const { return *m_pTransform; }
   GameObject* GetParent() const { return m_pParent; }
   /// Moves the object under `parent` (null: to the roots), as its last child. With
   /// `worldPositionStays` the world position is kept; else the local values are.
@@ -165,7 +165,7 @@ class GameObject final : public Object {
   bool m_isDestroyRequested = false;
   bool m_isSurvivor = false;  // marked to survive scene changes (roots only)
   bool m_isTornDown = false;  // OnDisable/OnDestroy done, detached; memory freed at frame end
-  Transform m_transform{*this};
+  std::unique_ptr<Transform> m_pTransform = std::make_unique<Transform>(*this);
   GameObject* m_pParent = nullptr;
   std::vector<GameObject*> m_lChildren;
   std::vector<std::unique_ptr<Component>> m_lComponents;

@@ -17,13 +17,18 @@ namespace engine {
 
 class GameObject;
 
-/// The transform of one game object. It lives inside its GameObject and walks the parent
-/// chain for world values (no cached matrices, so there is nothing to invalidate).
+/// The transform of one game object. Its GameObject owns it; it walks the parent chain for
+/// world values (no cached matrices, so there is nothing to invalidate).
 class Transform {
  public:
   explicit Transform(GameObject& owner) : m_rOwner(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
+
+  // Transforms live in the engine's slabs (detail::SlabPool), so that those of objects made
+  // one after another are neighbours in memory.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* storage, std::size_t size) noexcept;
 
   GameObject& GetGameObject() const { return m_rOwner; }
 

@@ -10,12 +10,15 @@
 #include <stdexcept>
 
 #include "engine/core/LogHub.h"
+#include "engine/core/SlabPool.h"
 
 namespace engine::detail {
 
 // --- creation and attachment ---------------------------------------------------------
 
 World::World() {
+  // Made first, the pool is destroyed after the world, which frees the objects in it.
+  SlabPool::Get();
   // The stand-in of removed call-list entries: torn down, so no pass ever calls it.
   removedEntry.m_kFlags.tornDown = true;
 }
@@ -163,9 +166,9 @@ void World::SetParent(GameObject& object, GameObject* parent, bool worldPosition
     if (p == &object) throw std::logic_error("SetParent would make '" + object.GetName() + "' its own ancestor");
   }
   if (object.m_pParent == parent) return;  // same parent: order and values stay
-  const Vector3 worldPosition = object.m_transform.GetPosition();
-  const float worldRotation = object.m_transform.GetRotationZ();
-  const Vector3 lossy = object.m_transform.GetLossyScale();
+  const Vector3 worldPosition = object.m_pTransform->GetPosition();
+  const float worldRotation = object.m_pTransform->GetRotationZ();
+  const Vector3 lossy = object.m_pTransform->GetLossyScale();
 
   auto& oldList = object.m_pParent != nullptr ? object.m_pParent->m_lChildren : roots;
   oldList.erase(std::remove(oldList.begin(), oldList.end(), &object), oldList.end());
@@ -174,12 +177,12 @@ void World::SetParent(GameObject& object, GameObject* parent, bool worldPosition
   Transform::NoteWrite();  // the world pose changes with the parent
 
   if (worldPositionStays) {
-    object.m_transform.SetRotationZ(worldRotation);
-    Vector3 parentScale = parent != nullptr ? parent->m_transform.GetLossyScale() : Vector3{1.0f, 1.0f, 1.0f};
+    object.m_pTransform->SetRotationZ(worldRotation);
+    Vector3 parentScale = parent != nullptr ? parent->m_pTransform->GetLossyScale() : Vector3{1.0f, 1.0f, 1.0f};
     auto divide = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-    object.m_transform.SetLocalScale({divide(lossy.x, parentScale.x), divide(lossy.y, parentScale.y),
+    object.m_pTransform->SetLocalScale({divide(lossy.x, parentScale.x), divide(lossy.y, parentScale.y),
                                       divide(lossy.z, parentScale.z)});
-    object.m_transform.SetPosition(worldPosition);
+    object.m_pTransform->SetPosition(worldPosition);
   }
   UpdateHierarchyActivity(object, parent == nullptr || parent->m_isActiveInHierarchy);
 }
