@@ -33,6 +33,9 @@ namespace engine {
 
 class GameObject;
 class Transform;
+namespace detail {
+struct PassAccess;
+}  // namespace detail
 
 /// One contact of a solid collision, as the physics layer reports it.
 struct Collision2D {
@@ -119,6 +122,7 @@ class Component : public Object {
 
  private:
   friend class detail::World;
+  friend struct detail::PassAccess;
   friend class GameObject;
   GameObject* m_pGameObject = nullptr;
   Transform* m_pTransform = nullptr;  // the object's, kept for the inline getter

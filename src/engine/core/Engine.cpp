@@ -28,37 +28,19 @@ namespace detail {
 // --- Tick -----------------------------------------------------------------------------
 
 namespace {
-/// Runs `call` (guarded, as `kind`) on every eligible component of the pass's call list in
-/// creation order, first running Start of those not yet started (`starts`: the FixedUpdate
-/// and Update passes). Components added meanwhile join from the next pass.
+/// Runs the pass's call list: each eligible component's callback (guarded, as `kind`) in
+/// creation order, first Start of those not yet started (not in the LateUpdate pass).
+/// Components added meanwhile join from the next pass.
 ///
 /// The callback context is the pass's kind throughout and the called component during
 /// each call. Guarded code restores the context it found, so each call leaves it as it
-/// was: the pass sets the component before a call, and the context outside the pass is
-/// restored once, when it ends.
-template <bool starts, class F>
-void RunUpdatePass(World& world, World::Pass pass, CallbackKind kind, F call) noexcept {
+/// was: the pass functions set the component before a call, and the context outside the
+/// pass is restored once, when it ends.
+void RunUpdatePass(World& world, World::Pass pass, CallbackKind kind) noexcept {
   const CallContext context(nullptr, kind);
-  const std::vector<Component*>& list = world.passLists[pass];
+  const std::vector<PassEntry>& list = world.passLists[pass];
   const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = list[i];  // a removed entry is never eligible
-    if (!World::EligibleAndStarted(*c)) {
-      if constexpr (!starts) {
-        continue;
-      } else {
-        if (!World::Eligible(c)) continue;
-        world.EnsureStarted(*c);
-        if (!World::Eligible(c)) continue;
-      }
-    }
-    g_callContext.component = c;
-    try {
-      call(*c);
-    } catch (...) {
-      ReportException(c, kind, std::current_exception());
-    }
-  }
+  for (std::size_t i = 0; i < count;) i = list[i].run(list, i, count);
 }
 }  // namespace
 
@@ -93,7 +75,7 @@ void World::Tick(float dt) {
       time.stepDelta = time.fixedDelta;
       time.fixedTime += fixedDelta;
       if (!passLists[kFixedPass].empty()) {
-        RunUpdatePass<true>(*this, kFixedPass, CallbackKind::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
+        RunUpdatePass(*this, kFixedPass, CallbackKind::FixedUpdate);
       }
       RunHooks(FramePhase::FixedStep);
       time.accumulator -= fixedDelta;
@@ -105,14 +87,14 @@ void World::Tick(float dt) {
   }
 
   // 5. Start and Update
-  RunUpdatePass<true>(*this, kUpdatePass, CallbackKind::Update, [](Component& c) { c.Update(); });
+  RunUpdatePass(*this, kUpdatePass, CallbackKind::Update);
 
   // 6. step functions, 7. tweens
   RunCoroutinePass();
   RunHooks(FramePhase::Tween);
 
   // 8. LateUpdate
-  RunUpdatePass<false>(*this, kLatePass, CallbackKind::LateUpdate, [](Component& c) { c.LateUpdate(); });
+  RunUpdatePass(*this, kLatePass, CallbackKind::LateUpdate);
   RunHooks(FramePhase::AfterLateUpdate);
 
   // 9. end of frame, 10. destroys, 11. scene load and release
@@ -225,7 +207,7 @@ void World::ResetState() {
   }
   objects.clear();
   roots.clear();
-  for (std::vector<Component*>& list : passLists) list.clear();
+  for (std::vector<PassEntry>& list : passLists) list.clear();
   graveyard.clear();
   pendingAwake.clear();
   destroyQueue.clear();

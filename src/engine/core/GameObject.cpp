@@ -71,7 +71,9 @@ void GameObject::SetSiblingIndex(std::size_t index) {
 
 GameObject* GameObject::FindChild(std::string_view path) const { return World::FindRelative(*this, path); }
 
-void GameObject::Attach(std::unique_ptr<Component> component) { World::Get().Attach(*this, std::move(component)); }
+void GameObject::Attach(std::unique_ptr<Component> component, const detail::PassRuns& runs) {
+  World::Get().Attach(*this, std::move(component), runs);
+}
 
 // --- free functions --------------------------------------------------------------------------
 

@@ -24,6 +24,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/PassRun.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -96,14 +97,10 @@ class GameObject final : public Object {
     // The frame skips the callbacks T leaves to Component (empty ones). A callback that T
     // declares out of sight here (private, overloaded) makes the test fail, so it is called.
     Component& base = ref;
-    if constexpr (requires { &T::FixedUpdate; }) {
-      base.m_kFlags.plainFixedUpdate = detail::IsComponentsOwn<decltype(&T::FixedUpdate)>();
-    }
-    if constexpr (requires { &T::Update; }) base.m_kFlags.plainUpdate = detail::IsComponentsOwn<decltype(&T::Update)>();
-    if constexpr (requires { &T::LateUpdate; }) {
-      base.m_kFlags.plainLateUpdate = detail::IsComponentsOwn<decltype(&T::LateUpdate)>();
-    }
-    Attach(std::move(component));
+    base.m_kFlags.plainFixedUpdate = detail::LeavesToComponent<T, detail::PassKind::FixedUpdate>();
+    base.m_kFlags.plainUpdate = detail::LeavesToComponent<T, detail::PassKind::Update>();
+    base.m_kFlags.plainLateUpdate = detail::LeavesToComponent<T, detail::PassKind::LateUpdate>();
+    Attach(std::move(component), detail::PassRunsOf<T>());
     return ref;
   }
   /// The first component of type T (or derived), or null.
@@ -155,7 +152,7 @@ class GameObject final : public Object {
 
  private:
   friend class detail::World;
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, const detail::PassRuns& runs);
 
   std::string m_strName;
   std::string m_strTag = "Untagged";

@@ -37,7 +37,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   return object;
 }
 
-void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
+void World::Attach(GameObject& object, std::unique_ptr<Component> component, const PassRuns& runs) {
   if (object.m_isTornDown) throw std::logic_error("AddComponent on a destroyed object '" + object.GetName() + "'");
   Component& c = *component;
   c.m_pGameObject = &object;
@@ -47,11 +47,11 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
   // Not started yet: in the FixedUpdate and Update lists, whatever its class overrides.
   c.m_aPassSlots = {static_cast<std::uint32_t>(passLists[kFixedPass].size()),
                     static_cast<std::uint32_t>(passLists[kUpdatePass].size()), kNotListed};
-  passLists[kFixedPass].push_back(&c);
-  passLists[kUpdatePass].push_back(&c);
+  passLists[kFixedPass].push_back({&c, runs.fixedUpdate});
+  passLists[kUpdatePass].push_back({&c, runs.update});
   if (!c.m_kFlags.plainLateUpdate) {
     c.m_aPassSlots[kLatePass] = static_cast<std::uint32_t>(passLists[kLatePass].size());
-    passLists[kLatePass].push_back(&c);
+    passLists[kLatePass].push_back({&c, runs.lateUpdate});
   }
   if (!object.m_isActiveInHierarchy) return;  // Awake waits for the first activation
   if (m_iHoldDepth > 0) {
@@ -69,6 +69,12 @@ void World::AwakeAndEnable(Component& c) {
   if (p->IsAlive() && !p->m_kFlags.tornDown && p->m_kFlags.enabled && p->m_pGameObject->m_isActiveInHierarchy) {
     CallGuarded(p, CallbackKind::OnEnable, [p] { p->OnEnable(); });
   }
+}
+
+bool StartInPass(Component& c) noexcept {
+  if (!World::Eligible(&c)) return false;
+  World::Get().EnsureStarted(c);
+  return World::Eligible(&c);
 }
 
 void World::EnsureStarted(Component& c) {
@@ -201,10 +207,10 @@ void World::RequestDestroy(Component& component) {
 }
 
 void World::Unlist(Component& c, Pass pass) {
-  std::vector<Component*>& list = passLists[pass];
+  std::vector<PassEntry>& list = passLists[pass];
   const std::uint32_t slot = c.m_aPassSlots[pass];
-  if (slot < list.size() && list[slot] == &c) {
-    list[slot] = &removedEntry;
+  if (slot < list.size() && list[slot].component == &c) {
+    list[slot].component = &removedEntry;  // its function stays: a run of its class goes on
     hasRegistryHoles = true;
   }
   c.m_aPassSlots[pass] = kNotListed;
@@ -392,12 +398,12 @@ void World::ReleaseDead() {
   graveyard.clear();
   if (hasRegistryHoles) {
     for (std::size_t pass = 0; pass < kPassCount; ++pass) {
-      std::vector<Component*>& list = passLists[pass];
+      std::vector<PassEntry>& list = passLists[pass];
       std::size_t out = 0;
-      for (Component* c : list) {
-        if (c == &removedEntry) continue;
-        c->m_aPassSlots[pass] = static_cast<std::uint32_t>(out);
-        list[out++] = c;
+      for (const PassEntry& entry : list) {
+        if (entry.component == &removedEntry) continue;
+        entry.component->m_aPassSlots[pass] = static_cast<std::uint32_t>(out);
+        list[out++] = entry;
       }
       list.resize(out);
     }

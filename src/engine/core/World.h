@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/PassRun.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -80,25 +81,6 @@ struct DestroyRequest {
   std::shared_ptr<Life> life;
 };
 
-/// The word of a component's flags with the given state flags and no plain-callback ones.
-/// The flags are bools (each byte 0 or 1), so masking a component's word with such a word
-/// keeps exactly the flags that are true in it, and one comparison then tests them all.
-constexpr std::uint64_t StateWord(bool enabled, bool awoken, bool started, bool tornDown, bool objectActive) {
-  ComponentFlags f;
-  f.enabled = enabled;
-  f.awoken = awoken;
-  f.started = started;
-  f.tornDown = tornDown;
-  f.objectActive = objectActive;
-  return std::bit_cast<std::uint64_t>(f);
-}
-// Eligible: awoken, enabled, not torn down, its object active (started or not).
-inline constexpr std::uint64_t kEligibleMask = StateWord(true, true, false, true, true);
-inline constexpr std::uint64_t kEligibleWord = StateWord(true, true, false, false, true);
-// Eligible and started.
-inline constexpr std::uint64_t kStateMask = StateWord(true, true, true, true, true);
-inline constexpr std::uint64_t kStartedWord = StateWord(true, true, true, false, true);
-
 class World {
  public:
   /// The one world. Inline: the frame loop and every component reach it many times a frame.
@@ -110,7 +92,7 @@ class World {
 
   // --- objects and lifecycle (World.cpp) -------------------------------------------
   GameObject& CreateObject(std::string name, GameObject* parent);
-  void Attach(GameObject& object, std::unique_ptr<Component> component);
+  void Attach(GameObject& object, std::unique_ptr<Component> component, const PassRuns& runs);
   void SetActive(GameObject& object, bool isActive);
   void SetParent(GameObject& object, GameObject* parent, bool worldPositionStays);
   void SetEnabled(Component& component, bool enabled);
@@ -166,15 +148,16 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects;  // all, in creation order
   std::vector<GameObject*> roots;
   // The call lists of the three update passes, each in creation order: the components that
-  // pass may call. A component is in the FixedUpdate and Update lists until it has started
-  // (its Start runs in the first of those passes to reach it), and stays in one afterwards
-  // only when its class overrides that callback; it is in the LateUpdate list when its
-  // class overrides LateUpdate. So a pass reaches no component that surely has nothing to
-  // do in it. A removed entry points at `removedEntry`, whose flags are never eligible, so
-  // the passes need not test entries for removal; ReleaseDead closes the gaps.
+  // pass may call, each with its class's pass function (PassRun.h). A component is in the
+  // FixedUpdate and Update lists until it has started (its Start runs in the first of those
+  // passes to reach it), and stays in one afterwards only when its class overrides that
+  // callback; it is in the LateUpdate list when its class overrides LateUpdate. So a pass
+  // reaches no component that surely has nothing to do in it. A removed entry points at
+  // `removedEntry`, whose flags are never eligible, so the passes need not test entries
+  // for removal; ReleaseDead closes the gaps.
   enum Pass : std::size_t { kFixedPass, kUpdatePass, kLatePass, kPassCount };
   static constexpr std::uint32_t kNotListed = UINT32_MAX;
-  std::array<std::vector<Component*>, kPassCount> passLists;
+  std::array<std::vector<PassEntry>, kPassCount> passLists;
   Component removedEntry;
   bool hasRegistryHoles = false;  // some list has removed entries
   std::vector<std::unique_ptr<Component>> graveyard;
