@@ -29,18 +29,42 @@ namespace detail {
 
 namespace {
 /// Runs the pass's call list: each eligible component's callback (guarded, as `kind`) in
-/// creation order, first Start of those not yet started (not in the LateUpdate pass).
-/// Components added meanwhile join from the next pass.
+/// creation order, first Start of those not yet started (`starts`: not in the LateUpdate
+/// pass). Components added meanwhile join from the next pass. Consecutive entries of one
+/// class are run by its pass function (PassRun.h); a lone one is called here, through
+/// `call`, the virtual callback.
 ///
 /// The callback context is the pass's kind throughout and the called component during
 /// each call. Guarded code restores the context it found, so each call leaves it as it
-/// was: the pass functions set the component before a call, and the context outside the
-/// pass is restored once, when it ends.
-void RunUpdatePass(World& world, World::Pass pass, CallbackKind kind) noexcept {
+/// was: the component is set before a call, and the context outside the pass is restored
+/// once, when it ends.
+template <bool starts, class F>
+void RunUpdatePass(World& world, World::Pass pass, CallbackKind kind, F call) noexcept {
   const CallContext context(nullptr, kind);
   const std::vector<PassEntry>& list = world.passLists[pass];
   const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count;) i = list[i].run(list, i, count);
+  for (std::size_t i = 0; i < count;) {
+    const PassEntry entry = list[i];
+    if (i + 1 < count && list[i + 1].run == entry.run) {
+      i = entry.run(list, i, count);
+      continue;
+    }
+    ++i;
+    Component* c = entry.component;  // a removed entry is never eligible
+    if (!PassAccess::EligibleAndStarted(*c)) {
+      if constexpr (!starts) {
+        continue;
+      } else {
+        if (!PassAccess::Eligible(*c) || !StartInPass(*c)) continue;
+      }
+    }
+    g_callContext.component = c;
+    try {
+      call(*c);
+    } catch (...) {
+      ReportException(c, kind, std::current_exception());
+    }
+  }
 }
 }  // namespace
 
@@ -75,7 +99,7 @@ void World::Tick(float dt) {
       time.stepDelta = time.fixedDelta;
       time.fixedTime += fixedDelta;
       if (!passLists[kFixedPass].empty()) {
-        RunUpdatePass(*this, kFixedPass, CallbackKind::FixedUpdate);
+        RunUpdatePass<true>(*this, kFixedPass, CallbackKind::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
       }
       RunHooks(FramePhase::FixedStep);
       time.accumulator -= fixedDelta;
@@ -87,14 +111,14 @@ void World::Tick(float dt) {
   }
 
   // 5. Start and Update
-  RunUpdatePass(*this, kUpdatePass, CallbackKind::Update);
+  RunUpdatePass<true>(*this, kUpdatePass, CallbackKind::Update, [](Component& c) { c.Update(); });
 
   // 6. step functions, 7. tweens
   RunCoroutinePass();
   RunHooks(FramePhase::Tween);
 
   // 8. LateUpdate
-  RunUpdatePass(*this, kLatePass, CallbackKind::LateUpdate);
+  RunUpdatePass<false>(*this, kLatePass, CallbackKind::LateUpdate, [](Component& c) { c.LateUpdate(); });
   RunHooks(FramePhase::AfterLateUpdate);
 
   // 9. end of frame, 10. destroys, 11. scene load and release

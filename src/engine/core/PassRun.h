@@ -61,10 +61,13 @@ struct PassAccess {
   static bool EligibleAndStarted(const Component& c) {
     return (std::bit_cast<std::uint64_t>(c.m_kFlags) & kStateMask) == kStartedWord;
   }
+  static bool Eligible(const Component& c) {
+    return (std::bit_cast<std::uint64_t>(c.m_kFlags) & kEligibleMask) == kEligibleWord;
+  }
 };
 
-/// For a component not yet started, or no longer eligible: false when it is not eligible;
-/// else runs its Start (guarded) and tells whether it is eligible still (World.cpp).
+/// For an eligible component not yet started: runs its Start (guarded) and tells whether
+/// it is eligible still (World.cpp).
 bool StartInPass(Component& c) noexcept;
 
 /// Calls the callback of the pass on `c`, made as exactly T: T's own callback is then the
@@ -109,7 +112,7 @@ std::size_t RunPassOf(const std::vector<PassEntry>& list, std::size_t i, std::si
       if constexpr (kPass == PassKind::LateUpdate) {
         continue;
       } else {
-        if (!StartInPass(*c)) continue;
+        if (!PassAccess::Eligible(*c) || !StartInPass(*c)) continue;
       }
     }
     g_callContext.component = c;

@@ -72,7 +72,6 @@ void World::AwakeAndEnable(Component& c) {
 }
 
 bool StartInPass(Component& c) noexcept {
-  if (!World::Eligible(&c)) return false;
   World::Get().EnsureStarted(c);
   return World::Eligible(&c);
 }

@@ -114,8 +114,6 @@ class World {
   void LoadSceneNow(const std::string& name);
   /// Awoken, enabled, not torn down, its object active: the passes call it.
   static bool Eligible(const Component* c) { return c != nullptr && (FlagWord(*c) & kEligibleMask) == kEligibleWord; }
-  /// Eligible and started, tested with one comparison of the flag word.
-  static bool EligibleAndStarted(const Component& c) { return (FlagWord(c) & kStateMask) == kStartedWord; }
   void EnsureStarted(Component& c);
   static bool IsStarted(const Component& c) { return c.m_kFlags.started; }
 
