@@ -49,10 +49,19 @@ class Transform {
     NoteWrite();
   }
 
-  /// Counts every write to any transform (and every reparenting). Services that mirror
-  /// transforms (the physics world) compare it to skip a sync when nothing moved.
-  static std::uint64_t WriteCount() { return s_iWriteCount; }
-  static void NoteWrite() { ++s_iWriteCount; }
+  /// A count that differs from any earlier reading of it once a transform has been written
+  /// (or an object reparented) since that reading. Services that mirror transforms (the
+  /// physics world) compare it to skip a sync when nothing moved. A write only marks the
+  /// transforms written; the count moves on when it is next read, so the many writes of a
+  /// frame are plain stores that do not wait on each other.
+  static std::uint64_t WriteCount() {
+    if (s_isWritten) {
+      s_isWritten = false;
+      ++s_iWriteCount;
+    }
+    return s_iWriteCount;
+  }
+  static void NoteWrite() { s_isWritten = true; }
 
   /// World position (the object's origin in world space).
   Vector3 GetPosition() const;
@@ -79,6 +88,7 @@ class Transform {
 
  private:
   inline static std::uint64_t s_iWriteCount = 0;
+  inline static bool s_isWritten = false;
   GameObject& m_rOwner;
   Vector3 m_vLocalPosition{};
   Vector3 m_vLocalScale{1.0f, 1.0f, 1.0f};
