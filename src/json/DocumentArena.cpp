@@ -38,24 +38,6 @@ struct DocumentArena::Block {
 
 namespace {
 
-void PoisonBytes(const void* p, std::size_t bytes) noexcept {
-#ifdef TOLVY_JSON_ARENA_ASAN
-    ASAN_POISON_MEMORY_REGION(p, bytes);
-#else
-    (void)p;
-    (void)bytes;
-#endif
-}
-
-void UnpoisonBytes(const void* p, std::size_t bytes) noexcept {
-#ifdef TOLVY_JSON_ARENA_ASAN
-    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
-#else
-    (void)p;
-    (void)bytes;
-#endif
-}
-
 /// Set once the thread's cache is gone (a document released by a destructor that runs
 /// after it, at the thread's or the program's end, frees its blocks straight away).
 thread_local constinit bool t_isCacheGone = false;
@@ -104,14 +86,14 @@ public:
             b = std::exchange(m_pSpare, nullptr);
         }
         if (b != nullptr) {
-            UnpoisonBytes(reinterpret_cast<const void*>(b->Begin()), b->size);
+            Unpoison(reinterpret_cast<const void*>(b->Begin()), b->size);
         }
         return b;
     }
 
     /// Takes a block of a finished document: kept, or given back to the heap.
     void Keep(Block* b) {
-        PoisonBytes(reinterpret_cast<const void*>(b->Begin()), b->size);
+        Poison(reinterpret_cast<const void*>(b->Begin()), b->size);
         if (b->size == kFullBlock) {
             b->next = m_pFree;
             m_pFree = b;
@@ -132,7 +114,7 @@ public:
 private:
     static void Free(Block* b) {
         if (b != nullptr) {
-            UnpoisonBytes(reinterpret_cast<const void*>(b->Begin()), b->size);
+            Unpoison(reinterpret_cast<const void*>(b->Begin()), b->size);
             std::free(b);
         }
     }
@@ -215,7 +197,7 @@ void DocumentArena::Destroy() noexcept {
             full += b->size == kFullBlock ? 1 : 0;
             cache->Keep(b);
         } else {
-            UnpoisonBytes(reinterpret_cast<const void*>(b->Begin()), b->size);
+            Unpoison(reinterpret_cast<const void*>(b->Begin()), b->size);
             std::free(b);
         }
         b = next;
@@ -225,8 +207,22 @@ void DocumentArena::Destroy() noexcept {
     }
 }
 
-void DocumentArena::Poison(const void* p, std::size_t bytes) noexcept { PoisonBytes(p, bytes); }
+void DocumentArena::Poison(const void* p, std::size_t bytes) noexcept {
+#ifdef TOLVY_JSON_ARENA_ASAN
+    ASAN_POISON_MEMORY_REGION(p, bytes);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
 
-void DocumentArena::Unpoison(const void* p, std::size_t bytes) noexcept { UnpoisonBytes(p, bytes); }
+void DocumentArena::Unpoison(const void* p, std::size_t bytes) noexcept {
+#ifdef TOLVY_JSON_ARENA_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
 
 }  // namespace TolvyJson::detail

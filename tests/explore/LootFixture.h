@@ -102,6 +102,19 @@ class LootTest : public stagetest::StageTest {
     return *scene;
   }
 
+  /// One open room with nothing in it (boxes hold nothing, no gold or rubies); the citizen
+  /// stands at the entry door with no avoidance, the stage not started.
+  void StartBareOpenRoom() {
+    Start(1, [](Row& row) {
+      Empty(row);
+      row.m_aBoxItemCntRate = Grid({{0, 100}});
+      row.m_iGoldRate = 0;
+      row.m_fRubyRate = 0.0f;
+    }, {}, true);
+    ASSERT_NE(c, nullptr);
+    c->m_iAvoid = 0;
+  }
+
   /// The middle of the current stage's area.
   engine::Vector2 Centre() const {
     const PlayScene_MapGenerator& gen = *scene->GetNowStage()->m_pMapGenerator;

@@ -27,14 +27,8 @@ using loottest::LootTest;
 class RescueHazardsTest : public LootTest {
  protected:
   void StartRoom() {
-    Start(1, [](Row& row) {
-      Empty(row);
-      row.m_aBoxItemCntRate = Grid({{0, 100}});
-      row.m_iGoldRate = 0;
-      row.m_fRubyRate = 0.0f;
-    }, {}, true);
-    ASSERT_NE(c, nullptr);
-    c->m_iAvoid = 0;
+    StartBareOpenRoom();
+    if (HasFatalFailure()) return;
     scene->SetStart(true);
     Tick();
   }

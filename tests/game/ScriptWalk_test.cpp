@@ -81,15 +81,9 @@ class ScriptWalkTest : public loottest::LootTest {
     const auto* seed = std::find_if(std::begin(kEntrySeeds), std::end(kEntrySeeds),
                                     [edge](const EntrySeed& s) { return s.edge == edge; });
     engine::Random::InitState(seed->seed);
-    Start(1, [](Row& row) {
-      Empty(row);
-      row.m_aBoxItemCntRate = Grid({{0, 100}});
-      row.m_iGoldRate = 0;
-      row.m_fRubyRate = 0.0f;
-    }, {}, true);
-    ASSERT_NE(c, nullptr);
+    StartBareOpenRoom();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(scene->GetNowStage()->m_pMapGenerator->m_ePrevEdgePos, edge) << "seed " << seed->seed;
-    c->m_iAvoid = 0;
     c->SetMoveSpeed(640);  // 10 units per second at a step of 1/64 s
   }
 
