@@ -28,42 +28,25 @@ namespace detail {
 // --- Tick -----------------------------------------------------------------------------
 
 namespace {
-/// Runs the pass's call list: each eligible component's callback (guarded, as `kind`) in
-/// creation order, first Start of those not yet started (`starts`: not in the LateUpdate
-/// pass). Components added meanwhile join from the next pass. Consecutive entries of one
-/// class are run by its pass function (PassRun.h); a lone one is called here, through
-/// `call`, the virtual callback.
+/// Runs the pass's call list: each eligible component's callback (guarded, as the pass's
+/// kind) in creation order, first Start of those not yet started (not in the LateUpdate
+/// pass). Components added meanwhile join from the next pass. Each run of one class is run
+/// by its pass function (PassRun.h).
 ///
 /// The callback context is the pass's kind throughout and the called component during
 /// each call. Guarded code restores the context it found, so each call leaves it as it
 /// was: the component is set before a call, and the context outside the pass is restored
 /// once, when it ends.
-template <bool starts, class F>
-void RunUpdatePass(World& world, World::Pass pass, CallbackKind kind, F call) noexcept {
+void RunUpdatePass(World& world, World::Pass pass, CallbackKind kind) noexcept {
   const CallContext context(nullptr, kind);
-  const std::vector<PassEntry>& list = world.passLists[pass];
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count;) {
-    const PassEntry entry = list[i];
-    if (i + 1 < count && list[i + 1].run == entry.run) {
-      i = entry.run(list, i, count);
-      continue;
-    }
-    ++i;
-    Component* c = entry.component;  // a removed entry is never eligible
-    if (!PassAccess::EligibleAndStarted(*c)) {
-      if constexpr (!starts) {
-        continue;
-      } else {
-        if (!PassAccess::Eligible(*c) || !StartInPass(*c)) continue;
-      }
-    }
-    g_callContext.component = c;
-    try {
-      call(*c);
-    } catch (...) {
-      ReportException(c, kind, std::current_exception());
-    }
+  const PassList& list = world.passLists[pass];
+  const std::size_t count = list.Size();
+  // Runs are read anew each time, as a callback may add components (and runs); the last
+  // run may grow meanwhile, so it stops at the pass's first count.
+  for (std::size_t r = 0; r < list.Runs().size(); ++r) {
+    const PassList::Run run = list.Runs()[r];
+    if (run.begin >= count) break;
+    run.run(list.Items(), run.begin, std::min<std::size_t>(run.end, count));
   }
 }
 }  // namespace
@@ -98,9 +81,7 @@ void World::Tick(float dt) {
       time.inFixed = true;
       time.stepDelta = time.fixedDelta;
       time.fixedTime += fixedDelta;
-      if (!passLists[kFixedPass].empty()) {
-        RunUpdatePass<true>(*this, kFixedPass, CallbackKind::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
-      }
+      if (!passLists[kFixedPass].Empty()) RunUpdatePass(*this, kFixedPass, CallbackKind::FixedUpdate);
       RunHooks(FramePhase::FixedStep);
       time.accumulator -= fixedDelta;
       time.inFixed = false;
@@ -111,14 +92,14 @@ void World::Tick(float dt) {
   }
 
   // 5. Start and Update
-  RunUpdatePass<true>(*this, kUpdatePass, CallbackKind::Update, [](Component& c) { c.Update(); });
+  RunUpdatePass(*this, kUpdatePass, CallbackKind::Update);
 
   // 6. step functions, 7. tweens
   RunCoroutinePass();
   RunHooks(FramePhase::Tween);
 
   // 8. LateUpdate
-  RunUpdatePass<false>(*this, kLatePass, CallbackKind::LateUpdate, [](Component& c) { c.LateUpdate(); });
+  RunUpdatePass(*this, kLatePass, CallbackKind::LateUpdate);
   RunHooks(FramePhase::AfterLateUpdate);
 
   // 9. end of frame, 10. destroys, 11. scene load and release
@@ -231,7 +212,7 @@ void World::ResetState() {
   }
   objects.clear();
   roots.clear();
-  for (std::vector<PassEntry>& list : passLists) list.clear();
+  for (PassList& list : passLists) list.Clear();
   graveyard.clear();
   pendingAwake.clear();
   destroyQueue.clear();

@@ -1,8 +1,8 @@
 #pragma once
-// The frame's update passes over the components of one class. Each entry of a pass's call
-// list carries the function that runs the pass over the entries of its component's class;
-// consecutive entries of one class are run by one call of it, in which the class's callback
-// is called directly (its body inlined) rather than through the virtual one.
+// The frame's update passes over the components of one class. A pass's call list is cut
+// into runs of consecutive components of one class, each with the function that runs the
+// pass over them, in which the class's callback is called directly (its body inlined)
+// rather than through the virtual one.
 //
 // Internal to the engine core: GameObject::AddComponent picks the functions of the class.
 
@@ -36,15 +36,76 @@ inline constexpr std::uint64_t kEligibleWord = StateWord(true, true, false, fals
 inline constexpr std::uint64_t kStateMask = StateWord(true, true, true, true, true);
 inline constexpr std::uint64_t kStartedWord = StateWord(true, true, true, false, true);
 
-struct PassEntry;
-/// Runs a pass over the entries of `list` from `i` (before `count`) that have this function,
-/// at least the first; returns the index after the last one it ran.
-using PassRun = std::size_t (*)(const std::vector<PassEntry>& list, std::size_t i, std::size_t count);
+/// Runs a pass over the components `items[i]` to `items[end - 1]`, all made as one class
+/// (or the world's stand-in of removed entries, never eligible).
+using PassRun = void (*)(const std::vector<Component*>& items, std::size_t i, std::size_t end);
 
-/// One entry of a pass's call list.
-struct PassEntry {
-  Component* component;
-  PassRun run;
+/// The call list of one pass: its components in creation order, cut into runs of
+/// consecutive components of one class, each run with its class's pass function. A pass
+/// makes one call a run, and in it the class's callback is called directly for each
+/// component, so a component costs the pass no call of its own.
+class PassList {
+ public:
+  struct Run {
+    PassRun run;
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+
+  /// Appends `c`, run by `run`; returns its slot.
+  std::uint32_t Add(Component* c, PassRun run) {
+    const auto slot = static_cast<std::uint32_t>(m_lItems.size());
+    m_lItems.push_back(c);
+    if (!m_lRuns.empty() && m_lRuns.back().run == run) {
+      m_lRuns.back().end = slot + 1;
+    } else {
+      m_lRuns.push_back({run, slot, slot + 1});
+    }
+    return slot;
+  }
+  /// Puts `standIn` in place of `c` at `slot`, when it is there; tells whether it was.
+  bool Replace(std::uint32_t slot, const Component* c, Component* standIn) {
+    if (slot >= m_lItems.size() || m_lItems[slot] != c) return false;
+    m_lItems[slot] = standIn;
+    return true;
+  }
+  /// Drops the entries that are `standIn`, keeping the order of the others, and joins runs
+  /// of one class that have come next to each other. `moved(c, slot)` is told each kept
+  /// component's new slot.
+  template <class F>
+  void RemoveAll(const Component* standIn, F moved) {
+    std::size_t out = 0;
+    std::size_t runsOut = 0;
+    for (const Run& r : m_lRuns) {
+      const auto begin = static_cast<std::uint32_t>(out);
+      for (std::uint32_t i = r.begin; i < r.end; ++i) {
+        Component* c = m_lItems[i];
+        if (c == standIn) continue;
+        moved(*c, static_cast<std::uint32_t>(out));
+        m_lItems[out++] = c;
+      }
+      if (out == begin) continue;
+      if (runsOut > 0 && m_lRuns[runsOut - 1].run == r.run) {
+        m_lRuns[runsOut - 1].end = static_cast<std::uint32_t>(out);
+      } else {
+        m_lRuns[runsOut++] = {r.run, begin, static_cast<std::uint32_t>(out)};
+      }
+    }
+    m_lItems.resize(out);
+    m_lRuns.resize(runsOut);
+  }
+  void Clear() {
+    m_lItems.clear();
+    m_lRuns.clear();
+  }
+  bool Empty() const { return m_lItems.empty(); }
+  std::size_t Size() const { return m_lItems.size(); }
+  const std::vector<Component*>& Items() const { return m_lItems; }
+  const std::vector<Run>& Runs() const { return m_lRuns; }
+
+ private:
+  std::vector<Component*> m_lItems;
+  std::vector<Run> m_lRuns;  // cover m_lItems in order
 };
 
 /// The pass functions of one class of component.
@@ -101,14 +162,13 @@ inline void CallInPass(Component& c) {
 /// the LateUpdate pass, which passes it over). The context's kind is the pass's, set by
 /// the pass. A removed entry (the world's stand-in) is never eligible.
 template <class T, PassKind kPass>
-std::size_t RunPassOf(const std::vector<PassEntry>& list, std::size_t i, std::size_t count) noexcept {
+void RunPassOf(const std::vector<Component*>& items, std::size_t i, std::size_t end) noexcept {
   constexpr CallbackKind kind = kPass == PassKind::FixedUpdate ? CallbackKind::FixedUpdate
                                 : kPass == PassKind::Update    ? CallbackKind::Update
                                                                : CallbackKind::LateUpdate;
-  const PassRun self = &RunPassOf<T, kPass>;
-  do {
-    Component* c = list[i].component;  // list may grow meanwhile: indexed anew each time
-    if (!PassAccess::EligibleAndStarted(*c)) {
+  for (; i < end; ++i) {
+    Component* c = items[i];  // the list may grow meanwhile: indexed anew each time
+    if (!PassAccess::EligibleAndStarted(*c)) [[unlikely]] {
       if constexpr (kPass == PassKind::LateUpdate) {
         continue;
       } else {
@@ -121,8 +181,7 @@ std::size_t RunPassOf(const std::vector<PassEntry>& list, std::size_t i, std::si
     } catch (...) {
       ReportException(c, kind, std::current_exception());
     }
-  } while (++i < count && list[i].run == self);
-  return i;
+  }
 }
 
 /// True when T leaves the callback of the pass to Component (the empty one): no class

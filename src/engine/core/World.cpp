@@ -45,14 +45,9 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component, con
   c.m_kFlags.objectActive = object.m_isActiveInHierarchy;
   object.m_lComponents.push_back(std::move(component));
   // Not started yet: in the FixedUpdate and Update lists, whatever its class overrides.
-  c.m_aPassSlots = {static_cast<std::uint32_t>(passLists[kFixedPass].size()),
-                    static_cast<std::uint32_t>(passLists[kUpdatePass].size()), kNotListed};
-  passLists[kFixedPass].push_back({&c, runs.fixedUpdate});
-  passLists[kUpdatePass].push_back({&c, runs.update});
-  if (!c.m_kFlags.plainLateUpdate) {
-    c.m_aPassSlots[kLatePass] = static_cast<std::uint32_t>(passLists[kLatePass].size());
-    passLists[kLatePass].push_back({&c, runs.lateUpdate});
-  }
+  c.m_aPassSlots = {passLists[kFixedPass].Add(&c, runs.fixedUpdate), passLists[kUpdatePass].Add(&c, runs.update),
+                    kNotListed};
+  if (!c.m_kFlags.plainLateUpdate) c.m_aPassSlots[kLatePass] = passLists[kLatePass].Add(&c, runs.lateUpdate);
   if (!object.m_isActiveInHierarchy) return;  // Awake waits for the first activation
   if (m_iHoldDepth > 0) {
     pendingAwake.emplace_back(&c);
@@ -206,12 +201,8 @@ void World::RequestDestroy(Component& component) {
 }
 
 void World::Unlist(Component& c, Pass pass) {
-  std::vector<PassEntry>& list = passLists[pass];
-  const std::uint32_t slot = c.m_aPassSlots[pass];
-  if (slot < list.size() && list[slot].component == &c) {
-    list[slot].component = &removedEntry;  // its function stays: a run of its class goes on
-    hasRegistryHoles = true;
-  }
+  // The stand-in stays in the run of c's class, which goes on past it.
+  if (passLists[pass].Replace(c.m_aPassSlots[pass], &c, &removedEntry)) hasRegistryHoles = true;
   c.m_aPassSlots[pass] = kNotListed;
 }
 
@@ -397,14 +388,7 @@ void World::ReleaseDead() {
   graveyard.clear();
   if (hasRegistryHoles) {
     for (std::size_t pass = 0; pass < kPassCount; ++pass) {
-      std::vector<PassEntry>& list = passLists[pass];
-      std::size_t out = 0;
-      for (const PassEntry& entry : list) {
-        if (entry.component == &removedEntry) continue;
-        entry.component->m_aPassSlots[pass] = static_cast<std::uint32_t>(out);
-        list[out++] = entry;
-      }
-      list.resize(out);
+      passLists[pass].RemoveAll(&removedEntry, [pass](Component& c, std::uint32_t slot) { c.m_aPassSlots[pass] = slot; });
     }
     hasRegistryHoles = false;
   }

@@ -146,7 +146,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects;  // all, in creation order
   std::vector<GameObject*> roots;
   // The call lists of the three update passes, each in creation order: the components that
-  // pass may call, each with its class's pass function (PassRun.h). A component is in the
+  // pass may call, in runs of one class with its pass function (PassRun.h). A component is in the
   // FixedUpdate and Update lists until it has started (its Start runs in the first of those
   // passes to reach it), and stays in one afterwards only when its class overrides that
   // callback; it is in the LateUpdate list when its class overrides LateUpdate. So a pass
@@ -155,7 +155,7 @@ class World {
   // for removal; ReleaseDead closes the gaps.
   enum Pass : std::size_t { kFixedPass, kUpdatePass, kLatePass, kPassCount };
   static constexpr std::uint32_t kNotListed = UINT32_MAX;
-  std::array<std::vector<PassEntry>, kPassCount> passLists;
+  std::array<PassList, kPassCount> passLists;
   Component removedEntry;
   bool hasRegistryHoles = false;  // some list has removed entries
   std::vector<std::unique_ptr<Component>> graveyard;

@@ -168,27 +168,45 @@ TEST_F(CoreTest, TimeValuesAdvancePerFrame) {
   EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
 
+// Spawns one component in its first Update: a Recorder, which then follows R in the run of
+// Recorders after it, or a Spawner, which follows it in its own run.
 class Spawner : public Recorder {
  public:
-  using Recorder::Recorder;
+  Spawner(std::string label, bool spawnsOwnClass) : Recorder(std::move(label)), m_isOwnClass(spawnsOwnClass) {}
   void Update() override {
     Recorder::Update();
     if (!spawned) {
       spawned = true;
-      GameObject::Create("Late").AddComponent<Recorder>("Late");
+      GameObject& late = GameObject::Create("Late");
+      if (m_isOwnClass) {
+        late.AddComponent<Spawner>("Late", true).spawned = true;
+      } else {
+        late.AddComponent<Recorder>("Late");
+      }
     }
   }
   bool spawned = false;
+
+ private:
+  bool m_isOwnClass;
 };
 
 TEST_F(CoreTest, ComponentsAddedDuringUpdateJoinInTheNextFrame) {
-  Time::SetFixedDeltaTime(1.0f);  // no fixed step in these frames
-  GameObject::Create("S").AddComponent<Spawner>("S");
-  Take();
-  Tick();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"S.Start", "S.Update", "Late.Awake", "Late.OnEnable", "S.LateUpdate"}));
-  Tick();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"S.Update", "Late.Start", "Late.Update", "S.LateUpdate", "Late.LateUpdate"}));
+  for (const bool ownClass : {false, true}) {
+    Engine::Reset();
+    Time::SetFixedDeltaTime(1.0f);  // no fixed step in these frames
+    GameObject::Create("S").AddComponent<Spawner>("S", ownClass);
+    GameObject::Create("R").AddComponent<Recorder>("R");
+    Take();
+    Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"S.Start", "S.Update", "Late.Awake", "Late.OnEnable", "R.Start",
+                                                "R.Update", "S.LateUpdate", "R.LateUpdate"}))
+        << ownClass;
+    Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"S.Update", "R.Update", "Late.Start", "Late.Update", "S.LateUpdate",
+                                                "R.LateUpdate", "Late.LateUpdate"}))
+        << ownClass;
+  }
 }
 
 TEST_F(CoreTest, InactiveObjectsHoldAwakeUntilActivated) {
