@@ -72,15 +72,21 @@ class PlainSpinner {
   int m_iFrames = 0;
 };
 
-void BM_PlainLoop(benchmark::State& state) {
-  std::vector<std::unique_ptr<PlainSpinner>> objects;
-  for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainSpinner>());
+/// The frames of a plain loop: each object's Update, then each one's LateUpdate.
+template <class T>
+void RunPlainFrames(benchmark::State& state, const std::vector<std::unique_ptr<T>>& objects) {
   for (auto _ : state) {
     for (auto& o : objects) o->Update(1.0f / 64.0f);
     for (auto& o : objects) o->LateUpdate();
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_PlainLoop(benchmark::State& state) {
+  std::vector<std::unique_ptr<PlainSpinner>> objects;
+  for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainSpinner>());
+  RunPlainFrames(state, objects);
 }
 BENCHMARK(BM_PlainLoop)->Arg(500);
 
@@ -118,12 +124,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
       objects.push_back(std::make_unique<PlainIdler>());
     }
   }
-  for (auto _ : state) {
-    for (auto& o : objects) o->Update(1.0f / 64.0f);
-    for (auto& o : objects) o->LateUpdate();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  RunPlainFrames(state, objects);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(500);
 
