@@ -51,21 +51,8 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 int32_t ReadInt(std::string_view cell) {
-  // The common cell, a few digits with an optional "-" and no blanks, in one pass; any
-  // other goes the whole way below, which gives the errors.
-  if (!cell.empty() && cell.size() <= 10) {
-    const bool negative = cell.front() == '-';
-    std::size_t i = negative ? 1 : 0;
-    if (i < cell.size()) {
-      uint64_t magnitude = 0;
-      for (; i < cell.size() && IsDigit(cell[i]); ++i) {
-        magnitude = magnitude * 10 + static_cast<uint64_t>(cell[i] - '0');
-      }
-      if (i == cell.size() && magnitude <= (negative ? 2147483648ull : 2147483647ull)) {
-        return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
-      }
-    }
-  }
+  // The common cell in one pass; any other goes the whole way below, which gives the errors.
+  if (int32_t value = 0; ReadPlainInt(cell, value)) return value;
   std::string_view text = TrimBlanks(cell);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {

@@ -26,6 +26,27 @@ namespace cells {
 /// the value must fit a signed 32-bit integer.
 int32_t ReadInt(std::string_view cell);
 
+/// The common integer cell, at most ten digits with an optional "-" and no blanks, read in
+/// one pass into `value`; false for any other cell, which ReadInt reads the whole way (and
+/// gives its error). Inline, so that a table's reader of integer cells makes no call for
+/// the cells that are plain.
+inline bool ReadPlainInt(std::string_view cell, int32_t& value) {
+  if (cell.empty() || cell.size() > 10) return false;
+  const char* p = cell.data();
+  const char* const end = p + cell.size();
+  const bool negative = *p == '-';
+  if (negative && ++p == end) return false;
+  uint64_t magnitude = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+    if (digit > 9) return false;
+    magnitude = magnitude * 10 + digit;
+  }
+  if (magnitude > (negative ? 2147483648ull : 2147483647ull)) return false;
+  value = negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
+  return true;
+}
+
 /// Float: optional blanks, optional sign, decimal digits with "." as the decimal point
 /// and an optional exponent, optional blanks; rounded to the nearest 32-bit float.
 /// A value too large for a float is an error; one too small becomes 0 or subnormal.

@@ -148,17 +148,11 @@ auto TableReader::ReadCell(const TableColumn& column, Fn&& read) const
   }
 }
 
-int32_t TableReader::Int(const TableColumn& column) const {
+int32_t TableReader::ReadIntCell(const TableColumn& column) const {
   return ReadCell(column, [](std::string_view c) { return cells::ReadInt(c); });
 }
 float TableReader::Float(const TableColumn& column) const {
   return ReadCell(column, [](std::string_view c) { return cells::ReadFloat(c); });
-}
-bool TableReader::OneFlag(const TableColumn& column) const {
-  return ReadCell(column, [](std::string_view c) { return cells::ReadOneFlag(c); });
-}
-bool TableReader::NumberFlag(const TableColumn& column) const {
-  return ReadCell(column, [](std::string_view c) { return cells::ReadNumberFlag(c); });
 }
 bool TableReader::WordFlag(const TableColumn& column) const {
   return ReadCell(column, [](std::string_view c) { return cells::ReadWordFlag(c); });

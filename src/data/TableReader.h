@@ -88,10 +88,20 @@ class TableReader {
   }
 
   // Typed cells of the current row (the kinds of CellKinds.h); errors become TableError.
-  int32_t Int(const TableColumn& column) const;
+  // The integer kinds read a plain cell here and leave any other to ReadIntCell.
+  int32_t Int(const TableColumn& column) const {
+    int32_t value = 0;
+    return cells::ReadPlainInt(Cell(column), value) ? value : ReadIntCell(column);
+  }
   float Float(const TableColumn& column) const;
-  bool OneFlag(const TableColumn& column) const;
-  bool NumberFlag(const TableColumn& column) const;
+  bool OneFlag(const TableColumn& column) const {
+    int32_t value = 0;
+    return (cells::ReadPlainInt(Cell(column), value) ? value : ReadIntCell(column)) == 1;
+  }
+  bool NumberFlag(const TableColumn& column) const {
+    int32_t value = 0;
+    return (cells::ReadPlainInt(Cell(column), value) ? value : ReadIntCell(column)) != 0;
+  }
   bool WordFlag(const TableColumn& column) const;
   std::string Text(const TableColumn& column) const { return std::string(Cell(column)); }
   std::string TextNoCr(const TableColumn& column) const;
@@ -107,6 +117,8 @@ class TableReader {
  private:
   template <typename Fn>
   auto ReadCell(const TableColumn& column, Fn&& read) const -> decltype(read(std::string_view()));
+  /// An integer cell read the whole way (cells::ReadInt), its error a TableError.
+  int32_t ReadIntCell(const TableColumn& column) const;
   [[noreturn]] void FailMissingColumns() const;
   /// The error of Cell() for a missing column or a row too short for it.
   [[noreturn]] void FailCell(const TableColumn& column) const;
