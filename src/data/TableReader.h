@@ -88,20 +88,15 @@ class TableReader {
   }
 
   // Typed cells of the current row (the kinds of CellKinds.h); errors become TableError.
-  // The integer kinds read a plain cell here and leave any other to ReadIntCell.
+  // The integer kinds read a plain cell here and leave any other to ReadIntCell; the flags
+  // are integer cells (cells::ReadOneFlag, cells::ReadNumberFlag).
   int32_t Int(const TableColumn& column) const {
     int32_t value = 0;
     return cells::ReadPlainInt(Cell(column), value) ? value : ReadIntCell(column);
   }
   float Float(const TableColumn& column) const;
-  bool OneFlag(const TableColumn& column) const {
-    int32_t value = 0;
-    return (cells::ReadPlainInt(Cell(column), value) ? value : ReadIntCell(column)) == 1;
-  }
-  bool NumberFlag(const TableColumn& column) const {
-    int32_t value = 0;
-    return (cells::ReadPlainInt(Cell(column), value) ? value : ReadIntCell(column)) != 0;
-  }
+  bool OneFlag(const TableColumn& column) const { return Int(column) == 1; }
+  bool NumberFlag(const TableColumn& column) const { return Int(column) != 0; }
   bool WordFlag(const TableColumn& column) const;
   std::string Text(const TableColumn& column) const { return std::string(Cell(column)); }
   std::string TextNoCr(const TableColumn& column) const;

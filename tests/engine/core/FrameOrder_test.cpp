@@ -340,21 +340,25 @@ TEST_F(CoreTest, FixedStepsWithNoFixedUpdateLeftStillStartNewComponentsAndReachL
 // Each pass keeps its own list of the components it calls; removals close the lists up and
 // new components join at their ends, so every pass keeps creation order whatever was
 // removed before, and a removed component is never reached again.
-class UpdateOnly : public engine::Component {
+class Labelled : public engine::Component {
  public:
-  explicit UpdateOnly(std::string label) : m_strLabel(std::move(label)) {}
-  void Update() override { Journal().push_back(m_strLabel + ".Update"); }
+  explicit Labelled(std::string label) : m_strLabel(std::move(label)) {}
+
+ protected:
+  void Note(const char* callback) { Journal().push_back(m_strLabel + callback); }
 
  private:
   std::string m_strLabel;
 };
-class LateOnly : public engine::Component {
+class UpdateOnly : public Labelled {
  public:
-  explicit LateOnly(std::string label) : m_strLabel(std::move(label)) {}
-  void LateUpdate() override { Journal().push_back(m_strLabel + ".LateUpdate"); }
-
- private:
-  std::string m_strLabel;
+  using Labelled::Labelled;
+  void Update() override { Note(".Update"); }
+};
+class LateOnly : public Labelled {
+ public:
+  using Labelled::Labelled;
+  void LateUpdate() override { Note(".LateUpdate"); }
 };
 
 TEST_F(CoreTest, PassesKeepCreationOrderAfterRemovalsAndNewComponents) {
