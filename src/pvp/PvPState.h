@@ -1,10 +1,8 @@
 #pragma once
 // The raid and occupation state singletons, as far as the reply routing calls them: the
-// readers of the raid and occupation replies and the raid outcome. Their bodies belong to
-// the raid and occupation rules and are empty until those are built.
+// raid state (pvp/PvPManager.h) and the occupation state.
 //
 // Sections:
-//   PvPManager      - the raid state
 //   InvasionManager - the occupation state (not reset by the login)
 
 #include <array>
@@ -13,28 +11,7 @@
 
 #include "json/JsonObject.h"
 #include "json/PlainValue.h"
-
-class PvPManager {
- public:
-  static PvPManager& GetInst();
-  /// Drops the singleton; the next GetInst builds an empty one.
-  static void Destroy();
-
-  /// The "pvp/battleStart" reply: own citizens' HP, the opponent's floors and gate HP.
-  void ParsePvPAttackData(const TolvyJson::JsonObjectCollectionPtr& pData);
-  /// The battle result (BP change, gold and items taken); the routing passes isLive true.
-  void ParsePvPBattleEnd(const TolvyJson::JsonObjectCollectionPtr& pData, bool isLive);
-  /// The "pvp/match" reply's "matched" object; no match when the key is absent.
-  void ParsePvPMatchingData(const TolvyJson::JsonObjectCollectionPtr& pData);
-  /// The "pvp/getWeeklyRank" reply: the weekly ranking and the previous season's result.
-  void ParsePvPRankData(const TolvyJson::JsonObjectCollectionPtr& data);
-
-  /// The raid outcome, read by the "pvp/battleEnd" complete handler.
-  bool m_isWin = false;
-
- private:
-  static std::unique_ptr<PvPManager> s_pInstance;
-};
+#include "pvp/PvPManager.h"
 
 class InvasionManager {
  public:
