@@ -348,16 +348,16 @@ TEST_F(ApiRoutesTest, RaidHandlersRunOnThePvPControllerOnlyInTheLobby) {
   pvpHolder.AddComponent<RecordingPvPControl>(m_pLog);
   PvPManager::GetInst().m_isWin = true;
 
-  Succeed("pvp/match", {});
-  Succeed("pvp/battleEnd", {});
+  Succeed("pvp/match", {}, R"({"matched":null})");
+  Succeed("pvp/battleEnd", {}, "{}");
   EXPECT_TRUE(m_pLog->empty()) << "skipped outside the lobby";
 
   AddLobby();
-  Succeed("pvp/match", {});
+  Succeed("pvp/match", {}, R"({"matched":null})");
   Failed("pvp/match", 4);
-  Succeed("pvp/battleStart", {});
-  Succeed("pvp/battleEnd", {});
-  Succeed("pvp/getWeeklyRank", {});
+  Succeed("pvp/battleStart", {}, R"({"enemy":{"shelterFloors":[],"characters":[]}})");
+  Succeed("pvp/battleEnd", {}, "{}");
+  Succeed("pvp/getWeeklyRank", {}, R"({"endTs":0,"top5Ranks":[]})");
   EXPECT_EQ(*m_pLog, (Log{"PvPMatchingComplete()", "PvPMatchingFail(4)", "PvPAttackComplete()",
                           "PvPBattleEndComplete(true)", "GetPvPRankComplete()"}));
 }
