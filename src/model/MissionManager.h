@@ -146,8 +146,9 @@ class MissionManager {
   /// catalogue row is skipped; an unreadable element leaves the list as it was.
   void ParseMissionData(const TolvyJson::JsonArrayCollection& datas);
   /// After "mission/change" {"closeId", "openId", "isFree"}: the mission "closeId" is reset
-  /// and replaced in place by the row "openId" (without an active "closeId", the first
-  /// active mission is replaced as it is).
+  /// and replaced in place by the row "openId". Without an active "closeId" nothing is
+  /// removed or reset; "openId" joins the end of the list. A row already listed is not
+  /// added again.
   void ParseMissionChangeData(const TolvyJson::PlainMap& request);
   /// After "mission/updates" {"completeIds": [id], "openIds": [id]}: as the change, and the
   /// completed mission's reward amount is added to the player's gold.

@@ -200,7 +200,9 @@ void MissionManager::ReplaceActiveMission(int closeId, int openId, bool reward) 
   MissionDataList& active = PlayerManager::GetInst().m_pMissionList;
   const auto closed = std::find_if(active.begin(), active.end(),
                                    [closeId](const MissionDataPtr& m) { return m && m->m_iId == closeId; });
-  std::size_t index = 0;
+  // The new mission takes the closed one's place; a closed id that is not listed closes
+  // nothing and pays nothing, and the new mission is then added at the end.
+  std::size_t index = active.size();
   if (closed != active.end()) {
     index = static_cast<std::size_t>(closed - active.begin());
     const MissionDataPtr mission = *closed;
@@ -215,13 +217,12 @@ void MissionManager::ReplaceActiveMission(int closeId, int openId, bool reward) 
       player.SetGold(static_cast<int>(std::clamp<long long>(gold, std::numeric_limits<int>::min(),
                                                             std::numeric_limits<int>::max())));
     }
+    active.erase(closed);
   }
+  // A new mission the catalogue lacks, or one already listed, is not added: the list never
+  // holds an empty entry or a mission twice.
   const MissionDataPtr opened = GetMissionData(openId);
-  if (!active.empty()) {
-    active.erase(active.begin() + static_cast<std::ptrdiff_t>(index));
-  }
-  // A new mission the catalogue lacks is not listed: the list never holds an empty entry.
-  if (opened) {
+  if (opened && std::find(active.begin(), active.end(), opened) == active.end()) {
     active.insert(active.begin() + static_cast<std::ptrdiff_t>(std::min(index, active.size())), opened);
   }
 }

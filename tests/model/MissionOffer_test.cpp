@@ -250,14 +250,53 @@ TEST_F(MissionOfferTest, ChangeReplacesInPlaceAndResetsTheClosedMission) {
   EXPECT_EQ(opened->m_iProgress, 6);  // the new mission's row is taken unchanged
 }
 
-TEST_F(MissionOfferTest, ChangeOfAnInactiveMissionReplacesTheFirstWithoutResettingIt) {
-  auto first = AddActive(1, Type::TotalItem, 10);
-  auto second = AddActive(2, Type::TotalMonster, 3);
-  auto opened = AddRow(4, Type::DecomItem, 10);
-  first->m_iProgress = 5;
-  Missions().ParseMissionChangeData(TolvyJson::PlainMap{{"closeId", 77}, {"openId", 4}, {"isFree", false}});
-  EXPECT_EQ(Active(), (MissionManager::MissionDataList{opened, second}));
-  EXPECT_EQ(first->m_iProgress, 5);
+struct ReplaceCase {
+  const char* name;
+  bool isCompletion;  // "mission/updates" rather than "mission/change"
+  int closeId;
+  int openId;
+  std::vector<int> active;  // ids listed afterwards, in order
+  int gold;
+  int closedProgress;  // progress of mission 2 afterwards
+};
+
+TEST_F(MissionOfferTest, RepliesReplaceOnlyAListedMissionAndNeverListOneTwice) {
+  // Active: 1 (progress 5), 2 (progress 2, reward 50); 4 is on offer; the player has 1000.
+  const std::vector<ReplaceCase> cases{
+      {"change of a listed mission", false, 2, 4, {1, 4}, 1000, 0},
+      {"completion of a listed mission", true, 2, 4, {1, 4}, 1050, 0},
+      {"change of a mission not listed", false, 77, 4, {1, 2, 4}, 1000, 2},
+      {"completion of a mission not listed", true, 77, 4, {1, 2, 4}, 1000, 2},
+      {"change to a listed mission", false, 2, 1, {1}, 1000, 0},
+      {"completion of a mission not listed, to a listed one", true, 77, 1, {1, 2}, 1000, 2},
+      {"completion whose new mission is the closed one", true, 2, 2, {1, 2}, 1050, 0},
+  };
+  for (const ReplaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAll();
+    auto first = AddActive(1, Type::TotalItem, 10);
+    auto second = AddActive(2, Type::TotalMonster, 3);
+    AddRow(4, Type::DecomItem, 10);
+    first->m_iProgress = 5;
+    second->m_iProgress = 2;
+    second->m_iRewardRef = 50;
+    PlayerManager::GetInst().SetGold(1000);
+
+    const std::string api = c.isCompletion ? "mission/updates" : "mission/change";
+    TolvyJson::PlainMap body = c.isCompletion ? TolvyJson::PlainMap{{"completeIds", TolvyJson::PlainList{c.closeId}},
+                                                                    {"openIds", TolvyJson::PlainList{c.openId}}}
+                                              : TolvyJson::PlainMap{{"closeId", c.closeId}, {"openId", c.openId}, {"isFree", true}};
+    WebServer::RequestData request(api, std::move(body), true, WebServer::RequestData::Type::Play);
+    ApiRoutes routes;
+    routes.Find(api)->parse(request, nullptr);
+
+    std::vector<int> ids;
+    for (const auto& m : Active()) ids.push_back(m->m_iId);
+    EXPECT_EQ(ids, c.active);
+    EXPECT_EQ(PlayerManager::GetInst().GetGold(), c.gold);
+    EXPECT_EQ(first->m_iProgress, 5) << "a mission not closed keeps its progress";
+    EXPECT_EQ(second->m_iProgress, c.closedProgress);
+  }
 }
 
 TEST_F(MissionOfferTest, ChangeOnAnEmptyListOrToAnUnknownMissionLeavesNoEmptyEntry) {
