@@ -259,6 +259,8 @@ std::string ValueText(const PlainValue& value) {
         return ShortestDoubleText(*value.GetDouble());
     case PlainKind::String:
         return *value.GetString();
+    case PlainKind::NumberText:
+        return value.GetNumberText()->Text();
     case PlainKind::Map:
     case PlainKind::List:
         break;

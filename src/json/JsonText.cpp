@@ -51,11 +51,13 @@ int HexDigit(unsigned char c) {
 // ---------------------------------------------------------------- Reader
 
 namespace detail {
-/// Lets the reader fill the entries of a new map itself: it checks the names.
+/// Lets the reader fill the entries of a new map itself (it checks the names), and keep a
+/// number that is not a 64-bit integer as its text.
 class PlainReaderAccess {
 public:
     static auto& Entries(PlainMap& map) { return map.m_kTable.EntriesBeforeIndex(); }
     static auto& Items(PlainList& list) { return list.m_lItems; }
+    static NumberText MakeNumberText(std::string_view text) { return NumberText(std::string(text)); }
 };
 }  // namespace detail
 
@@ -480,13 +482,14 @@ private:
             double d = 0.0;
             const auto res = std::from_chars(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(m_p), d);
             if (res.ec != std::errc() || res.ptr != reinterpret_cast<const char*>(m_p)) {
-                d = 0.0;  // beyond the double range
+                KeepNumberText(out, start);  // beyond the double range
+                return true;
             }
             out.Raw().emplace<double>(d);
             return true;
         }
         if (hasExponent) {
-            out.Raw().emplace<int64_t>(0);  // not a valid 64-bit integer text
+            KeepNumberText(out, start);  // not a valid 64-bit integer text
             return true;
         }
         if (digitsEnd - digits <= 18) {
@@ -505,12 +508,18 @@ private:
             }
             mag = mag * 10 + d;
         }
-        int64_t value = 0;
-        if (!overflow) {
-            value = negative ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag);
+        if (overflow) {
+            KeepNumberText(out, start);  // beyond the 64-bit range
+            return true;
         }
-        out.Raw().emplace<int64_t>(value);
+        out.Raw().emplace<int64_t>(negative ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag));
         return true;
+    }
+
+    /// The number from `start` to the reading position, kept as its text.
+    void KeepNumberText(PlainValue& out, const unsigned char* start) const {
+        out.Raw().emplace<NumberText>(detail::PlainReaderAccess::MakeNumberText(
+            std::string_view(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_p - start))));
     }
 
     const unsigned char* m_p;

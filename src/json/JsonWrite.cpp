@@ -89,6 +89,9 @@ void AppendValue(std::string& out, const PlainValue& value, int depth) {
     case PlainKind::String:
         AppendJsonString(out, *value.GetString());
         return;
+    case PlainKind::NumberText:
+        out += value.GetNumberText()->Text();  // a JSON number as the reader read it
+        return;
     case PlainKind::Map: {
         const PlainMapPtr& map = value.GetMap();
         if (!map) {

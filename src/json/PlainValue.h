@@ -4,7 +4,8 @@
 //
 // Sections:
 //   JsonError            - the error every checked JSON operation throws
-//   PlainValue           - null, bool, int32, int64, double, text, map or list
+//   NumberText           - a number without a "." that is not a 64-bit integer, as read
+//   PlainValue           - null, bool, int32, int64, double, text, map, list or number text
 //   detail::NameTable    - insertion-ordered name table with a hash index for big tables
 //   PlainMap             - string-keyed map that keeps insertion order
 //   PlainList            - list of plain values
@@ -49,11 +50,32 @@ class PlainList;
 using PlainMapPtr = std::shared_ptr<PlainMap>;
 using PlainListPtr = std::shared_ptr<PlainList>;
 
-/// Kind of a plain value, in the order of PlainValue::Storage's alternatives.
-enum class PlainKind { Null, Bool, Int32, Int64, Double, String, Map, List };
+namespace detail {
+class PlainReaderAccess;
+}  // namespace detail
 
-/// One plain JSON value. The reader gives Int64 for numbers written without a "." and
-/// Double for numbers with one; Int32 comes only from values built by hand.
+/// A number the reader cannot hold as it holds the others, kept as the text it read: one
+/// written without a "." that is not a valid 64-bit integer (beyond the 64-bit range, or
+/// with an exponent such as 1e3), or one written with a "." beyond the double range. Its
+/// decimal text is that text, so a read as an integer fails as any text that is not an
+/// integer does, and a read as a float reads the text (1e3 reads as 1000, 1.0e999 fails).
+/// Only the reader makes one, from a JSON number, so the writer writes it back unchanged.
+class NumberText {
+public:
+    const std::string& Text() const { return m_strText; }
+
+private:
+    friend class detail::PlainReaderAccess;
+    explicit NumberText(std::string text) : m_strText(std::move(text)) {}
+    std::string m_strText;
+};
+
+/// Kind of a plain value, in the order of PlainValue::Storage's alternatives.
+enum class PlainKind { Null, Bool, Int32, Int64, Double, String, Map, List, NumberText };
+
+/// One plain JSON value. The reader gives Int64 for numbers written without a "." that
+/// are valid 64-bit integers, Double for numbers with one inside the double range, and
+/// NumberText for the other numbers; Int32 comes only from values built by hand.
 ///
 /// Built implicitly from C++ values so that request maps read naturally:
 /// `PlainMap m{{"characterSrl", 5}, {"nick", "x"}, {"items", PlainList{1, 2}}};`
@@ -63,7 +85,7 @@ enum class PlainKind { Null, Bool, Int32, Int64, Double, String, Map, List };
 class PlainValue {
 public:
     using Storage = std::variant<std::monostate, bool, int32_t, int64_t, double, std::string,
-                                 PlainMapPtr, PlainListPtr>;
+                                 PlainMapPtr, PlainListPtr, NumberText>;
 
     PlainValue() = default;
     PlainValue(std::nullptr_t) {}
@@ -89,8 +111,9 @@ public:
     /// Int32 or Int64.
     bool IsInteger() const { return Kind() == PlainKind::Int32 || Kind() == PlainKind::Int64; }
     bool IsDouble() const { return Kind() == PlainKind::Double; }
-    /// Int32, Int64 or Double.
-    bool IsNumber() const { return IsInteger() || IsDouble(); }
+    bool IsNumberText() const { return Kind() == PlainKind::NumberText; }
+    /// Int32, Int64, Double or NumberText.
+    bool IsNumber() const { return IsInteger() || IsDouble() || IsNumberText(); }
     bool IsString() const { return Kind() == PlainKind::String; }
     bool IsMap() const { return Kind() == PlainKind::Map; }
     bool IsList() const { return Kind() == PlainKind::List; }
@@ -99,6 +122,7 @@ public:
     const bool* GetBool() const { return std::get_if<bool>(&m_kValue); }
     const double* GetDouble() const { return std::get_if<double>(&m_kValue); }
     const std::string* GetString() const { return std::get_if<std::string>(&m_kValue); }
+    const NumberText* GetNumberText() const { return std::get_if<NumberText>(&m_kValue); }
     /// The integer of an Int32 or Int64 value.
     std::optional<int64_t> GetInteger() const;
     /// The shared map of a Map value, else null.
@@ -130,8 +154,6 @@ private:
 };
 
 namespace detail {
-
-class PlainReaderAccess;
 
 /// Insertion-ordered table of (name, value) entries. Lookup scans the entries while the
 /// table is small and uses an open-addressing index of entry positions once it grows, so

@@ -423,6 +423,40 @@ TEST_F(ApiRoutesServerTest, FailureRunsOnlyTheFailureRoute) {
   EXPECT_TRUE(m_pController->OkPopups().empty());
 }
 
+TEST_F(ApiRoutesServerTest, AReplyNumberThatIsNoValidIntegerFailsTheReplyAndChangesNothing) {
+  const struct {
+    const char* gold;
+    bool isRead;  // a 32-bit integer: the gold becomes it
+  } cases[] = {
+      {"2147483647", true},
+      {"-2147483648", true},
+      {"2147483648", false},
+      {"9223372036854775807", false},
+      {"99999999999999999999999", false},  // beyond 64 bits
+      {"-99999999999999999999999", false},
+      {"1e3", false},  // an exponent
+      {"0e0", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gold);
+    PlayerManager::GetInst().SetGold(10);
+    m_lExceptions.clear();
+    m_pStandin->Script("shelterFloor/procProduction", standin::ScriptedReply::Envelope(
+                                                          std::string(R"({"ret":{},"global":{"onUser":{"gold":)") +
+                                                          c.gold + "}}}"));
+    Server().StartWebRequest("shelterFloor/procProduction", {}, true, Type::Play);
+    ASSERT_TRUE(PumpUntilIdle());
+    if (c.isRead) {
+      EXPECT_EQ(std::to_string(PlayerManager::GetInst().GetGold()), c.gold);
+      EXPECT_TRUE(m_lExceptions.empty());
+    } else {
+      EXPECT_EQ(PlayerManager::GetInst().GetGold(), 10);
+      ASSERT_EQ(m_lExceptions.size(), 1u);
+      EXPECT_NE(m_lExceptions[0].find("\"gold\""), std::string::npos) << m_lExceptions[0];
+    }
+  }
+}
+
 struct GlobalFailureCase {
   int type;
   UI_Ok::State state;

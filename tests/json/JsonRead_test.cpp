@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,7 +39,7 @@ TEST_F(JsonReadTest, ValueTextIsTheDecimalText) {
     } cases[] = {
         {"int", "42"},     {"whole", "12"},  {"frac", "12.5"},         {"text", "abc"},
         {"yes", "True"},   {"no", "False"},  {"nothing", ""},          {"obj", R"({"k":1})"},
-        {"sci", "1e+20"},  {"small", "0.5"}, {"hundredK", "100000"},   {"expInt", "0"},
+        {"sci", "1e+20"},  {"small", "0.5"}, {"hundredK", "100000"},   {"expInt", "1e5"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ValueText(Reply().Item(c.m_strKey)->GetValue()), c.m_strText) << c.m_strKey;
@@ -143,6 +144,54 @@ TEST_F(JsonReadTest, ContainersAndElements) {
     // Reading an integer from the written text of a member works for numbers only.
     EXPECT_EQ(ParseIntText(Reply().Item("int")->ToString()), 42);
     EXPECT_THROW(ParseIntText(Reply().Item("digits")->ToString()), JsonError);
+}
+
+TEST(JsonReadNumbers, AnIntegerReadOfANumberThatIsNoValidIntegerFails) {
+    // Each number is the member "n" of a read reply, read as int32, int64 and double.
+    const struct {
+        std::string_view m_strNumber;
+        std::optional<int32_t> m_iInt;
+        std::optional<int64_t> m_iInt64;
+        std::optional<double> m_fDouble;
+    } cases[] = {
+        {"2147483647", std::numeric_limits<int32_t>::max(), 2147483647, 2147483647.0},
+        {"-2147483648", std::numeric_limits<int32_t>::min(), -2147483648LL, -2147483648.0},
+        {"2147483648", std::nullopt, 2147483648LL, 2147483648.0},
+        {"9223372036854775807", std::nullopt, std::numeric_limits<int64_t>::max(), 9223372036854775807.0},
+        {"-9223372036854775808", std::nullopt, std::numeric_limits<int64_t>::min(), -9223372036854775808.0},
+        // Beyond 64 bits.
+        {"9223372036854775808", std::nullopt, std::nullopt, 9223372036854775808.0},
+        {"-9223372036854775809", std::nullopt, std::nullopt, -9223372036854775809.0},
+        {"99999999999999999999999", std::nullopt, std::nullopt, 99999999999999999999999.0},
+        // With an exponent and no ".".
+        {"1e3", std::nullopt, std::nullopt, 1000.0},
+        {"0E0", std::nullopt, std::nullopt, 0.0},
+        {"-2e-1", std::nullopt, std::nullopt, -0.2},
+        {"1e999", std::nullopt, std::nullopt, std::nullopt},
+        // With a "." the dot rule holds; beyond the double range nothing reads.
+        {"1.0e3", 1000, 1000, 1000.0},
+        {"1.0e999", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_strNumber);
+        const JsonObjectCollectionPtr reply = AsObject(JsonTextParser::Parse("{\"n\":" + std::string(c.m_strNumber) + "}"));
+        ASSERT_NE(reply, nullptr);
+        if (c.m_iInt) {
+            EXPECT_EQ(ReadInt(*reply, "n"), *c.m_iInt);
+        } else {
+            EXPECT_THROW(ReadInt(*reply, "n"), JsonError);
+        }
+        if (c.m_iInt64) {
+            EXPECT_EQ(ReadInt64(*reply, "n"), *c.m_iInt64);
+        } else {
+            EXPECT_THROW(ReadInt64(*reply, "n"), JsonError);
+        }
+        if (c.m_fDouble) {
+            EXPECT_EQ(ReadDouble(*reply, "n"), *c.m_fDouble);
+        } else {
+            EXPECT_THROW(ReadDouble(*reply, "n"), JsonError);
+        }
+    }
 }
 
 TEST(JsonTextNumbers, ParseTextTable) {

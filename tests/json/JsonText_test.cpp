@@ -115,21 +115,22 @@ TEST(JsonReader, NumbersFollowTheDotRule) {
         {"-999999999999999999", PlainKind::Int64, 0, -999999999999999999},
         {"1000000000000000000", PlainKind::Int64, 0, 1000000000000000000},
         {"-1000000000000000001", PlainKind::Int64, 0, -1000000000000000001},
-        {"18446744073709551617", PlainKind::Int64, 0, 0},
-        // Not a valid 64-bit integer text: the value is 0.
-        {"9223372036854775808", PlainKind::Int64, 0, 0},
-        {"-9223372036854775809", PlainKind::Int64, 0, 0},
-        {"123456789012345678901234567890", PlainKind::Int64, 0, 0},
-        {"1e5", PlainKind::Int64, 0, 0},
-        {"1E+2", PlainKind::Int64, 0, 0},
-        {"-3e-1", PlainKind::Int64, 0, 0},
+        // Not a valid 64-bit integer text: kept as its text.
+        {"18446744073709551617", PlainKind::NumberText, 0, 0},
+        {"9223372036854775808", PlainKind::NumberText, 0, 0},
+        {"-9223372036854775809", PlainKind::NumberText, 0, 0},
+        {"123456789012345678901234567890", PlainKind::NumberText, 0, 0},
+        {"1e5", PlainKind::NumberText, 0, 0},
+        {"1E+2", PlainKind::NumberText, 0, 0},
+        {"-3e-1", PlainKind::NumberText, 0, 0},
         // With a "." it is a double, exponent or not.
         {"12.0", PlainKind::Double, 12.0, 0},
         {"12.5", PlainKind::Double, 12.5, 0},
         {"-0.25", PlainKind::Double, -0.25, 0},
         {"1.0e5", PlainKind::Double, 100000.0, 0},
         {"1.5E-3", PlainKind::Double, 0.0015, 0},
-        {"1.0e999", PlainKind::Double, 0.0, 0},
+        // Beyond the double range: kept as its text.
+        {"1.0e999", PlainKind::NumberText, 0, 0},
     };
     for (const auto& c : cases) {
         auto v = ReadPlainJson(c.m_strIn);
@@ -137,6 +138,10 @@ TEST(JsonReader, NumbersFollowTheDotRule) {
         ASSERT_EQ(v->Kind(), c.m_eKind) << c.m_strIn;
         if (c.m_eKind == PlainKind::Double) {
             EXPECT_EQ(Or(v->GetDouble()), c.m_fValue) << c.m_strIn;
+        } else if (c.m_eKind == PlainKind::NumberText) {
+            ASSERT_NE(v->GetNumberText(), nullptr);
+            EXPECT_EQ(v->GetNumberText()->Text(), c.m_strIn);
+            EXPECT_EQ(WritePlainJson(*v), c.m_strIn) << "written back as read";
         } else {
             EXPECT_EQ(v->GetInteger(), c.m_iValue) << c.m_strIn;
         }
