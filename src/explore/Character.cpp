@@ -63,7 +63,11 @@ Character::~Character() = default;
 // --- start -----------------------------------------------------------------------------------
 
 void Character::Start() {
+  // The start sequence reads the record before the character's first frame; a record with
+  // HP 0 has then begun the death, which the unit's start must not undo.
+  const bool isDead = m_eUnitState == UnitState::Dead;
   UnitBase::Start();
+  if (isDead) UnitBase::SetUnitState(UnitState::Dead);
   if (!m_pCharacterOwn) {
     engine::LogHub::LogError("the exploring character has no citizen record");
     return;

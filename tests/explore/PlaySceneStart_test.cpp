@@ -20,11 +20,13 @@
 #include "explore/PlayScene_Controller.h"
 #include "explore/StageFixture.h"
 #include "explore/StageTiles.h"
+#include "frame/LanguageManager.h"
 #include "frame/SceneControllers.h"
 #include "frame/TutorialGate.h"
 #include "game/SceneRegistry.h"
 #include "model/BuffManager.h"
 #include "net/PlayerManager.h"
+#include "services/AdManager.h"
 
 namespace {
 
@@ -142,6 +144,36 @@ TEST_F(PlaySceneStartTest, PrepareBuffsActOnTheCitizensOwnFiguresAtTheStart) {
   EXPECT_EQ(hurt->m_iHp, static_cast<int>(c.GetHp())) << "the record keeps the character's HP";
   EXPECT_GE(c.GetRp(), 10.0f);
   EXPECT_LE(c.GetRp(), c.GetMaxRp());
+}
+
+TEST_F(PlaySceneStartTest, ACitizenStartingAtHpZeroDiesAtOnceAndIsOfferedTheRevival) {
+  AdManager::Instance().SetReady(false);
+  PlayerManager::GetInst().SetRuby(1000);
+  PlayerManager::GetInst().m_pSelectCharacter = Citizen(0);
+  AddMap(900, 1, {901});
+  PlayScene_Controller& scene = Start();
+  ASSERT_NE(scene.m_pChar, nullptr);
+  EXPECT_EQ(scene.m_pChar->GetUnitState(), UnitBase::UnitState::Dead);
+  EXPECT_FALSE(scene.IsStart());
+  // The dead animation and its second pass; the unit stays dead through its first frames.
+  Tick(128);
+  EXPECT_EQ(scene.m_pChar->GetUnitState(), UnitBase::UnitState::Dead);
+  const std::string result = "UI Root/ResultPanel";
+  ASSERT_TRUE(ui.IsShown(result));
+  EXPECT_EQ(ui.ReadLabel(result + "/GameState"), LanguageManager::GetInst().GetText("EXPLORE_END_REVIVAL"));
+  EXPECT_TRUE(ui.IsShown(result + "/OkBtn/Dead"));
+  EXPECT_FALSE(ui.IsShown(result + "/OkBtn/Alive"));
+  const std::string cost = std::to_string(scene.RevivalRubyCost());
+  EXPECT_EQ(ui.ReadLabel(result + "/OkBtn/Dead/Ruby"), cost);
+  const std::string ok = "UI Root/FeedbackPanel/OkBack";
+  ASSERT_TRUE(ui.IsShown(ok));
+  EXPECT_EQ(ui.ReadLabel(ok + "/Label"), LanguageManager::GetInst().GetText("DEAD_GUIDE"));
+  ui.TapOrThrow(ok + "/OkBtn");
+
+  ui.TapOrThrow(result + "/OkBtn");
+  const std::string offer = "UI Root/FeedbackPanel/OkCancelBack";
+  ASSERT_TRUE(ui.IsShown(offer));
+  EXPECT_EQ(ui.ReadLabel(offer + "/Label"), LanguageManager::GetInst().GetText("RUBY_REVIVAL", cost));
 }
 
 TEST_F(PlaySceneStartTest, PauseIsItsOwnFlagAndLeavesAPopupsTimeScaleAlone) {
