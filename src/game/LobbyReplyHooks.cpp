@@ -1,10 +1,16 @@
 // The panel calls of the lobby's replies, pointed at the panel classes that are built (the
 // others stay unset, so the replies skip those steps).
 
+#include <algorithm>
+#include <vector>
+
 #include "game/LobbySceneBuilder.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/LobbyScene_Controller.h"
+#include "engine/ui/ReuseGrid.h"
+#include "panels/citizens/LobbyScene_BanishPointPanel.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
+#include "panels/citizens/LobbyScene_CitizenListPanel.h"
 #include "panels/missions/LobbyScene_MissionPanel.h"
 
 namespace {
@@ -15,12 +21,44 @@ LobbyScene_CitizenInfoPanel* CitizenInfo() {
   return lobby->m_pCitizenInfoPanel->GetComponent<LobbyScene_CitizenInfoPanel>();
 }
 
+/// The rows of these citizens leave the citizen list's grid and its shown list; the other
+/// rows keep their order.
+void RemoveCitizenListRows(const std::vector<int>& srls) {
+  LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
+  auto* list = lobby != nullptr && lobby->m_pCitizenListPanel != nullptr
+                   ? lobby->m_pCitizenListPanel->GetComponent<LobbyScene_CitizenListPanel>()
+                   : nullptr;
+  if (list == nullptr) return;
+  const auto isRemoved = [&](const CharacterManager::CharacterOwnPtr& c) {
+    return c && std::find(srls.begin(), srls.end(), c->m_iId) != srls.end();
+  };
+  std::erase_if(list->m_lTempCitizenList, isRemoved);
+  if (list->m_pReuseGrid == nullptr) return;
+  std::vector<std::shared_ptr<engine::ui::ReuseCellData>> gone;
+  for (const auto& data : list->m_pReuseGrid->GetDataList()) {
+    auto cell = std::dynamic_pointer_cast<LobbyScene_CitizenListContent::CitizenListItemCellData>(data);
+    if (cell && isRemoved(cell->m_pCharacterOwn)) gone.push_back(data);
+  }
+  for (const auto& data : gone) list->m_pReuseGrid->RemoveItem(*data);
+}
+
 }  // namespace
 
 void InstallLobbyReplyHooks() {
   LobbyHooks& hooks = LobbyHooks::Get();
   hooks.onlyCloseCitizenInfo = [] {
     if (LobbyScene_CitizenInfoPanel* panel = CitizenInfo()) panel->OnlyClosePanel();
+  };
+  hooks.removeCitizenListRows = RemoveCitizenListRows;
+  hooks.onlyCloseBanishPoint = [] {
+    LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
+    auto* panel = lobby != nullptr && lobby->m_pBanishPointPanel != nullptr
+                      ? lobby->m_pBanishPointPanel->GetComponent<LobbyScene_BanishPointPanel>()
+                      : nullptr;
+    if (panel != nullptr) panel->OnlyClosePanel();
+  };
+  hooks.updateLevelUpInfoCount = [](bool isResult) {
+    if (LobbyScene_CitizenInfoPanel* panel = CitizenInfo()) panel->UpdateLevelUpInfoCount(isResult);
   };
   hooks.closeChangeName = [] {
     if (LobbyScene_CitizenInfoPanel* panel = CitizenInfo()) panel->CloseChangeName();

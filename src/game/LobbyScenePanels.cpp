@@ -45,6 +45,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildMissionPanel(root);
   } else if (name == LobbyPanelNames::kUnLockRoomPanel) {
     BuildUnlockFloorPanel(root);
+  } else if (name == LobbyPanelNames::kBanishPointPanel) {
+    BuildBanishPointPanel(root);
   } else if (name == LobbyPanelNames::kBoxRewardInfoPanel) {
     BuildBoxRewardInfoPanel(root);
   } else {

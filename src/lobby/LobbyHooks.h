@@ -40,6 +40,8 @@ class LobbyHooks {
   std::function<void()> closeChangeName;
   /// Citizen list panel: the first row shown for that citizen redraws itself.
   std::function<void(int srl)> refreshCitizenListRow;
+  /// Citizen list panel: the rows of these citizens leave its grid and its list.
+  std::function<void(const std::vector<int>& srls)> removeCitizenListRows;
   /// Citizen info panel: hides without touching the backdrop.
   std::function<void()> onlyCloseCitizenInfo;
   /// Occupation citizen panel: its group info and its list.

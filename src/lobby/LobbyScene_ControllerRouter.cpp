@@ -525,7 +525,7 @@ void LobbyScene_Controller::OpenOccupationCitizenListPanelBtn() {
 
 void LobbyScene_Controller::OpenMissionPanelBtn() { OpenMissionPanel(true); }
 void LobbyScene_Controller::OpenInventoryPanel() { OpenItemListPanel(true, 2, 0); }  // Normal, Normal
-void LobbyScene_Controller::OpenMenuBanishPointPanel() { OpenBanishPointPanel(0); }  // Menu
+void LobbyScene_Controller::OpenMenuBanishPointPanel() { OpenBanishPointPanel(4); }  // Menu
 void LobbyScene_Controller::SelectAdBox() { OpenBoxRewardInfoPanel(3); }              // LobbyRandomBox
 
 void LobbyScene_Controller::GetStorage() {

@@ -162,7 +162,7 @@ class LobbyScene_WebRequest : public engine::Component {
   virtual void ExploreReturnComplete(const Request& request);
   virtual void ExploreReturnFail(int failType);
   virtual void RemoveInsideCitizenListComplete(const Request& request);
-  virtual void RemoveWaitCitizenListComplete(const Request& /*request*/) {}
+  virtual void RemoveWaitCitizenListComplete(const Request& request);
   /// Success of "character/remove" type 3: while mutants still wait, the removed ones' rows
   /// leave the mutant list and its count is redone, else the list closes; then the
   /// waiting-mutant alarm.
@@ -170,7 +170,7 @@ class LobbyScene_WebRequest : public engine::Component {
   /// A rescued mutant was let go: the explore return panel opens again in its state.
   virtual void RemoveRescueMutationComplete();
   virtual void RemoveInsideCitizenInfoComplete(const Request& request);
-  virtual void RemoveWaitCitizenInfoComplete() {}
+  virtual void RemoveWaitCitizenInfoComplete();
   virtual void RemoveCharacterFail(int failType);
   virtual void CitizenConvertInsideComplete(const Request& request);
   virtual void CitizenConvertInsideFail(int failType);

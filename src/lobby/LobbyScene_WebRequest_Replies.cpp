@@ -16,6 +16,7 @@
 #include "frame/SoundManager.h"
 #include "lobby/LobbyFirstCureShow.h"
 #include "lobby/LobbyHooks.h"
+#include "lobby/LobbyPanel.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_CharacterUnit.h"
 #include "lobby/LobbyScene_Controller.h"
@@ -67,6 +68,28 @@ int RequestInt(const TolvyJson::PlainMap& request, const char* key) {
   const TolvyJson::PlainValue* value = request.Find(key);
   if (value == nullptr) throw TolvyJson::JsonError(std::string("request member \"") + key + "\" is missing");
   return TolvyJson::ToInt(*value, key);
+}
+
+// Banish point panel states, and the citizen info panel states a banishment starts in.
+constexpr int kBanishChangeCitizenInfo = 1;
+constexpr int kBanishInsideCitizenList = 2;
+constexpr int kBanishWaitCitizenList = 3;
+constexpr int kBanishMenu = 4;
+constexpr int kInfoListSelect = 0;
+constexpr int kInfoDirectSelect = 1;
+
+/// The request's "srls" list.
+std::vector<int> RequestSrls(const TolvyJson::PlainMap& request) {
+  std::vector<int> srls;
+  if (const TolvyJson::PlainValue* value = request.Find("srls"); value != nullptr && value->GetList()) {
+    for (const auto& item : *value->GetList()) srls.push_back(TolvyJson::ToInt(item, "srls"));
+  }
+  return srls;
+}
+
+/// The citizen list keeps its rows while hidden: the removed citizens' rows leave it.
+void RemoveCitizenRows(const std::vector<int>& srls) {
+  if (LobbyHooks::Get().removeCitizenListRows) LobbyHooks::Get().removeCitizenListRows(srls);
 }
 
 bool AnyWaiting(int grade) {
@@ -252,28 +275,47 @@ void LobbyScene_WebRequest::CitizenConvertInsideComplete(const Request& request)
 void LobbyScene_WebRequest::RemoveInsideCitizenListComplete(const Request& request) {
   LobbyScene_Controller* lobby = m_pLobbyScene;
   if (lobby == nullptr) return;
-  std::vector<int> srls;
-  if (const TolvyJson::PlainValue* value = request.Find("srls"); value != nullptr && value->GetList()) {
-    for (const auto& item : *value->GetList()) srls.push_back(TolvyJson::ToInt(item, "srls"));
-  }
+  const std::vector<int> srls = RequestSrls(request);
   lobby->CitizenExitShelterMove(srls);
   lobby->SetCitizenCount();
   if (lobby->m_pAlarm != nullptr) lobby->m_pAlarm->ExploreWaitCharacterCheck();
+  RemoveCitizenRows(srls);
   lobby->CloseCitizenListPanel();
-  lobby->OpenBanishPointPanel(1);  // InsideCitizenList
+  lobby->OpenBanishPointPanel(kBanishInsideCitizenList);
+}
+
+void LobbyScene_WebRequest::RemoveWaitCitizenListComplete(const Request& request) {
+  LobbyScene_Controller* lobby = m_pLobbyScene;
+  if (lobby == nullptr) return;
+  if (AnyWaiting(2)) RemoveCitizenRows(RequestSrls(request));
+  lobby->CloseCitizenListPanel();
+  lobby->OpenBanishPointPanel(kBanishWaitCitizenList);
+  if (lobby->m_pAlarm != nullptr) lobby->m_pAlarm->WaitCitizenCheck();
 }
 
 void LobbyScene_WebRequest::RemoveInsideCitizenInfoComplete(const Request& request) {
   LobbyScene_Controller* lobby = m_pLobbyScene;
   if (lobby == nullptr) return;
-  std::vector<int> srls;
-  if (const TolvyJson::PlainValue* value = request.Find("srls"); value != nullptr && value->GetList()) {
-    for (const auto& item : *value->GetList()) srls.push_back(TolvyJson::ToInt(item, "srls"));
-  }
+  const std::vector<int> srls = RequestSrls(request);
   lobby->CitizenExitShelterMove(srls);
   lobby->SetCitizenCount();
-  lobby->CloseCitizenInfoPanel();
+  RemoveCitizenRows(srls);
+  // The card's state says where it was opened from: the list, or the shelter itself.
+  LobbyPanel* info = LobbyScene_Controller::PanelOf(lobby->m_pCitizenInfoPanel);
+  const int state = info != nullptr ? info->GetPanelState() : -1;
+  if (state == kInfoListSelect || state == kInfoDirectSelect) {
+    if (LobbyHooks::Get().onlyCloseCitizenInfo) LobbyHooks::Get().onlyCloseCitizenInfo();
+    lobby->OpenBanishPointPanel(state == kInfoListSelect ? kBanishInsideCitizenList : kBanishMenu);
+  }
   if (lobby->m_pAlarm != nullptr) lobby->m_pAlarm->ExploreWaitCharacterCheck();
+}
+
+void LobbyScene_WebRequest::RemoveWaitCitizenInfoComplete() {
+  LobbyScene_Controller* lobby = m_pLobbyScene;
+  if (lobby == nullptr) return;
+  lobby->CloseCitizenInfoPanel();
+  lobby->OpenBanishPointPanel(kBanishChangeCitizenInfo);
+  if (lobby->m_pAlarm != nullptr) lobby->m_pAlarm->WaitCitizenCheck();
 }
 
 void LobbyScene_WebRequest::ExploreReturnComplete(const Request& request) {

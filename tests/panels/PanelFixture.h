@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/CsvManager.h"
+#include "data/MapManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiDriver.h"
 #include "frame/PopupActions.h"
@@ -54,6 +55,31 @@ class RecordingWebRequest : public LobbyScene_WebRequest {
     std::string call = "RemoveCharacter";
     for (const int srl : srls) call += " " + std::to_string(srl);
     m_lCalls.push_back(call + " type " + std::to_string(type));
+  }
+  void GoldLevelUp(int srl, int failCount) override {
+    m_lCalls.push_back("GoldLevelUp " + std::to_string(srl) + " " + std::to_string(failCount));
+  }
+  void ChangeCharacterName(int srl, const std::string& name) override {
+    m_lCalls.push_back("ChangeCharacterName " + std::to_string(srl) + " " + name);
+  }
+  void RpCure(int srl, int type) override { m_lCalls.push_back("RpCure " + std::to_string(srl) + " " + std::to_string(type)); }
+  void DesireClear(int srl) override { m_lCalls.push_back("DesireClear " + std::to_string(srl)); }
+  void BanishPointGacha() override { m_lCalls.push_back("BanishPointGacha"); }
+  void ChallengeRewardGet(int themaId, int rewardId) override {
+    m_lCalls.push_back("ChallengeRewardGet " + std::to_string(themaId) + " " + std::to_string(rewardId));
+  }
+  void AutoExploreUpdate(const std::vector<MapManager::AutoExploreInfo>& list, int type) override {
+    std::string call = "AutoExploreUpdate";
+    for (const auto& info : list) call += " " + std::to_string(info.m_iCharacterSrl) + "/" + std::to_string(info.m_iThemaId);
+    m_lCalls.push_back(call + " type " + std::to_string(type));
+  }
+  void AutoExploreReturnStart(int srl, int themaId) override { Pair("AutoExploreReturnStart", srl, themaId); }
+  void AutoExploreReExplore(int srl, int themaId) override { Pair("AutoExploreReExplore", srl, themaId); }
+  void AutoExploreFastReturnEnd(int srl, int themaId) override { Pair("AutoExploreFastReturnEnd", srl, themaId); }
+  void AutoExploreRevival(int srl, int themaId) override { Pair("AutoExploreRevival", srl, themaId); }
+  void AutoExploreGiveUp(int srl, int themaId) override { Pair("AutoExploreGiveUp", srl, themaId); }
+  void Pair(const char* name, int srl, int themaId) {
+    m_lCalls.push_back(std::string(name) + " " + std::to_string(srl) + " " + std::to_string(themaId));
   }
   /// "<name> id x count ... srl <srl>".
   void Bundle(const char* name, const std::vector<std::pair<int, int>>& items, int srl) {

@@ -2,7 +2,9 @@
 
 #include "panels/citizens/CitizenPanelBuilders.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -12,8 +14,11 @@
 #include "engine/ui/ReuseGrid.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/Widget.h"
 #include "panels/PanelLayouts.h"
+#include "engine/ui/Slider.h"
+#include "panels/citizens/LobbyScene_BanishPointPanel.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
 #include "panels/citizens/LobbyScene_CitizenListContent.h"
 #include "panels/citizens/LobbyScene_CitizenListPanel.h"
@@ -189,7 +194,9 @@ void BuildCard(GameObject& root, LobbyScene_CitizenInfoPanel& panel) {
   Gauge(info, "Exp", 25.0f, 145.0f, 2, false);
   Text(info, "Level", -95.0f, 145.0f, 2);
   Text(info, "Job", 0.0f, 190.0f, 2);
-  GameObject& happiness = Node(info, "Happiness", 200.0f, 190.0f);
+  // The happiness line opens its breakdown.
+  GameObject& happiness =
+      ButtonAt(info, "Happiness", kLobby, "", 200.0f, 190.0f, 160.0f, 50.0f, 1, Call(panel, &P::OpenHappinessInfo));
   Text(happiness, "Label", 30.0f, 0.0f, 2);
   Picture(happiness, "Img", kLobby, "", 0.0f, 0.0f, 40.0f, 40.0f, 2);
   Abilities(info, 25.0f, 60.0f, 2, false);
@@ -198,15 +205,72 @@ void BuildCard(GameObject& root, LobbyScene_CitizenInfoPanel& panel) {
   Text(card, "StateLabel", 250.0f, -180.0f, 2);
   Picture(card, "StateSprite", kLobby, "", 150.0f, -180.0f, 50.0f, 50.0f, 2);
   Slots(card, 100.0f, -300.0f, 2, true, &panel);
-  ButtonAt(card, "RpCureBtn", kLobby, "lobby_btn_rpcure", -30.0f, -5.0f, 80.0f, 80.0f, 4, nullptr);
+  ButtonAt(card, "RpCureBtn", kLobby, "lobby_btn_rpcure", -30.0f, -5.0f, 80.0f, 80.0f, 4, Call(panel, &P::RpCureBtn));
   Text(card, "CureMessage", 0.0f, -250.0f, 2);
-  ButtonAt(card, "NameChangeBtn", kLobby, "lobby_btn_rename", 200.0f, 380.0f, 80.0f, 80.0f, 3, nullptr);
-  ButtonAt(card, "KickBtn", kLobby, "lobby_btn_kick", 350.0f, -380.0f, 120.0f, 80.0f, 3, nullptr);
-  ButtonAt(card, "LevelUpBtn", kLobby, "lobby_btn_levelup", 100.0f, 145.0f, 100.0f, 60.0f, 3, nullptr);
+  ButtonAt(card, "NameChangeBtn", kLobby, "lobby_btn_rename", 200.0f, 380.0f, 80.0f, 80.0f, 3, Call(panel, &P::OpenChangeName));
+  ButtonAt(card, "KickBtn", kLobby, "lobby_btn_kick", 350.0f, -380.0f, 120.0f, 80.0f, 3, Call(panel, &P::KickBtn));
+  ButtonAt(card, "LevelUpBtn", kLobby, "lobby_btn_levelup", 100.0f, 145.0f, 100.0f, 60.0f, 3, Call(panel, &P::OpenLevelUp));
 }
 
 GameObject& Block(GameObject& root, const char* name, float height, int depth) {
   return Hidden(Picture(root, name, kLobby, "lobby_popup_bg_block", 0.0f, -280.0f, 1000.0f, height, depth).GetGameObject());
+}
+
+/// A popup over the card, at draw order 30 and its children above it, with "CloseBtn".
+GameObject& Popup(GameObject& root, const char* name, float height, std::function<void()> onClose) {
+  GameObject& popup =
+      Hidden(Picture(root, name, kLobby, "lobby_popup_bg_small", 0.0f, 100.0f, 900.0f, height, 30).GetGameObject());
+  ButtonAt(popup, "CloseBtn", kLobby, "lobby_btn_close", 390.0f, height * 0.5f - 60.0f, 80.0f, 80.0f, 35, std::move(onClose));
+  return popup;
+}
+
+void BuildLevelUp(GameObject& root, LobbyScene_CitizenInfoPanel& panel) {
+  using P = LobbyScene_CitizenInfoPanel;
+  GameObject& popup = Popup(root, "LevelUpBack", 900.0f, Call(panel, &P::CloseLevelUpBtn));
+  Text(popup, "Title", 0.0f, 390.0f, 32);
+  Portrait(popup, 0.0f, 220.0f, 31);
+  GameObject& info = Node(popup, "Info", 0.0f, 0.0f);
+  Text(info, "NowLevel", -180.0f, 40.0f, 32);
+  Text(info, "NextLevel", 180.0f, 40.0f, 32);
+  Text(info, "SuccessRate", 0.0f, -40.0f, 32);
+  Text(info, "FailPlusRate", 200.0f, -40.0f, 32);
+  Text(info, "FailCount", 0.0f, -100.0f, 32);
+  GameObject& levelUp = ButtonAt(info, "LevelUpBtn", kLobby, "lobby_btn_gold", 0.0f, -300.0f, 300.0f, 100.0f, 33,
+                                 Call(panel, &P::LevelUpBtn));
+  Text(levelUp, "Label", 0.0f, 0.0f, 34);
+  GameObject& result = Hidden(Node(popup, "Result", 0.0f, 0.0f));
+  Picture(result, "Sprite", kLobby, "lobby_icon_levelup", 0.0f, 0.0f, 300.0f, 120.0f, 32);
+  Text(result, "NowLevel", 0.0f, -80.0f, 33);
+  ButtonAt(result, "OkBtn", kLobby, "lobby_btn_green", 0.0f, -300.0f, 300.0f, 100.0f, 33, Call(panel, &P::LevelUpResultOkBtn));
+  panel.m_pLevelUpBack = &popup;
+}
+
+void BuildChangeName(GameObject& root, LobbyScene_CitizenInfoPanel& panel) {
+  using P = LobbyScene_CitizenInfoPanel;
+  GameObject& popup = Popup(root, "ChangeNameBack", 500.0f, Call(panel, &P::CloseChangeName));
+  Text(popup, "NowName", 0.0f, 120.0f, 32);
+  GameObject& field = Picture(popup, "ChangeName", kLobby, "lobby_input_box", 0.0f, 0.0f, 700.0f, 100.0f, 32).GetGameObject();
+  engine::ui::Label& label = Text(field, "Label", 0.0f, 0.0f, 33);
+  engine::ui::TextInput& input = field.AddComponent<engine::ui::TextInput>();
+  input.SetLabel(&label);
+  input.AddOnChange(Call(panel, &P::OnNameInputed));
+  ButtonAt(popup, "OkBtn", kLobby, "lobby_btn_green", 0.0f, -160.0f, 260.0f, 90.0f, 33, Call(panel, &P::ChangeNameBtn));
+  panel.m_pChangeNameBack = &popup;
+}
+
+void BuildHappinessInfo(GameObject& root, LobbyScene_CitizenInfoPanel& panel) {
+  using P = LobbyScene_CitizenInfoPanel;
+  GameObject& popup = Popup(root, "HappinessInfoBack", 800.0f, Call(panel, &P::CloseHappinessInfo));
+  Text(Picture(popup, "TotalHappy", kLobby, "lobby_icon_happy_smile", -60.0f, 250.0f, 80.0f, 80.0f, 32).GetGameObject(),
+       "Label", 100.0f, 0.0f, 33);
+  GameObject& grid = Node(popup, "Grid", -300.0f, 120.0f);
+  float y = 0.0f;
+  for (const char* row : {"LiveHappy", "JobHappy", "RoomHappy", "HpHappy", "DesireHappy"}) {
+    GameObject& line = Picture(grid, row, kLobby, "lobby_icon_happy_smile", 0.0f, y, 60.0f, 60.0f, 32).GetGameObject();
+    Text(line, "Label", 300.0f, 0.0f, 33);
+    y -= 90.0f;
+  }
+  panel.m_pHappinessInfoBack = &popup;
 }
 
 }  // namespace
@@ -220,8 +284,9 @@ LobbyScene_CitizenInfoPanel& BuildCitizenInfoPanel(GameObject& root) {
   GameObject& desire = Block(root, "DesireBack", 180.0f, 1);
   Text(desire, "Title", 0.0f, 50.0f, 2);
   Text(desire, "Body", 0.0f, 0.0f, 2);
-  Text(ButtonAt(desire, "DesireClearBtn", kLobby, "lobby_btn_ruby", 350.0f, -40.0f, 140.0f, 70.0f, 3, nullptr), "Label", 0.0f,
-       0.0f, 4);
+  Text(ButtonAt(desire, "DesireClearBtn", kLobby, "lobby_btn_ruby", 350.0f, -40.0f, 140.0f, 70.0f, 3,
+                Call(panel, &P::DesireClearBtn)),
+       "Label", 0.0f, 0.0f, 4);
   panel.m_pDesireBack = &desire;
 
   GameObject& skill = Block(root, "SkillBack", 160.0f, 1);
@@ -262,9 +327,9 @@ LobbyScene_CitizenInfoPanel& BuildCitizenInfoPanel(GameObject& root) {
   ButtonAt(autoBack, "StartBtn", kLobby, "lobby_btn_start", 0.0f, -100.0f, 300.0f, 100.0f, 3, Call(panel, &P::AutoExploreStart));
   panel.m_pAutoExploreBack = &autoBack;
 
-  panel.m_pHappinessInfoBack = &Block(root, "HappinessInfoBack", 600.0f, 30);
-  panel.m_pChangeNameBack = &Block(root, "ChangeNameBack", 400.0f, 30);
-  panel.m_pLevelUpBack = &Block(root, "LevelUpBack", 500.0f, 30);
+  BuildHappinessInfo(root, panel);
+  BuildChangeName(root, panel);
+  BuildLevelUp(root, panel);
 
   GameObject& condition = Hidden(Picture(root, "ChallengeItemConditionBack", kLobby, "lobby_popup_bg_small", 0.0f, 0.0f,
                                          900.0f, 800.0f, 40)
@@ -322,6 +387,28 @@ LobbyScene_ExploreReturnPanel& BuildExploreReturnPanel(GameObject& root) {
   panel.m_pBundleBack = &bundleBack;
   ButtonAt(root, "ReturnBtn", kLobby, "lobby_btn_green", 0.0f, -670.0f, 300.0f, 100.0f, 3, Call(panel, &P::ExploreReturnBtn));
   ButtonAt(root, "CloseBtn", kLobby, "lobby_btn_close", 440.0f, 680.0f, 80.0f, 80.0f, 3,
+           Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));
+  root.SetActive(false);
+  return panel;
+}
+
+// --- the banish point panel ----------------------------------------------------------------------
+
+LobbyScene_BanishPointPanel& BuildBanishPointPanel(GameObject& root) {
+  using P = LobbyScene_BanishPointPanel;
+  root.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth);
+  auto& panel = root.AddComponent<P>();
+  Picture(root, "BackGround", kLobby, "lobby_popup_bg_small", 0.0f, 0.0f, 900.0f, 900.0f, 0);
+  Text(root, "Title", 0.0f, 380.0f, 2, "BANISH_POINT");
+  GameObject& gauge = Bar(root, "Gauge", 0.0f, 200.0f, 700.0f, 2);
+  panel.m_pBanishPointSlider = gauge.GetComponent<engine::ui::ProgressBar>();
+  panel.m_pBanishPointLabel = &Text(gauge, "Label", 0.0f, 0.0f, 3);
+  panel.m_pRemainCount = &Text(root, "RemainCount", 0.0f, 100.0f, 2);
+  Text(root, "Label (1)", 0.0f, 0.0f, 2);
+  Text(root, "Label (2)", 0.0f, -70.0f, 2);
+  Text(ButtonAt(root, "RewardBtn", kLobby, "lobby_btn_green", 0.0f, -300.0f, 300.0f, 100.0f, 3, Call(panel, &P::RewardBtn)),
+       "Label", 0.0f, 0.0f, 4, "REWARD_GET");
+  ButtonAt(root, "CloseBtn", kLobby, "lobby_btn_close", 390.0f, 390.0f, 80.0f, 80.0f, 3,
            Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));
   root.SetActive(false);
   return panel;

@@ -18,12 +18,19 @@
 // Citizen info panel: BackGround (the card, with LockBtn, GuideBtn, CloseBtn and every
 //   child its drawing names), DesireBack, SkillBack, ExploreBack (Grid,
 //   PrepareBuffExplain/Point, Name, Explain, StartBtn), CureCompleteBack (OkBtn),
-//   AutoExploreBack (Fuel, Gold, ExplainLabel, StartBtn), HappinessInfoBack, ChangeNameBack,
-//   LevelUpBack, ChallengeItemConditionBack (MaskItem, SuitItem, BotItem, CloseBtn).
+//   AutoExploreBack (Fuel, Gold, ExplainLabel, StartBtn), HappinessInfoBack (TotalHappy
+//   (Label), Grid (LiveHappy, JobHappy, RoomHappy, HpHappy, DesireHappy, each with Label),
+//   CloseBtn), ChangeNameBack (NowName, ChangeName (the text input, Label), OkBtn, CloseBtn),
+//   LevelUpBack (Title, CitizenImg, Info (NowLevel, NextLevel, SuccessRate, FailPlusRate,
+//   FailCount, LevelUpBtn (Label)), Result (Sprite, NowLevel, OkBtn), CloseBtn),
+//   ChallengeItemConditionBack (MaskItem, SuitItem, BotItem, CloseBtn). The card's
+//   CharacterInfo/Happiness is the button of the happiness breakdown.
 // Explore return panel: BackGround, Title, Empty, List (a clipped scroll view of the rows
 //   "Item<n>", item rows in their Return state, then "Mutation<n>", rescued-mutant rows),
 //   BundleBtns (SellBtn, FuelBtn, each with Label), BundlesBack (Sprite, Label, OkBtn
 //   (Label), AllSelectBtn, CancelBtn), ReturnBtn, CloseBtn.
+// Banish point panel: BackGround, Title, Gauge (the slider, with Label), RemainCount,
+//   Label (1), Label (2), RewardBtn (Label), CloseBtn.
 
 #include <memory>
 
@@ -34,9 +41,11 @@ class Prefab;
 class LobbyScene_CitizenListPanel;
 class LobbyScene_CitizenInfoPanel;
 class LobbyScene_ExploreReturnPanel;
+class LobbyScene_BanishPointPanel;
 
 /// The template of one citizen list row.
 std::shared_ptr<const engine::Prefab> CitizenListCellTemplate();
 LobbyScene_CitizenListPanel& BuildCitizenListPanel(engine::GameObject& root);
 LobbyScene_CitizenInfoPanel& BuildCitizenInfoPanel(engine::GameObject& root);
 LobbyScene_ExploreReturnPanel& BuildExploreReturnPanel(engine::GameObject& root);
+LobbyScene_BanishPointPanel& BuildBanishPointPanel(engine::GameObject& root);

@@ -365,14 +365,6 @@ void LobbyScene_CitizenInfoPanel::CitizenCureCompleteBtn() {
   if (TutorialManager::Instance().isEnable()) TutorialManager::Instance().NextStep();
 }
 
-void LobbyScene_CitizenInfoPanel::OpenLevelUp() { PlayerManager::GetInst().m_iLevelUpFailCount = 0; }
-
-void LobbyScene_CitizenInfoPanel::CloseLevelUp() { Show(m_pLevelUpBack, false); }
-
-void LobbyScene_CitizenInfoPanel::CloseHappinessInfo() { Show(m_pHappinessInfoBack, false); }
-
-void LobbyScene_CitizenInfoPanel::CloseChangeName() { Show(m_pChangeNameBack, false); }
-
 bool LobbyScene_CitizenInfoPanel::OnBackKey() {
   if (m_pHappinessInfoBack != nullptr && m_pHappinessInfoBack->IsActiveSelf()) {
     CloseHappinessInfo();

@@ -7,6 +7,8 @@
 // Sections of the .cpp files:
 //   LobbyScene_CitizenInfoPanel.cpp         - opening, drawing, closing, the one-second
 //                                             refresh, lock, slot and guide buttons
+//   LobbyScene_CitizenInfoPanel_Care.cpp    - level-up, rename, RP refill, desire clear,
+//                                             banish and the happiness breakdown
 //   LobbyScene_CitizenInfoPanel_Explore.cpp - the expedition block, the prepare-buff chips,
 //                                             the start button, the challenge condition
 //                                             popup, the launch, the automatic-expedition
@@ -29,6 +31,7 @@ namespace engine {
 class Prefab;
 namespace ui {
 class Grid;
+class TextInput;
 }
 }  // namespace engine
 class LobbyScene_CitizenInfoPanel;
@@ -78,12 +81,30 @@ class LobbyScene_CitizenInfoPanel : public LobbyPanel {
   void GuideBtn();
   void DirectGuideBtn();
   void CitizenCureCompleteBtn();
-  /// Opens the gold level-up view; the profile's failed level-up count starts again at 0.
+
+  // --- care actions (LobbyScene_CitizenInfoPanel_Care.cpp) ---------------------------------
+  /// Opens the gold level-up popup; the profile's failed level-up count starts again at 0.
   virtual void OpenLevelUp();
-  /// Hides the gold level-up view.
+  /// Draws the level-up popup: the result of a success (isResult), else the next attempt.
+  void UpdateLevelUpInfoCount(bool isResult);
+  /// The popup's gold button: one attempt, after the gold check.
+  void LevelUpBtn();
+  void LevelUpResultOkBtn();
+  /// Closes at once without failures, else asks first ("LEVELUP_CLOSE").
+  void CloseLevelUpBtn();
+  /// Hides the gold level-up popup.
   virtual void CloseLevelUp();
-  virtual void CloseHappinessInfo();
+  void OpenChangeName();
+  /// The rename box changed: the name is cut from its end until it renders within 256.
+  void OnNameInputed();
+  void ChangeNameBtn();
   virtual void CloseChangeName();
+  void RpCureBtn();
+  void DesireClearBtn();
+  /// The banish confirmation, after the last-citizen and lock checks (none in ChangeCitizen).
+  void KickBtn();
+  void OpenHappinessInfo();
+  virtual void CloseHappinessInfo();
   /// Closes the happiness breakdown, else the rename popup, when one is shown.
   bool OnBackKey() override;
 
@@ -138,6 +159,8 @@ class LobbyScene_CitizenInfoPanel : public LobbyPanel {
   void CharacterAutoExploreSet(const CharacterManager::CharacterOwn& citizen);
   void DrawHpExp(const CharacterManager::CharacterOwn& citizen);
   void HideForHandOver();
+  /// The rename popup's text input, or null.
+  engine::ui::TextInput* NameInput() const;
 
   /// The three items of the challenge condition popup.
   std::array<ItemManager::Item, 3> m_lChallengeItems{};
