@@ -39,6 +39,8 @@ class LobbyFixture : public testsupport::SceneFrameTest {
     SetGlobal("MAX_HAPPINESS", "100");
     SetGlobal("MAX_OUTSIDE_CHARACTER_CNT", "10");
     SetGlobal("INVASION_UNLOCK_MAP_ID", "1");
+    SetGlobal("GACHA_BANISH_POINT", "100");
+    SetGlobal("MAX_BANISH_POINT", "1000");
     AddRoom(1, LobbyScene_Room::Gate);
     AddRoom(2, LobbyScene_Room::Live);
     AddRoom(3, LobbyScene_Room::Create);
