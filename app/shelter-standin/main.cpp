@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
 
     // Declared before the server, so the server (and its threads) stop before it goes.
     standin::Sandbox sandbox(args.versions);
-    standin::SandboxLobby sandboxLobby;
+    standin::SandboxLobby sandboxLobby(sandbox);
     standin::SandboxExplore explore(sandbox);
     standin::SandboxAccount account(sandbox);
     standin::SandboxTutorial tutorial(sandbox);
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     standin::StandinServer server(options);
     if (args.sandbox) {
       sandbox.Install(server);
-      sandboxLobby.Install(server, sandbox);
+      sandboxLobby.Install(server);
       explore.Install(server);
       account.Install(server);
       tutorial.Install(server);

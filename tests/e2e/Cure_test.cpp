@@ -56,9 +56,9 @@ TEST_F(CureRoadTest, AWaitingMutantIsPutInTheCureRoomCuredAndBecomesACitizenWhoM
   EXPECT_FALSE(isWaiting);
   EXPECT_EQ(rubies, 9);
   // The sandbox agrees.
-  const auto shelter = m_kLobby.ShelterOf(user);
+  const auto shelter = State(user);
   ASSERT_TRUE(shelter.has_value());
-  const standin::SandboxCitizen* citizen = shelter->Find(srl);
+  const standin::SandboxCitizenState* citizen = shelter->FindCitizen(srl);
   ASSERT_NE(citizen, nullptr);
   EXPECT_EQ(citizen->grade, 2);
   EXPECT_TRUE(citizen->isInside);

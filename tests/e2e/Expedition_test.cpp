@@ -153,15 +153,15 @@ TEST_F(ExpeditionRoadTest, ANewGuestGoesOnAnExpeditionWalksTheStageAndComesHome)
   EXPECT_EQ(run.chosenBuffs, (std::vector<int>{1}));
   EXPECT_EQ(run.stockOfBuff1, 1);
   EXPECT_TRUE(run.Has("label UI Root/CitizenInfoPanel/ExploreBack/Grid/PrepareBuff1/Count \"X 1\"")) << run.trace;
-  EXPECT_EQ(m_kExplore.PrepareBuffStock(player).at(1), 1);
-  EXPECT_EQ(m_kExplore.MapOf(mina), 100);
+  EXPECT_EQ(State(player)->prepareBuffs.at(1), 1);
+  EXPECT_EQ(State(player)->FindCitizen(mina)->lastExploreMapId, 100);
   // The stage ran to its end: both rooms cleared, the bag filled to its limit (the last item
   // of the first room stayed on the floor), both survivors rescued; the citizen walked home
   // alive and the result screen's OK sent the exit once; the lobby came back.
   EXPECT_TRUE(run.Has("scene PlayScene\n")) << run.trace;
   EXPECT_EQ(run.Count("request explore/exit\nreply explore/exit ok\n"), 1u) << run.trace;
   EXPECT_EQ(run.Count("scene LobbyScene\n"), 2u) << run.trace;
-  EXPECT_TRUE(m_kExplore.CitizensOut(player).empty());
+  EXPECT_FALSE(State(player)->FindCitizen(mina)->isExplore);
   const std::optional<TolvyJson::PlainMap> exit = PostOf("explore/exit");
   ASSERT_TRUE(exit);
   ASSERT_NE(exit->Find("isClear"), nullptr);
@@ -179,7 +179,7 @@ TEST_F(ExpeditionRoadTest, ANewGuestGoesOnAnExpeditionWalksTheStageAndComesHome)
   ASSERT_NE(exit->Find("killMonsterIds"), nullptr);
   const std::int64_t pickedGold = *exit->Find("pickupGold")->GetInteger();
   EXPECT_GT(pickedGold, 0);
-  const standin::SandboxReturn back = m_kExplore.ReturnOf(mina);
+  const standin::SandboxCitizenState back = *State(player)->FindCitizen(mina);
   EXPECT_GT(back.hp, 0);
   // The boss box, then one card per tap: the gold, the circuit board and the prepare buff,
   // each showing what is left; the map is cleared and the buff joined the stock.
@@ -189,7 +189,7 @@ TEST_F(ExpeditionRoadTest, ANewGuestGoesOnAnExpeditionWalksTheStageAndComesHome)
   EXPECT_TRUE(run.Has(card + "RewardContent/Name \"" + run.boardName + "\"\n" + card + "RemainReward/RemainCount \"1\"")) << run.trace;
   EXPECT_TRUE(run.Has(card + "RemainReward/RemainCount \"0\"")) << run.trace;
   EXPECT_TRUE(run.isMapCleared);
-  EXPECT_EQ(run.stockOfBuff2, m_kExplore.PrepareBuffStock(player).at(2));
+  EXPECT_EQ(run.stockOfBuff2, State(player)->prepareBuffs.at(2));
   EXPECT_EQ(run.stockOfBuff2, 2);
   // At the door: the return panel lists the carried items and the rescued; two herbs are
   // sold for 20 gold, the rest is reported back once. The citizen no longer waits, walks into
@@ -211,9 +211,9 @@ TEST_F(ExpeditionRoadTest, ANewGuestGoesOnAnExpeditionWalksTheStageAndComesHome)
   for (const auto& [id, count] : carried) expected[id] += count;
   expected[105] -= 2;
   EXPECT_EQ(run.inventory, expected);
-  EXPECT_EQ(run.inventory, m_kExplore.InventoryOf(player));
-  EXPECT_EQ(m_kExplore.WalletOf(player).gold, 1000 + pickedGold + 200 + 20);
-  EXPECT_EQ(run.gold, m_kExplore.WalletOf(player).gold);
+  EXPECT_EQ(run.inventory, State(player)->inventory);
+  EXPECT_EQ(State(player)->gold, 1000 + pickedGold + 200 + 20);
+  EXPECT_EQ(run.gold, State(player)->gold);
   EXPECT_EQ(run.unitDestinationFloor, 2) << "the citizen walks to the first living quarters";
   EXPECT_EQ(run.Count("label UI Root/CitizenInfoPanel/BackGround/Name \"Mina Sato\""), 2u) << run.trace;
 }

@@ -87,11 +87,11 @@ TEST_F(LobbyRoadTest, AReturningPlayerSeesTheShelterDragsItAndTapsARoomAndACitiz
   EXPECT_TRUE(run.Has("panel-close RoomPanel\n")) << run.trace;
   EXPECT_TRUE(run.Has("select-citizen " + std::to_string(citizen) + "\n")) << run.trace;
   // The sandbox agrees with what the lobby shows.
-  const auto shelter = m_kLobby.ShelterOf(m_kSandbox.Players()[0].srl);
+  const auto shelter = State(m_kSandbox.Players()[0].srl);
   ASSERT_TRUE(shelter.has_value());
   EXPECT_EQ(shelter->gold, 1050);
   EXPECT_EQ(shelter->productCnt, 1);
-  const standin::SandboxCitizen* worker = shelter->Find(citizen);
+  const standin::SandboxCitizenState* worker = shelter->FindCitizen(citizen);
   ASSERT_NE(worker, nullptr);
   if (run.Has("request shelterFloor/exit")) {
     // A full-HP worker of the living quarters was tapped: it left its slot.

@@ -24,7 +24,7 @@ class MissionsRoadTest : public e2etest::SandboxRoadFixture {};
 
 TEST_F(MissionsRoadTest, AMissionAtItsTargetIsCompletedAndAnotherChangedForFree) {
   const std::int64_t user = RegisterGuest();
-  ASSERT_TRUE(m_kLobby.SetMissionCount(user, 10000, 1));
+  ASSERT_TRUE(SetMissionCount(user, 10000, 1));
   std::vector<int> active;
   const e2etest::ScriptRun run = Run(ReadFile(kContent / "scripts" / "missions.txt"), [&active] {
     for (const auto& mission : PlayerManager::GetInst().m_pMissionList) active.push_back(mission->m_iId);
@@ -39,10 +39,10 @@ TEST_F(MissionsRoadTest, AMissionAtItsTargetIsCompletedAndAnotherChangedForFree)
   EXPECT_TRUE(run.Has("request mission/change")) << run.trace;
 
   // The sandbox holds the same missions as the lobby, the completed and changed ones gone.
-  const auto shelter = m_kLobby.ShelterOf(user);
+  const auto shelter = State(user);
   ASSERT_TRUE(shelter.has_value());
   std::vector<int> kept;
-  for (const standin::SandboxMission& mission : shelter->missions) kept.push_back(mission.id);
+  for (const standin::SandboxMissionState& mission : shelter->missions) kept.push_back(mission.id);
   EXPECT_EQ(kept, active);
   ASSERT_EQ(kept.size(), 5u);
   EXPECT_NE(kept[0], 10000);
@@ -50,7 +50,7 @@ TEST_F(MissionsRoadTest, AMissionAtItsTargetIsCompletedAndAnotherChangedForFree)
   EXPECT_EQ(std::vector<int>(kept.begin() + 2, kept.end()), (std::vector<int>{722, 723, 724}));
   EXPECT_EQ(shelter->gold, 1100);
   EXPECT_EQ(shelter->missionClearCnt, 1);
-  EXPECT_GT(shelter->lastFreeMissionChangeTs, 0);
+  EXPECT_GT(shelter->lastRefreshMissionTs, 0);
 }
 
 TEST_F(MissionsRoadTest, TheNextFloorOpensForItsGoldInTheLobbyAndInTheSandbox) {
@@ -74,9 +74,9 @@ TEST_F(MissionsRoadTest, TheNextFloorOpensForItsGoldInTheLobbyAndInTheSandbox) {
   EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"0\"")) << run.trace;
   EXPECT_TRUE(isFiveOpen);
   EXPECT_EQ(floors, (std::vector<int>{1, 2, 3, 4, 5, 6}));
-  const auto shelter = m_kLobby.ShelterOf(user);
+  const auto shelter = State(user);
   ASSERT_TRUE(shelter.has_value());
-  EXPECT_EQ(shelter->floorIds, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(FloorIds(user), (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(shelter->gold, 0);
 }
 

@@ -55,9 +55,9 @@ TEST_F(MoveRoadTest, ACitizenLeavesTheLivingQuartersAndTakesTheGateSlotByElevato
   EXPECT_EQ(unitFloor, 1);
   EXPECT_EQ(slotFloor, 11) << "the lobby holds it in floor 1's slot 1";
   // The sandbox agrees.
-  const auto shelter = m_kLobby.ShelterOf(user);
+  const auto shelter = State(user);
   ASSERT_TRUE(shelter.has_value());
-  const standin::SandboxCitizen* worker = shelter->Find(srl);
+  const standin::SandboxCitizenState* worker = shelter->FindCitizen(srl);
   ASSERT_NE(worker, nullptr);
   EXPECT_EQ(worker->floorId, 1);
   EXPECT_EQ(worker->slot, 1);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -57,7 +58,7 @@ class SandboxRoadFixture : public ::testing::Test {
     std::ofstream(archive, std::ios::binary) << testsupport::BuildZip(entries);
     m_pServer = std::make_unique<standin::StandinServer>(options);
     m_kSandbox.Install(*m_pServer);
-    m_kLobby.Install(*m_pServer, m_kSandbox);
+    m_kLobby.Install(*m_pServer);
     m_kExplore.Install(*m_pServer);
     m_kAccount.Install(*m_pServer);
     m_kTutorial.Install(*m_pServer);
@@ -73,7 +74,7 @@ class SandboxRoadFixture : public ::testing::Test {
   void TearDown() override {
     m_pServer->Stop();
     // Every end-to-end run: no request was posted twice.
-    for (const standin::SandboxPost& post : m_kLobby.DoubleSends()) {
+    for (const standin::SandboxPost& post : m_kSandbox.DoubleSends()) {
       ADD_FAILURE() << "double send of " << post.api << " " << post.json;
     }
   }
@@ -109,11 +110,37 @@ class SandboxRoadFixture : public ::testing::Test {
     return first.code == App::kExitOk && m_kSandbox.Players().size() == 1u ? m_kSandbox.Players()[0].srl : 0;
   }
 
+  /// The sandbox's stored state of a player (nullopt for none).
+  std::optional<standin::SandboxPlayerState> State(std::int64_t playerSrl) const {
+    return m_kSandbox.Store().Find(playerSrl);
+  }
+  /// The ids of a player's open floors as the sandbox holds them.
+  std::vector<int> FloorIds(std::int64_t playerSrl) const {
+    std::vector<int> ids;
+    if (const auto state = State(playerSrl)) {
+      for (const standin::SandboxFloorState& floor : state->floors) ids.push_back(floor.id);
+    }
+    return ids;
+  }
+  /// Sets the count of a player's active mission; false when it has none of that id.
+  bool SetMissionCount(std::int64_t playerSrl, int missionId, int cnt) {
+    bool found = false;
+    m_kSandbox.Store().Edit(playerSrl, [&](standin::SandboxPlayerState& p) {
+      for (standin::SandboxMissionState& m : p.missions) {
+        if (m.id == missionId) {
+          m.cnt = cnt;
+          found = true;
+        }
+      }
+    });
+    return found;
+  }
+
   std::filesystem::path m_pathRoot;
   std::filesystem::path m_pathConfig;
   std::string m_strConfig;
   standin::Sandbox m_kSandbox;
-  standin::SandboxLobby m_kLobby;
+  standin::SandboxLobby m_kLobby{m_kSandbox};
   standin::SandboxExplore m_kExplore{m_kSandbox};
   standin::SandboxAccount m_kAccount{m_kSandbox};
   standin::SandboxTutorial m_kTutorial{m_kSandbox};

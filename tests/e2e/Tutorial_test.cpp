@@ -139,7 +139,7 @@ class TutorialRoadTest : public e2etest::SandboxRoadFixture {
   /// with their counts, and the inventory; and the stored guide state of a new player.
   void ExpectOwnShelter(const TutorialRun& run) const {
     const std::int64_t player = m_kSandbox.Players().at(0).srl;
-    const std::optional<standin::SandboxShelter> shelter = m_kLobby.ShelterOf(player);
+    const std::optional<standin::SandboxPlayerState> shelter = State(player);
     ASSERT_TRUE(shelter.has_value());
     EXPECT_EQ(run.gold, shelter->gold);
     EXPECT_EQ(run.ruby, shelter->ruby);
@@ -147,7 +147,7 @@ class TutorialRoadTest : public e2etest::SandboxRoadFixture {
     std::vector<std::int64_t> inside;
     std::vector<std::int64_t> waiting;
     std::vector<std::tuple<int, int, std::int64_t>> workers;
-    for (const standin::SandboxCitizen& c : shelter->citizens) {
+    for (const standin::SandboxCitizenState& c : shelter->citizens) {
       (c.isInside ? inside : waiting).push_back(c.srl);
       if (c.floorId != 0) workers.emplace_back(c.floorId, c.slot, c.srl);
     }
@@ -158,20 +158,20 @@ class TutorialRoadTest : public e2etest::SandboxRoadFixture {
     EXPECT_EQ(run.waiting, waiting);
     EXPECT_EQ(run.exploreWaiting, 0u);
     EXPECT_EQ(run.workers, workers);
-    std::vector<int> floors = shelter->floorIds;
+    std::vector<int> floors = FloorIds(player);
     std::sort(floors.begin(), floors.end());
     EXPECT_EQ(run.openFloors, floors);
     std::vector<std::pair<int, int>> missions;
-    for (const standin::SandboxMission& mission : shelter->missions) missions.emplace_back(mission.id, mission.cnt);
+    for (const standin::SandboxMissionState& mission : shelter->missions) missions.emplace_back(mission.id, mission.cnt);
     EXPECT_EQ(run.missions, missions);
-    EXPECT_EQ(run.inventory, m_kExplore.InventoryOf(player));
+    EXPECT_EQ(run.inventory, State(player)->inventory);
     EXPECT_EQ(run.guide, (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
   }
 
   /// The api paths the sandbox received, in order.
   std::vector<std::string> Posted() const {
     std::vector<std::string> apis;
-    for (const standin::SandboxPost& post : m_kLobby.Posts()) apis.push_back(post.api);
+    for (const standin::SandboxPost& post : m_kSandbox.Posts()) apis.push_back(post.api);
     return apis;
   }
 
@@ -179,7 +179,7 @@ class TutorialRoadTest : public e2etest::SandboxRoadFixture {
   std::vector<std::int64_t> OwnCitizens() const {
     const std::int64_t player = m_kSandbox.Players().at(0).srl;
     std::vector<std::int64_t> ids;
-    const std::optional<standin::SandboxShelter> shelter = m_kLobby.ShelterOf(player);
+    const std::optional<standin::SandboxPlayerState> shelter = State(player);
     if (!shelter) return ids;
     for (const auto& c : shelter->citizens) {
       if (c.isInside) ids.push_back(c.srl);

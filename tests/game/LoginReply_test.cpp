@@ -76,9 +76,7 @@ class LoginReplyTest : public ::testing::Test {
       }
     }
     csv.CsvFileRead();
-    standin::SandboxPlayer player;
-    player.srl = 1001;
-    player.name = "Rin";
+    standin::SandboxPlayer player = standin::Sandbox::NewPlayer(1001, 0, "guest", "Rin", 1, kNowMs / 1000);
     player.sessId = "sess-1";
     std::optional<PlainValue> value = TolvyJson::ReadPlainJson(standin::Sandbox::LoginReplyJson(player, kNowMs));
     ASSERT_TRUE(value && value->IsMap());

@@ -58,9 +58,7 @@ std::set<std::int64_t> Ids(const std::string& table, const std::string& column) 
 std::int64_t Int(const PlainMap& map, const char* key) { return *map.Find(key)->GetInteger(); }
 
 TEST(SandboxContentTest, LoginReplyIdsNameRowsOfTheSampleTables) {
-  standin::SandboxPlayer player;
-  player.srl = 1001;
-  player.name = "Rin";
+  standin::SandboxPlayer player = standin::Sandbox::NewPlayer(1001, 0, "guest", "Rin", 1, 0);
   const std::optional<PlainValue> value = TolvyJson::ReadPlainJson(standin::Sandbox::LoginReplyJson(player, 0));
   ASSERT_TRUE(value && value->IsMap());
   const PlainMap& ret = *value->GetMap();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "standin-server/Sandbox.h"
 #include "standin-server/SandboxLobby.h"
 #include "standin/SandboxRequests.h"
 
@@ -19,20 +20,14 @@ class SandboxCureTest : public ::testing::Test {
   static constexpr std::int64_t kNow = 1'800'000'000;
   void SetUp() override {
     m_pClock = &platform::InstallManualClock(kNow * 1000);
-    standin::SandboxPlayer player;
-    player.srl = 1001;
-    player.name = "Rin";
-    player.sessId = "s1";
-    m_kLobby.KeepLoginReply(R"({"ret":)" + standin::Sandbox::LoginReplyJson(player, kNow * 1000) + "}");
+    ASSERT_EQ(standintest::AddRin(m_kSandbox), 1001);
   }
   void TearDown() override { platform::Clock::Reset(); }
-  const standin::SandboxCitizen& Mutant() const {
-    static standin::SandboxCitizen copy;
-    copy = *m_kLobby.ShelterOf(1001)->Find(10013);
-    return copy;
-  }
+  standin::SandboxCitizenState Mutant() const { return *Shelter().FindCitizen(10013); }
+  standin::SandboxPlayerState Shelter() const { return *m_kSandbox.Store().Find(1001); }
   platform::ManualClock* m_pClock = nullptr;
-  standin::SandboxLobby m_kLobby;
+  standin::Sandbox m_kSandbox;
+  standin::SandboxLobby m_kLobby{m_kSandbox};
 };
 
 TEST_F(SandboxCureTest, AMutantIsCuredInTheCureRoomAndBecomesAWaitingCitizen) {
@@ -51,12 +46,18 @@ TEST_F(SandboxCureTest, AMutantIsCuredInTheCureRoomAndBecomesAWaitingCitizen) {
   // One second left: one ruby of the ten.
   EXPECT_EQ(m_kLobby.ProcCure(Post("shelterFloor/procCure", accel)).envelope,
             R"({"ret":{"character":{"cureCnt":1,"shelterRoomTaskStartTs":1800000059}},"global":{"onUser":{"ruby":9}}})");
+  // The same request again is the same action: the first reply, no ruby spent.
+  EXPECT_EQ(m_kLobby.ProcCure(Post("shelterFloor/procCure", accel)).envelope,
+            R"({"ret":{"character":{"cureCnt":1,"shelterRoomTaskStartTs":1800000059}},"global":{"onUser":{"ruby":9}}})");
+  EXPECT_EQ(Shelter().ruby, 9);
+  m_pClock->Advance(60'000);
   EXPECT_EQ(m_kLobby.ProcCure(Post("shelterFloor/procCure", accel)).envelope, R"({"err":{"type":1}})") << "cured";
   const std::string citizen = m_kLobby.ProcCureOkAndExit(Post("shelterFloor/procCureOkAndExit", change)).envelope;
   EXPECT_NE(citizen.find(R"("character":{"rareType":1,"grade":2,)"), std::string::npos) << citizen;
   EXPECT_EQ(Mutant().grade, 2);
   EXPECT_FALSE(Mutant().isInside);
   EXPECT_EQ(Mutant().floorId, 0);
+  m_pClock->Advance(600'000);
   EXPECT_EQ(m_kLobby.ProcCureOkAndExit(Post("shelterFloor/procCureOkAndExit", change)).envelope,
             R"({"err":{"type":98}})");
 }
@@ -65,14 +66,14 @@ TEST_F(SandboxCureTest, OnlyWaitingMutantsAreLetGo) {
   EXPECT_EQ(m_kLobby.RemoveCharacter(Post("character/remove", R"({"srls":[10011],"type":3})")).envelope,
             R"({"err":{"type":98}})")
       << "a citizen inside";
-  EXPECT_NE(m_kLobby.ShelterOf(1001)->Find(10011), nullptr);
+  EXPECT_NE(Shelter().FindCitizen(10011), nullptr);
   EXPECT_EQ(m_kLobby.RemoveCharacter(Post("character/remove", R"({"srls":[10013],"type":3})")).envelope,
             R"({"ret":{}})");
-  EXPECT_EQ(m_kLobby.ShelterOf(1001)->Find(10013), nullptr);
+  EXPECT_EQ(Shelter().FindCitizen(10013), nullptr);
   EXPECT_EQ(m_kLobby.RemoveCharacter(Post("character/remove", R"({"srls":[10012],"type":1})")).envelope,
             R"({"ret":{}})")
       << "other kinds keep the plain answer";
-  EXPECT_NE(m_kLobby.ShelterOf(1001)->Find(10012), nullptr);
+  EXPECT_NE(Shelter().FindCitizen(10012), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // ruby revival and the stage market's ruby sales.
 
 #include "standin-server/SandboxExplore.h"
+#include "standin-server/SandboxLobby.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,20 @@ class SandboxExploreTest : public ::testing::Test {
     ASSERT_EQ(added.srl, m_kPlayer.srl);
   }
 
+  standin::SandboxPlayerState State() const { return *m_kSandbox.Store().Find(m_kPlayer.srl); }
+  standin::SandboxCitizenState Citizen(std::int64_t srl) const { return *State().FindCitizen(srl); }
+  /// Names of the survivors waiting with rescuer `srl`.
+  std::vector<std::string> SurvivorsOf(std::int64_t srl) const {
+    std::vector<std::string> names;
+    for (const standin::SandboxCitizenState& c : State().citizens) {
+      if (c.ownerSrl == srl) names.push_back(c.name);
+    }
+    return names;
+  }
+
   standin::Sandbox m_kSandbox;
   standin::SandboxExplore m_kExplore{m_kSandbox};
+  standin::SandboxLobby m_kLobby{m_kSandbox};
   standin::SandboxPlayer m_kPlayer;
 };
 
@@ -75,8 +88,8 @@ TEST_F(SandboxExploreTest, ACitizenLeavesAndTheChosenBuffsAreSpentOnce) {
       *envelope.Find("global")->GetMap()->Find("onUser")->GetMap()->Find("prepareBuffCntPerId")->GetMap();
   EXPECT_EQ(*stock.Find("1")->GetInteger(), 1);
   EXPECT_EQ(*stock.Find("2")->GetInteger(), 1);
-  EXPECT_EQ(m_kExplore.CitizensOut(m_kPlayer.srl).count(citizen), 1u);
-  EXPECT_EQ(m_kExplore.MapOf(citizen), 100);
+  EXPECT_TRUE(Citizen(citizen).isExplore);
+  EXPECT_EQ(Citizen(citizen).lastExploreMapId, 100);
   // The same citizen cannot leave twice.
   EXPECT_EQ(FailType(m_kExplore.ExploreStart(Start(m_kPlayer.sessId, Body(citizen, 100, "[]")))), 1);
 }
@@ -102,7 +115,7 @@ TEST_F(SandboxExploreTest, RefusalsAsATable) {
     EXPECT_EQ(FailType(m_kExplore.ExploreStart(Start(c.sessId, c.body))), c.failType);
   }
   // The last case spent buff 2 once (one id, one unit, however often it is listed).
-  EXPECT_EQ(m_kExplore.PrepareBuffStock(m_kPlayer.srl).at(2), 0);
+  EXPECT_EQ(State().prepareBuffs.at(2), 0);
 }
 
 }  // namespace
@@ -152,16 +165,16 @@ TEST_F(SandboxExploreExitTest, TheRunComesHomeIntoTheWalletAndTheCitizen) {
   EXPECT_EQ(*rewards[0].GetMap()->Find("type")->GetInteger(), 1);
   EXPECT_EQ(*rewards[0].GetMap()->Find("ref")->GetInteger(), 200);
   EXPECT_EQ(*rewards[1].GetMap()->Find("refId")->GetInteger(), 103);
-  EXPECT_EQ(m_kExplore.InventoryOf(m_kPlayer.srl), (std::map<int, int>{{101, 3}, {102, 2}, {103, 1}}));
-  EXPECT_EQ(m_kExplore.PrepareBuffStock(m_kPlayer.srl).at(2), 2);
+  EXPECT_EQ(State().inventory, (std::map<int, int>{{101, 3}, {102, 2}, {103, 1}}));
+  EXPECT_EQ(State().prepareBuffs.at(2), 2);
   const PlainMap& onUser = *envelope.Find("global")->GetMap()->Find("onUser")->GetMap();
   EXPECT_EQ(*onUser.Find("gold")->GetInteger(), 1320);
   EXPECT_EQ(*onUser.Find("ruby")->GetInteger(), 13);
-  const standin::SandboxReturn back = m_kExplore.ReturnOf(m_iCitizen);
+  const standin::SandboxCitizenState back = Citizen(m_iCitizen);
   EXPECT_EQ(back.items, (std::map<int, int>{{101, 2}, {102, 1}}));
-  EXPECT_EQ(back.survivors, std::vector<std::string>{"Mina"});
+  EXPECT_EQ(SurvivorsOf(m_iCitizen), std::vector<std::string>{"Mina"});
   // Home again: the citizen may leave on the next expedition; a second exit is refused.
-  EXPECT_TRUE(m_kExplore.CitizensOut(m_kPlayer.srl).empty());
+  EXPECT_FALSE(back.isExplore);
   EXPECT_EQ(FailType(m_kExplore.ExploreExit(Post("explore/exit", m_kPlayer.sessId,
                                                   Exit(R"(,"hp":40,"rp":20,"exp":0,"isWatchableAd":false)")))),
             1);
@@ -189,10 +202,10 @@ TEST_F(SandboxExploreExitTest, ReportedValuesStayWithinBoundsAndRefusalsAsATable
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(FailType(m_kExplore.ExploreExit(Post("explore/exit", c.sessId, c.body))), c.failType);
-    EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).gold, c.gold);
-    EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).ruby, c.ruby);
-    EXPECT_EQ(m_kExplore.ReturnOf(m_iCitizen).hp, c.hp);
-    EXPECT_EQ(m_kExplore.ReturnOf(m_iCitizen).items.size(), c.items);
+    EXPECT_EQ(State().gold, c.gold);
+    EXPECT_EQ(State().ruby, c.ruby);
+    EXPECT_EQ(Citizen(m_iCitizen).hp, c.hp);
+    EXPECT_EQ(Citizen(m_iCitizen).items.size(), c.items);
   }
   // A second run with more than a run may bring.
   ASSERT_EQ(FailType(m_kExplore.ExploreStart(Start(m_kPlayer.sessId, Body(m_iCitizen, 100, "[]")))), -1);
@@ -201,8 +214,8 @@ TEST_F(SandboxExploreExitTest, ReportedValuesStayWithinBoundsAndRefusalsAsATable
                 Exit(R"(,"hp":900,"rp":900,"exp":99999999,"isWatchableAd":true,"pickupGold":2147483647,)"
                      R"("pickupItems":[{"itemId":101,"cnt":5000},{"itemId":-3,"cnt":1}])")))),
             -1);
-  EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).gold, 1000 + standin::kMaxRunGold);
-  const standin::SandboxReturn back = m_kExplore.ReturnOf(m_iCitizen);
+  EXPECT_EQ(State().gold, 1000 + standin::kMaxRunGold);
+  const standin::SandboxCitizenState back = Citizen(m_iCitizen);
   EXPECT_EQ(back.hp, 100);
   EXPECT_EQ(back.rp, 50);
   EXPECT_EQ(back.exp, 5 + standin::kMaxRunExp);
@@ -224,9 +237,9 @@ TEST_F(SandboxExploreExitTest, RevivalSpendsRubiesAndTheStageMarketSellsThem) {
     SCOPED_TRACE(b.body);
     EXPECT_EQ(FailType(m_kExplore.BuyMarketSale(Post("lobby/buyMarketSale", m_kPlayer.sessId, b.body))), b.failType);
   }
-  EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).payRuby, 100);
+  EXPECT_EQ(State().payRuby, 100);
   EXPECT_EQ(FailType(m_kExplore.ExploreResurrection(Post("explore/resurrection", m_kPlayer.sessId, revive))), -1);
-  EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).payRuby, 95);
+  EXPECT_EQ(State().payRuby, 95);
 }
 
 TEST_F(SandboxExploreExitTest, AtTheDoorTheLootIsSoldOrFuelledAndTheRestJoinsTheInventory) {
@@ -257,23 +270,27 @@ TEST_F(SandboxExploreExitTest, AtTheDoorTheLootIsSoldOrFuelledAndTheRestJoinsThe
     const standin::ScriptedReply reply =
         m_kExplore.SellOrFuel(Post(c.api, m_kPlayer.sessId, c.body), std::string(c.api) == "lobby/createFuels");
     EXPECT_EQ(FailType(reply), c.failType) << c.what;
-    EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).gold, c.gold) << c.what;
-    EXPECT_EQ(m_kExplore.WalletOf(m_kPlayer.srl).fuel, c.fuel) << c.what;
+    EXPECT_EQ(State().gold, c.gold) << c.what;
+    EXPECT_EQ(State().fuel, c.fuel) << c.what;
   }
-  EXPECT_EQ(m_kExplore.ReturnOf(m_iCitizen).items, (std::map<int, int>{{101, 1}, {105, 2}}));
+  EXPECT_EQ(Citizen(m_iCitizen).items, (std::map<int, int>{{101, 1}, {105, 2}}));
   // The first survivor is let go; the report brings the rest of the loot inside.
-  const std::int64_t joon = m_kExplore.ReturnOf(m_iCitizen).survivorSrls.at(0);
-  const std::optional<standin::ScriptedReply> removed = m_kExplore.RemoveRescued(
-      Post("character/remove", m_kPlayer.sessId, R"({"srls":[)" + std::to_string(joon) + R"(],"type":4})"));
-  ASSERT_TRUE(removed);
-  EXPECT_EQ(m_kExplore.ReturnOf(m_iCitizen).survivors, std::vector<std::string>{"Sora"});
-  EXPECT_FALSE(m_kExplore.RemoveRescued(Post("character/remove", m_kPlayer.sessId, R"({"srls":[1],"type":3})")))
-      << "other kinds of removal are left to the lobby";
+  std::int64_t joon = 0;
+  for (const standin::SandboxCitizenState& c : State().citizens) {
+    if (c.ownerSrl == m_iCitizen && c.name == "Joon") joon = c.srl;
+  }
+  ASSERT_NE(joon, 0);
+  EXPECT_EQ(FailType(m_kLobby.RemoveCharacter(
+                Post("character/remove", m_kPlayer.sessId, R"({"srls":[)" + std::to_string(joon) + R"(],"type":4})"))),
+            -1);
+  EXPECT_EQ(SurvivorsOf(m_iCitizen), std::vector<std::string>{"Sora"});
   EXPECT_EQ(FailType(m_kExplore.ReportExplore(Post("character/reportExplore", m_kPlayer.sessId,
                                                    R"({"srl":)" + std::to_string(m_iCitizen) + "}"))),
             -1);
-  EXPECT_EQ(m_kExplore.InventoryOf(m_kPlayer.srl), (std::map<int, int>{{101, 4}, {102, 1}, {105, 2}}));
-  EXPECT_TRUE(m_kExplore.ReturnOf(m_iCitizen).items.empty());
+  EXPECT_EQ(State().inventory, (std::map<int, int>{{101, 4}, {102, 1}, {105, 2}}));
+  EXPECT_TRUE(Citizen(m_iCitizen).items.empty());
+  EXPECT_TRUE(SurvivorsOf(m_iCitizen).empty()) << "Sora joined the waiting citizens";
+  EXPECT_FALSE(State().FindCitizen(joon));
   EXPECT_EQ(FailType(m_kExplore.ReportExplore(Post("character/reportExplore", m_kPlayer.sessId, R"({"srl":5})"))), 98);
 }
 

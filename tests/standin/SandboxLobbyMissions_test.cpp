@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "standin-server/Sandbox.h"
 #include "standin-server/SandboxLobby.h"
 #include "standin/SandboxRequests.h"
 
@@ -20,23 +21,17 @@ class SandboxLobbyMissionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::InstallManualClock(kNowMs);
-    m_kPlayer.srl = 1001;
-    m_kPlayer.name = "Rin";
-    m_kPlayer.sessId = "s1";
-    m_kLobby.KeepLoginReply(LoginEnvelope());
+    ASSERT_EQ(standintest::AddRin(m_kSandbox), 1001);
   }
   void TearDown() override { platform::Clock::Reset(); }
-  std::string LoginEnvelope() const {
-    return R"({"ret":)" + standin::Sandbox::LoginReplyJson(m_kPlayer, kNowMs) + "}";
-  }
+  standin::SandboxPlayerState Shelter() const { return *m_kSandbox.Store().Find(1001); }
   std::vector<int> MissionIds() const {
     std::vector<int> ids;
-    const auto shelter = m_kLobby.ShelterOf(1001);
-    for (const standin::SandboxMission& m : shelter->missions) ids.push_back(m.id);
+    for (const standin::SandboxMissionState& m : Shelter().missions) ids.push_back(m.id);
     return ids;
   }
-  standin::SandboxPlayer m_kPlayer;
-  standin::SandboxLobby m_kLobby;
+  standin::Sandbox m_kSandbox;
+  standin::SandboxLobby m_kLobby{m_kSandbox};
 };
 
 TEST_F(SandboxLobbyMissionsTest, TheNextFloorOpensForItsGoldAndOnlyThen) {
@@ -58,7 +53,8 @@ TEST_F(SandboxLobbyMissionsTest, TheNextFloorOpensForItsGoldAndOnlyThen) {
   }
   EXPECT_EQ(m_kLobby.UnlockFloor(Post("shelterFloor/unlock", R"({"id":5})")).envelope,
             R"({"ret":{"unlockId":5},"global":{"onUser":{"gold":0}}})");
-  EXPECT_EQ(m_kLobby.ShelterOf(1001)->floorIds, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(Shelter().floors.size(), 5u);
+  EXPECT_EQ(Shelter().floors.back().id, 5);
   // Floor 6 is next now, but the gold is gone.
   EXPECT_EQ(m_kLobby.UnlockFloor(Post("shelterFloor/unlock", R"({"id":6})")).envelope, R"({"err":{"type":2}})");
 }
@@ -78,7 +74,7 @@ TEST_F(SandboxLobbyMissionsTest, ACompletedMissionPaysAndGivesWayInItsPlace) {
   EXPECT_EQ(m_kLobby.MissionUpdates(Post("mission/updates", body)).envelope,
             R"({"ret":{},"global":{"onUser":{"gold":1100,"missionClearCnt":1}}})");
   EXPECT_EQ(MissionIds(), (std::vector<int>{1001, 721, 722, 723, 724}));
-  EXPECT_EQ(m_kLobby.ShelterOf(1001)->missions[0].cnt, 0);
+  EXPECT_EQ(Shelter().missions[0].cnt, 0);
 }
 
 TEST_F(SandboxLobbyMissionsTest, AChangeIsFreeOnceADayElsePaidInRubies) {
@@ -98,21 +94,14 @@ TEST_F(SandboxLobbyMissionsTest, AChangeIsFreeOnceADayElsePaidInRubies) {
 }
 
 TEST_F(SandboxLobbyMissionsTest, AReturningPlayersLoginCarriesTheKeptMissionsAndFloors) {
-  ASSERT_TRUE(m_kLobby.SetMissionCount(1001, 10000, 1));
-  EXPECT_FALSE(m_kLobby.SetMissionCount(1001, 5, 1));
-  EXPECT_FALSE(m_kLobby.SetMissionCount(7, 10000, 1));
+  m_kLobby.MissionProgress(Post("mission/progress", R"({"cntPerId":{"10000":1}})"));
   m_kLobby.UnlockFloor(Post("shelterFloor/unlock", R"({"id":5})"));
-  const std::string patched = m_kLobby.PatchLoginReply(LoginEnvelope());
-  EXPECT_NE(patched.find(R"("missions":[{"missionId":10000,"cnt":1},{"missionId":721,"cnt":0})"), std::string::npos)
-      << patched;
-  EXPECT_NE(patched.find(R"({"shelterFloorId":4,"level":1},{"shelterFloorId":5,"level":1}])"), std::string::npos)
-      << patched;
-  // Another player's reply, or no reply at all, passes unchanged.
-  standin::SandboxPlayer other = m_kPlayer;
-  other.srl = 2002;
-  const std::string foreign = R"({"ret":)" + standin::Sandbox::LoginReplyJson(other, kNowMs) + "}";
-  EXPECT_EQ(m_kLobby.PatchLoginReply(foreign), foreign);
-  EXPECT_EQ(m_kLobby.PatchLoginReply(R"({"err":{"type":1}})"), R"({"err":{"type":1}})");
+  const std::string login = standin::Sandbox::LoginReplyJson(Shelter(), kNowMs);
+  EXPECT_NE(login.find(R"("missions":[{"missionId":10000,"cnt":1},{"missionId":721,"cnt":0})"), std::string::npos)
+      << login;
+  EXPECT_NE(login.find(R"({"shelterFloorId":4,"level":1},{"shelterFloorId":5,"level":1}])"), std::string::npos)
+      << login;
+  EXPECT_NE(login.find(R"("gold":0,)"), std::string::npos) << login;
 }
 
 }  // namespace

@@ -17,22 +17,20 @@ using standintest::Post;
 class SandboxLobbyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_kPlayer.srl = 1001;
-    m_kPlayer.name = "Rin";
-    m_kPlayer.sessId = "s1";
-    m_kLobby.KeepLoginReply(R"({"ret":)" + standin::Sandbox::LoginReplyJson(m_kPlayer, 1'800'000'000'000) + "}");
+    ASSERT_EQ(standintest::AddRin(m_kSandbox), 1001);
   }
-  standin::SandboxPlayer m_kPlayer;
-  standin::SandboxLobby m_kLobby;
+  std::optional<standin::SandboxPlayerState> Shelter() const { return m_kSandbox.Store().Find(1001); }
+  standin::Sandbox m_kSandbox;
+  standin::SandboxLobby m_kLobby{m_kSandbox};
 };
 
 TEST_F(SandboxLobbyTest, KeepsTheShelterOfTheLoginReplyAndMovesCitizensBetweenSlots) {
-  auto shelter = m_kLobby.ShelterOf(1001);
+  std::optional<standin::SandboxPlayerState> shelter = Shelter();
   ASSERT_TRUE(shelter.has_value());
-  EXPECT_EQ(shelter->floorIds, (std::vector<int>{1, 2, 3, 4}));
-  ASSERT_NE(shelter->Find(10011), nullptr);
-  EXPECT_EQ(shelter->Find(10011)->floorId, 2);
-  EXPECT_EQ(shelter->Find(10011)->slot, 1);
+  EXPECT_EQ(shelter->floors.size(), 4u);
+  ASSERT_NE(shelter->FindCitizen(10011), nullptr);
+  EXPECT_EQ(shelter->FindCitizen(10011)->floorId, 2);
+  EXPECT_EQ(shelter->FindCitizen(10011)->slot, 1);
 
   const standin::ScriptedReply entry =
       m_kLobby.Entry(Post("shelterFloor/entry", R"({"id":1,"slot":1,"characterSrl":10011,"isSelectSlot":true})", "s1"));
@@ -48,18 +46,18 @@ TEST_F(SandboxLobbyTest, KeepsTheShelterOfTheLoginReplyAndMovesCitizensBetweenSl
             R"({"err":{"type":98}})");
   EXPECT_EQ(m_kLobby.Entry(Post("shelterFloor/entry", R"({"id":1,"slot":2,"characterSrl":10012})", "x")).envelope,
             R"({"err":{"type":94}})");
-  shelter = m_kLobby.ShelterOf(1001);
-  EXPECT_EQ(shelter->Find(10011)->floorId, 1);
-  EXPECT_EQ(shelter->Find(10012)->floorId, 0);
+  shelter = Shelter();
+  EXPECT_EQ(shelter->FindCitizen(10011)->floorId, 1);
+  EXPECT_EQ(shelter->FindCitizen(10012)->floorId, 0);
 
   const standin::ScriptedReply exit = m_kLobby.Exit(Post("shelterFloor/exit", R"({"isDirect":false,"characterSrl":10011})", "s1"));
   EXPECT_NE(exit.envelope.find(R"({"ret":{"onCharacter":{"shelterRoomTaskStartTs":)"), std::string::npos);
-  EXPECT_EQ(m_kLobby.ShelterOf(1001)->Find(10011)->floorId, 0);
+  EXPECT_EQ(Shelter()->FindCitizen(10011)->floorId, 0);
 
   // The waiting mutant comes inside.
-  EXPECT_FALSE(m_kLobby.ShelterOf(1001)->Find(10013)->isInside);
+  EXPECT_FALSE(Shelter()->FindCitizen(10013)->isInside);
   EXPECT_EQ(m_kLobby.ConvertInside(Post("character/convertInside", R"({"srl":10013})", "s1")).envelope, R"({"ret":{}})");
-  EXPECT_TRUE(m_kLobby.ShelterOf(1001)->Find(10013)->isInside);
+  EXPECT_TRUE(Shelter()->FindCitizen(10013)->isInside);
 }
 
 TEST_F(SandboxLobbyTest, ProductionPaysTheOpenProductionRoomsOnceItsIntervalHasPassed) {
@@ -67,7 +65,7 @@ TEST_F(SandboxLobbyTest, ProductionPaysTheOpenProductionRoomsOnceItsIntervalHasP
   // The login reply's last collection lies an hour back: the first one is due.
   EXPECT_EQ(m_kLobby.ProcProduction(Post("shelterFloor/procProduction", "{}", "s1")).envelope,
             R"({"ret":{},"global":{"onUser":{"gold":1050,"lastProductTs":1800000000,"productCnt":1}}})");
-  EXPECT_EQ(m_kLobby.ShelterOf(1001)->gold, 1050);
+  EXPECT_EQ(Shelter()->gold, 1050);
   // The next waits 120 s.
   clock.Advance(119'000);
   EXPECT_EQ(m_kLobby.ProcProduction(Post("shelterFloor/procProduction", "{}", "s1")).envelope,
@@ -80,14 +78,14 @@ TEST_F(SandboxLobbyTest, ProductionPaysTheOpenProductionRoomsOnceItsIntervalHasP
 }
 
 TEST_F(SandboxLobbyTest, TheRecordMarksTheSameBodyToTheSamePathWithinASecond) {
-  m_kLobby.Record(Post("shelterFloor/exit", R"({"isDirect":false,"characterSrl":1})", "s1"));
-  m_kLobby.Record(Post("shelterFloor/exit", R"({"isDirect":false,"characterSrl":2})", "s1"));
-  m_kLobby.Record(Post("shelterFloor/entry", R"({"isDirect":false,"characterSrl":1})", "s1"));
-  EXPECT_TRUE(m_kLobby.DoubleSends().empty());
-  m_kLobby.Record(Post("shelterFloor/exit", R"({"isDirect":false,"characterSrl":1})", "s1"));
-  ASSERT_EQ(m_kLobby.DoubleSends().size(), 1u);
-  EXPECT_EQ(m_kLobby.DoubleSends()[0].api, "shelterFloor/exit");
-  EXPECT_EQ(m_kLobby.Posts().size(), 4u);
+  m_kSandbox.Record(Post("shelterFloor/exit", R"({"isDirect":false,"characterSrl":1})", "s1"));
+  m_kSandbox.Record(Post("shelterFloor/exit", R"({"isDirect":false,"characterSrl":2})", "s1"));
+  m_kSandbox.Record(Post("shelterFloor/entry", R"({"isDirect":false,"characterSrl":1})", "s1"));
+  EXPECT_TRUE(m_kSandbox.DoubleSends().empty());
+  m_kSandbox.Record(Post("shelterFloor/exit", R"({"isDirect":false,"characterSrl":1})", "s1"));
+  ASSERT_EQ(m_kSandbox.DoubleSends().size(), 1u);
+  EXPECT_EQ(m_kSandbox.DoubleSends()[0].api, "shelterFloor/exit");
+  EXPECT_EQ(m_kSandbox.Posts().size(), 4u);
 }
 
 }  // namespace

@@ -145,11 +145,7 @@ TEST(SandboxTest, CountryCodeGoesToThePlayerOfTheSession) {
 }
 
 TEST(SandboxTest, LoginReplyHasEveryKeyTheClientReads) {
-  standin::SandboxPlayer player;
-  player.srl = 1001;
-  player.channelType = 0;
-  player.channelId = "abc";
-  player.name = "Rin";
+  standin::SandboxPlayer player = standin::Sandbox::NewPlayer(1001, 0, "abc", "Rin", 1, 1234);
   player.sessId = "s";
   const std::optional<PlainValue> value = TolvyJson::ReadPlainJson(standin::Sandbox::LoginReplyJson(player, 1234567));
   ASSERT_TRUE(value && value->IsMap());

@@ -69,10 +69,10 @@ TEST(ExpeditionScreensTest, TheMainRoadPlaysHeadlessWithScreenshotsOfTheLobbyAnd
   std::ofstream(archive, std::ios::binary) << testsupport::BuildZip(tables);
   standin::StandinServer standin(standinOptions);
   standin::Sandbox sandbox;
-  standin::SandboxLobby lobby;
+  standin::SandboxLobby lobby(sandbox);
   standin::SandboxExplore explore(sandbox);
   sandbox.Install(standin);
-  lobby.Install(standin, sandbox);
+  lobby.Install(standin);
   explore.Install(standin);
   standin.Start();
   const std::filesystem::path config = root / "client.ini";

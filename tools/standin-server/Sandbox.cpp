@@ -10,6 +10,7 @@
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxWire.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <stdexcept>
@@ -55,14 +56,60 @@ ScriptedReply Success(std::string retJson) { return ScriptedReply::Envelope(R"({
 
 // ---- set-up and state ----------------------------------------------------------------------
 
-Sandbox::Sandbox(SandboxVersions versions) : m_kVersions(versions) {}
+Sandbox::Sandbox(SandboxVersions versions, SandboxStoreOptions store) : m_kVersions(versions), m_kStore(std::move(store)) {}
 
 void Sandbox::Install(StandinServer& server) {
+  // The version check changes nothing and is sent again at every start: it is not recorded.
   server.SetApiHandler("getClientSync", [this](const ReceivedRequest& r) { return GetClientSync(r); });
-  server.SetApiHandler("login", [this](const ReceivedRequest& r) { return Login(r); });
-  server.SetApiHandler("regist", [this](const ReceivedRequest& r) { return Regist(r); });
-  server.SetApiHandler("user/updateCountryCode",
-                       [this](const ReceivedRequest& r) { return UpdateCountryCode(r); });
+  Route(server, "login", [this](const ReceivedRequest& r) { return Login(r); });
+  Route(server, "regist", [this](const ReceivedRequest& r) { return Regist(r); });
+  Route(server, "user/updateCountryCode", [this](const ReceivedRequest& r) { return UpdateCountryCode(r); });
+  // Every other path is recorded and then answered by the scripts or the default reply.
+  server.SetFallbackHandler([this](const ReceivedRequest& r) {
+    Record(r);
+    return std::optional<ScriptedReply>();
+  });
+}
+
+void Sandbox::Route(StandinServer& server, const std::string& api,
+                    std::function<ScriptedReply(const ReceivedRequest&)> answer) {
+  server.SetApiHandler(api, [this, answer = std::move(answer)](const ReceivedRequest& r) {
+    Record(r);
+    return std::optional<ScriptedReply>(answer(r));
+  });
+}
+
+void Sandbox::Record(const ReceivedRequest& request) {
+  if (request.method != "POST") return;
+  const std::int64_t now = platform::Clock::Get().NowMilliseconds();
+  TimedPost entry;
+  entry.post.api = request.api;
+  entry.post.json = request.json.substr(0, kPostRecordBodyBytes);
+  entry.post.size = request.json.size();
+  entry.post.digest = BodyDigest(request.json);
+  entry.atMs = now;
+  std::lock_guard lock(m_mutex);
+  // Only the posts of the last second can be repeated by this one.
+  for (auto it = m_lPosts.rbegin(); it != m_lPosts.rend() && now - it->atMs < 1000; ++it) {
+    if (it->post.api == request.api && it->post.digest == entry.post.digest) entry.post.isDoubleSend = true;
+  }
+  m_lPosts.push_back(std::move(entry));
+  if (m_lPosts.size() > kPostRecordLimit) m_lPosts.pop_front();
+}
+
+std::vector<SandboxPost> Sandbox::Posts() const {
+  std::lock_guard lock(m_mutex);
+  std::vector<SandboxPost> out;
+  for (const TimedPost& entry : m_lPosts) out.push_back(entry.post);
+  return out;
+}
+
+std::vector<SandboxPost> Sandbox::DoubleSends() const {
+  std::vector<SandboxPost> out;
+  for (SandboxPost& post : Posts()) {
+    if (post.isDoubleSend) out.push_back(std::move(post));
+  }
+  return out;
 }
 
 void Sandbox::SetVersions(const SandboxVersions& versions) {
@@ -80,68 +127,51 @@ void Sandbox::SetNewPlayerTutorialProcType(int procType) {
   m_iNewPlayerTutorialProcType = procType;
 }
 
-SandboxPlayer Sandbox::AddPlayer(int channelType, std::string channelId, std::string name) {
+int Sandbox::NewPlayerTutorialProcType() const {
   std::lock_guard lock(m_mutex);
-  if (FindLocked(channelType, channelId) != nullptr) {
-    throw std::invalid_argument("sandbox: channel already registered");
-  }
-  if (IsNameTakenLocked(name)) {
-    throw std::invalid_argument("sandbox: nickname already in use");
-  }
-  SandboxPlayer player;
-  player.srl = m_iNextSrl++;
-  player.channelType = channelType;
-  player.channelId = std::move(channelId);
-  player.name = std::move(name);
-  player.tutorialProcType = m_iNewPlayerTutorialProcType;
-  m_lPlayers.push_back(player);
-  return player;
+  return m_iNewPlayerTutorialProcType;
 }
 
-std::vector<SandboxPlayer> Sandbox::Players() const {
-  std::lock_guard lock(m_mutex);
-  return m_lPlayers;
+namespace {
+
+bool IsNameTaken(const std::vector<SandboxPlayerState>& players, const std::string& name) {
+  return std::any_of(players.begin(), players.end(), [&](const SandboxPlayerState& p) { return p.name == name; });
 }
 
-std::optional<SandboxPlayer> Sandbox::FindPlayer(int channelType, const std::string& channelId) const {
-  std::lock_guard lock(m_mutex);
-  for (const SandboxPlayer& player : m_lPlayers) {
-    if (player.channelType == channelType && player.channelId == channelId) {
-      return player;
-    }
-  }
-  return std::nullopt;
-}
-
-bool Sandbox::EditPlayerOfSession(const std::optional<std::string>& sessId,
-                                  const std::function<void(SandboxPlayer&, std::vector<SandboxPlayer>&)>& edit) {
-  if (!sessId || sessId->empty()) return false;
-  std::lock_guard lock(m_mutex);
-  for (SandboxPlayer& player : m_lPlayers) {
-    if (player.sessId == *sessId) {
-      edit(player, m_lPlayers);
-      return true;
-    }
-  }
-  return false;
-}
-
-SandboxPlayer* Sandbox::FindLocked(int channelType, const std::string& channelId) {
-  for (SandboxPlayer& player : m_lPlayers) {
-    if (player.channelType == channelType && player.channelId == channelId) {
-      return &player;
-    }
+SandboxPlayerState* FindChannel(std::vector<SandboxPlayerState>& players, int channelType, const std::string& channelId) {
+  for (SandboxPlayerState& p : players) {
+    if (p.channelType == channelType && p.channelId == channelId) return &p;
   }
   return nullptr;
 }
 
-bool Sandbox::IsNameTakenLocked(const std::string& name) const {
-  for (const SandboxPlayer& player : m_lPlayers) {
-    if (player.name == name) {
-      return true;
+}  // namespace
+
+SandboxPlayer Sandbox::AddPlayer(int channelType, std::string channelId, std::string name) {
+  std::optional<SandboxPlayerState> added;
+  std::string problem;
+  const int procType = NewPlayerTutorialProcType();
+  m_kStore.TransactAll([&](std::vector<SandboxPlayerState>& players) {
+    if (FindChannel(players, channelType, channelId) != nullptr) {
+      problem = "sandbox: channel already registered";
+      return Fail(kFailNoPlayer);
     }
-  }
-  return false;
+    if (IsNameTaken(players, name)) {
+      problem = "sandbox: nickname already in use";
+      return Fail(kFailNameTaken);
+    }
+    players.push_back(NewPlayer(m_kStore.TakeNextSrl(), channelType, channelId, name, procType, NowSeconds()));
+    added = players.back();
+    return Success("{}");
+  });
+  if (!added) throw std::invalid_argument(problem.empty() ? "sandbox: the player could not be stored" : problem);
+  return *added;
+}
+
+std::vector<SandboxPlayer> Sandbox::Players() const { return m_kStore.Players(); }
+
+std::optional<SandboxPlayer> Sandbox::FindPlayer(int channelType, const std::string& channelId) const {
+  return m_kStore.FindByChannel(channelType, channelId);
 }
 
 std::string Sandbox::NewToken() {
@@ -180,12 +210,12 @@ ScriptedReply Sandbox::Login(const ReceivedRequest& request) {
   if (!channel) {
     return Fail(kFailBadRequest);
   }
-  std::lock_guard lock(m_mutex);
-  SandboxPlayer* player = channel->second.empty() ? nullptr : FindLocked(channel->first, channel->second);
-  if (player == nullptr) {
-    return Fail(kFailNoPlayer);
-  }
-  return LoginReplyLocked(*player);
+  return m_kStore.TransactAll([&](std::vector<SandboxPlayerState>& players) {
+    SandboxPlayerState* player = channel->second.empty() ? nullptr : FindChannel(players, channel->first, channel->second);
+    if (player == nullptr) return Fail(kFailNoPlayer);
+    player->sessId = NewToken();
+    return Success(LoginReplyJson(*player, platform::Clock::Get().NowMilliseconds()));
+  });
 }
 
 ScriptedReply Sandbox::Regist(const ReceivedRequest& request) {
@@ -203,21 +233,15 @@ ScriptedReply Sandbox::Regist(const ReceivedRequest& request) {
     }
     channelId = NewToken();          // a new guest: the server gives the device its id
   }
-  std::lock_guard lock(m_mutex);
-  if (FindLocked(channel->first, channelId) != nullptr) {
-    return Fail(kFailNoPlayer);
-  }
-  if (IsNameTakenLocked(*name)) {
-    return Fail(kFailNameTaken);
-  }
-  SandboxPlayer player;
-  player.srl = m_iNextSrl++;
-  player.channelType = channel->first;
-  player.channelId = std::move(channelId);
-  player.name = *name;
-  player.tutorialProcType = m_iNewPlayerTutorialProcType;
-  m_lPlayers.push_back(std::move(player));
-  return LoginReplyLocked(m_lPlayers.back());
+  const int procType = NewPlayerTutorialProcType();
+  return m_kStore.TransactAll([&](std::vector<SandboxPlayerState>& players) {
+    if (FindChannel(players, channel->first, channelId) != nullptr) return Fail(kFailNoPlayer);
+    if (IsNameTaken(players, *name)) return Fail(kFailNameTaken);
+    const std::int64_t nowMs = platform::Clock::Get().NowMilliseconds();
+    players.push_back(NewPlayer(m_kStore.TakeNextSrl(), channel->first, channelId, *name, procType, nowMs / 1000));
+    players.back().sessId = NewToken();
+    return Success(LoginReplyJson(players.back(), nowMs));
+  });
 }
 
 ScriptedReply Sandbox::UpdateCountryCode(const ReceivedRequest& request) {
@@ -227,85 +251,93 @@ ScriptedReply Sandbox::UpdateCountryCode(const ReceivedRequest& request) {
   if (codeText == nullptr) {
     return Fail(kFailBadRequest);
   }
-  const std::string countryCode = *codeText;
-  std::lock_guard lock(m_mutex);
-  for (SandboxPlayer& player : m_lPlayers) {
-    if (request.sessId && !player.sessId.empty() && player.sessId == *request.sessId) {
-      player.countryCode = countryCode;
-      return Success("{}");
-    }
-  }
-  return Fail(kFailSession);
+  const std::string countryCode = codeText->substr(0, 8);
+  return m_kStore.Transact(request, [&](SandboxPlayerState& player) {
+    player.countryCode = countryCode;
+    return Success("{}");
+  });
 }
 
-ScriptedReply Sandbox::LoginReplyLocked(SandboxPlayer& player) {
-  player.sessId = NewToken();
-  return Success(LoginReplyJson(player, platform::Clock::Get().NowMilliseconds()));
-}
-
-// ---- login reply -------------------------------------------------------------------------------
+// ---- new player and login reply ---------------------------------------------------------------
 
 namespace {
 
-/// A citizen or mutant of a new shelter, as the server character object.
-PlainMap Character(std::int64_t srl, std::string name, int grade, int jobId, int sexType, int looks,
-                   bool isInside, int floorId, int slot, std::int64_t taskStartTs) {
-  PlainMap c;
-  c.Add("name", std::move(name));
-  c.Add("rareType", 1);
-  c.Add("sexType", sexType);
-  c.Add("skinColorId", 1);
-  c.Add("hairId", looks);
-  c.Add("faceId", looks);
-  c.Add("jobId", jobId);
-  c.Add("grade", grade);
-  c.Add("con", 3);
-  c.Add("dex", 3);
-  c.Add("str", 3);
-  c.Add("luck", 3);
-  c.Add("pollutionLevel", grade == 1 ? 1 : 0);
-  c.Add("srl", srl);
-  c.Add("cureCnt", 0);
-  c.Add("hp", 100);
-  c.Add("rp", 50);
-  c.Add("shelterRoomTaskStartTs", taskStartTs);
-  c.Add("isExplore", false);
-  c.Add("itemRecipeId", 0);
-  c.Add("lastExploreMapId", 0);
-  c.Add("desireId", 0);
-  c.Add("desireCnt", 0);
-  c.Add("citizenNamedId", 0);
-  c.Add("exp", 0);
-  if (grade == 2) {
-    c.Add("itemSuitId", 201);
-  }
-  c.Add("isInside", isInside);
-  c.Add("shelterFloorId", floorId);
-  c.Add("shelterRoomSlot", slot);
-  c.Add("ownerSrl", 0);
+SandboxCitizenState NewCitizen(std::int64_t srl, std::string name, int grade, int jobId, int sexType, int looks,
+                               bool isInside, int floorId, int slot, std::int64_t taskStartTs) {
+  SandboxCitizenState c;
+  c.srl = srl;
+  c.name = std::move(name);
+  c.grade = grade;
+  c.jobId = jobId;
+  c.sexType = sexType;
+  c.hairId = looks;
+  c.faceId = looks;
+  c.pollutionLevel = grade == 1 ? 1 : 0;
+  c.taskStartTs = taskStartTs;
+  c.itemSuitId = grade == 2 ? 201 : 0;
+  c.isInside = isInside;
+  c.floorId = floorId;
+  c.slot = slot;
   return c;
 }
 
-PlainMap User(const SandboxPlayer& player, std::int64_t nowSeconds) {
+/// A citizen as the server character object.
+PlainMap Character(const SandboxCitizenState& c) {
+  PlainMap m;
+  m.Add("name", c.name);
+  m.Add("rareType", c.rareType);
+  m.Add("sexType", c.sexType);
+  m.Add("skinColorId", c.skinColorId);
+  m.Add("hairId", c.hairId);
+  m.Add("faceId", c.faceId);
+  m.Add("jobId", c.jobId);
+  m.Add("grade", c.grade);
+  m.Add("con", c.con);
+  m.Add("dex", c.dex);
+  m.Add("str", c.str);
+  m.Add("luck", c.luck);
+  m.Add("pollutionLevel", c.pollutionLevel);
+  m.Add("srl", c.srl);
+  m.Add("cureCnt", c.cureCnt);
+  m.Add("hp", c.hp);
+  m.Add("rp", c.rp);
+  m.Add("shelterRoomTaskStartTs", c.taskStartTs);
+  m.Add("isExplore", c.isExplore);
+  m.Add("itemRecipeId", c.itemRecipeId);
+  m.Add("lastExploreMapId", c.lastExploreMapId);
+  m.Add("desireId", c.desireId);
+  m.Add("desireCnt", c.desireCnt);
+  m.Add("citizenNamedId", c.citizenNamedId);
+  m.Add("exp", c.exp);
+  if (c.itemSuitId != 0) m.Add("itemSuitId", c.itemSuitId);
+  if (c.itemMaskId != 0) m.Add("itemMaskId", c.itemMaskId);
+  if (c.itemBotId != 0) m.Add("itemBotId", c.itemBotId);
+  m.Add("isInside", c.isInside);
+  m.Add("shelterFloorId", c.floorId);
+  m.Add("shelterRoomSlot", c.slot);
+  m.Add("ownerSrl", c.ownerSrl);
+  return m;
+}
+
+PlainMap User(const SandboxPlayerState& player) {
   PlainMap u;
   u.Add("srl", std::to_string(player.srl));
   u.Add("channelType", player.channelType);
   u.Add("channelRefId", player.channelId);
-  // The first production of a new shelter is ready to collect.
-  u.Add("lastProductTs", nowSeconds - 3600);
-  u.Add("lastDesireTs", nowSeconds);
-  u.Add("productCnt", 0);
+  u.Add("lastProductTs", player.lastProductTs);
+  u.Add("lastDesireTs", player.lastDesireTs);
+  u.Add("productCnt", player.productCnt);
   u.Add("isSkipAdMovie", false);
   u.Add("isSkipAdForward", false);
-  u.Add("lastRefreshMissionTs", 0);
+  u.Add("lastRefreshMissionTs", player.lastRefreshMissionTs);
   u.Add("inventoryLevel", 1);
   u.Add("tutorialDepth", 0);
   u.Add("tutorialReward", 0);
   u.Add("name", player.name);
-  u.Add("gold", 1000);
-  u.Add("ruby", 10);
-  u.Add("pay_ruby", 0);
-  u.Add("fuel", 10);
+  u.Add("gold", player.gold);
+  u.Add("ruby", player.ruby);
+  u.Add("pay_ruby", player.payRuby);
+  u.Add("fuel", player.fuel);
   u.Add("lobbyAdCnt", 0);
   u.Add("lastLobbyAdTs", 0);
   u.Add("isMatchAllow", false);
@@ -313,59 +345,87 @@ PlainMap User(const SandboxPlayer& player, std::int64_t nowSeconds) {
   u.Add("pvpLoseCnt", 0);
   u.Add("bp", 0);
   u.Add("expireProtectTs", 0);
-  u.Add("missionClearCnt", 0);
+  u.Add("missionClearCnt", player.missionClearCnt);
   u.Add("shelterUpgradeCnt", 0);
   u.Add("tutorialProcType", player.tutorialProcType);
   u.Add("lastProcDailyRewardDay", 0);
   u.Add("countryCode", player.countryCode.empty() ? PlainValue() : PlainValue(player.countryCode));
+  // The transfer id and password never travel back.
   u.Add("id", "");
   u.Add("pw", "");
   u.Add("banishPoint", 0);
-  PlainMap prepareBuffs;  // the stock SandboxExplore starts a player with
-  for (const auto& [id, count] : kStartPrepareBuffs) prepareBuffs.Add(std::to_string(id), count);
+  PlainMap prepareBuffs;
+  for (const auto& [id, count] : player.prepareBuffs) prepareBuffs.Add(std::to_string(id), count);
   u.Add("prepareBuffCntPerId", std::move(prepareBuffs));
   u.Add("lastLobbyRandomAdTs", 0);
   u.Add("pvpSearchCnt", 0);
   return u;
 }
 
-PlainMap Entry(std::initializer_list<PlainMap::Entry> members) { return PlainMap(members); }
-
 }  // namespace
 
-std::string Sandbox::LoginReplyJson(const SandboxPlayer& player, std::int64_t serverTimeMs) {
-  const std::int64_t nowSeconds = serverTimeMs / 1000;
+SandboxPlayerState Sandbox::NewPlayer(std::int64_t srl, int channelType, std::string channelId, std::string name,
+                                      int tutorialProcType, std::int64_t nowSeconds) {
+  SandboxPlayerState p;
+  p.srl = srl;
+  p.channelType = channelType;
+  p.channelId = std::move(channelId);
+  p.name = std::move(name);
+  p.tutorialProcType = tutorialProcType;
+  // The first production of a new shelter is ready to collect.
+  p.lastProductTs = nowSeconds - 3600;
+  p.lastDesireTs = nowSeconds;
+  // Floors 1 (gate), 2 (living quarters), 3 (cure room) and 4 (gold production) are open.
+  p.floors = {{1, 1}, {2, 1}, {3, 1}, {4, 1}};
+  const std::int64_t base = srl * 10;
+  p.citizens.push_back(NewCitizen(base + 1, "Alex Kim", 2, 1, 1, 1, true, 2, 1, nowSeconds));
+  // The citizen without a room goes out with the shelter's drone, which fights for her.
+  p.citizens.push_back(NewCitizen(base + 2, "Mina Sato", 2, 2, 2, 2, true, 0, 0, 0));
+  p.citizens.back().itemBotId = 401;
+  p.citizens.push_back(NewCitizen(base + 3, "Joon Park", 1, 4, 1, 3, false, 0, 0, 0));
+  for (const int id : {10000, 721, 722, 723, 724}) p.missions.push_back({id, 0});
+  p.maps.push_back({100, false, 0, 0});
+  p.inventory = std::map<int, int>(kStartInventory.begin(), kStartInventory.end());
+  p.prepareBuffs = std::map<int, int>(kStartPrepareBuffs.begin(), kStartPrepareBuffs.end());
+  p.itemRecipeIds = {1};
+  // Survivors brought home later are numbered after the shelter's own citizens.
+  p.nextCitizenSrl = srl * 1000 + 501;
+  return p;
+}
+
+std::string Sandbox::LoginReplyJson(const SandboxPlayerState& player, std::int64_t serverTimeMs) {
   PlainMap ret;
   ret.Add("serverTime", serverTimeMs);
   ret.Add("sessId", player.sessId);
-  ret.Add("user", User(player, nowSeconds));
-
+  ret.Add("user", User(player));
   ret.Add("challenge", PlainList{});
-  // Floors 1 (gate), 2 (living quarters), 3 (cure room) and 4 (gold production) are the open
-  // floors of a new shelter.
-  ret.Add("shelterFloors", PlainList{Entry({{"shelterFloorId", 1}, {"level", 1}}),
-                                     Entry({{"shelterFloorId", 2}, {"level", 1}}),
-                                     Entry({{"shelterFloorId", 3}, {"level", 1}}),
-                                     Entry({{"shelterFloorId", 4}, {"level", 1}})});
+  PlainList floors;
+  for (const SandboxFloorState& f : player.floors) floors.Add(PlainMap({{"shelterFloorId", f.id}, {"level", f.level}}));
+  ret.Add("shelterFloors", std::move(floors));
   ret.Add("autoExplores", PlainList{});
-  const std::int64_t base = player.srl * 10;
-  // The citizen without a room goes out with the shelter's drone, which fights for her.
-  PlainMap mina = Character(base + 2, "Mina Sato", 2, 2, 2, 2, true, 0, 0, 0);
-  mina.Add("itemBotId", 401);
-  ret.Add("characters", PlainList{
-                            Character(base + 1, "Alex Kim", 2, 1, 1, 1, true, 2, 1, nowSeconds),
-                            std::move(mina),
-                            Character(base + 3, "Joon Park", 1, 4, 1, 3, false, 0, 0, 0),
-                        });
+  PlainList characters;
+  for (const SandboxCitizenState& c : player.citizens) characters.Add(Character(c));
+  ret.Add("characters", std::move(characters));
   PlainList missions;
-  for (const int id : {10000, 721, 722, 723, 724}) {
-    missions.Add(Entry({{"missionId", id}, {"cnt", 0}}));
-  }
+  for (const SandboxMissionState& m : player.missions) missions.Add(PlainMap({{"missionId", m.id}, {"cnt", m.cnt}}));
   ret.Add("missions", std::move(missions));
-  ret.Add("maps", PlainList{Entry({{"mapId", 100}, {"isClear", false}, {"challengeTime", 0}, {"star", 0}})});
-  ret.Add("items", PlainList{Entry({{"characterSrl", 0}, {"itemId", 101}, {"cnt", 3}}),
-                             Entry({{"characterSrl", 0}, {"itemId", 102}, {"cnt", 2}})});
-  ret.Add("itemRecipeIds", PlainList{1});
+  PlainList maps;
+  for (const SandboxMapState& m : player.maps) {
+    maps.Add(PlainMap({{"mapId", m.mapId}, {"isClear", m.isClear}, {"challengeTime", m.challengeTime}, {"star", m.star}}));
+  }
+  ret.Add("maps", std::move(maps));
+  // The inventory (characterSrl 0) and what each citizen carries home unreported.
+  PlainList items;
+  for (const auto& [id, count] : player.inventory) {
+    items.Add(PlainMap({{"characterSrl", 0}, {"itemId", id}, {"cnt", count}}));
+  }
+  for (const SandboxCitizenState& c : player.citizens) {
+    for (const auto& [id, count] : c.items) items.Add(PlainMap({{"characterSrl", c.srl}, {"itemId", id}, {"cnt", count}}));
+  }
+  ret.Add("items", std::move(items));
+  PlainList recipes;
+  for (const int id : player.itemRecipeIds) recipes.Add(id);
+  ret.Add("itemRecipeIds", std::move(recipes));
   ret.Add("collections", PlainList{});
   ret.Add("occupations", PlainList{});
   ret.Add("onceMarketSales", PlainList{});

@@ -4,8 +4,8 @@
 //
 // Sections:
 //   SandboxVersions - what "getClientSync" announces
-//   SandboxPlayer   - one registered player
-//   Sandbox         - the handlers of "getClientSync", "login", "regist",
+//   SandboxPlayer   - one registered player (its SandboxPlayerState)
+//   Sandbox         - the store of the players (SandboxState.h), the handlers of "getClientSync", "login", "regist",
 //                     "user/updateCountryCode", the player list, the login reply
 //
 // Answers:
@@ -24,15 +24,20 @@
 // with every key, the shelter floors, citizens, missions, maps, items, recipes and the
 // empty collections); every id in it names a row of the sample tables in content/tables.
 //
-// The handlers run on the stand-in's server threads; the state is behind one mutex.
+// The login reply is built from the player's stored state, so a returning player sees what
+// the server holds (a citizen still out is sent with "isExplore" true). The handlers run on
+// the stand-in's server threads; the store is behind one lock.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "standin-server/SandboxState.h"
 #include "standin-server/StandinServer.h"
 
 namespace standin {
@@ -45,24 +50,26 @@ struct SandboxVersions {
   std::uint32_t minAssetBundleVer = 106;
 };
 
-/// One registered player of the sandbox.
-struct SandboxPlayer {
-  std::int64_t srl = 0;
-  int channelType = 0;
-  std::string channelId;
-  std::string name;
-  /// "" until "user/updateCountryCode"; sent as null while empty.
-  std::string countryCode;
-  /// The session of the player's last login or registration; "" before.
-  std::string sessId;
-  /// "tutorialProcType" of the login reply: 0 not yet played (the client offers the
-  /// tutorial), 1 skipped, 2 finished.
-  int tutorialProcType = 1;
+/// A registered player of the sandbox is its one stored state.
+using SandboxPlayer = SandboxPlayerState;
+
+/// One api post as the sandbox's record keeps it: its size, a digest of the whole body and
+/// at most kPostRecordBodyBytes of it; marked when it repeats a post of the last second.
+struct SandboxPost {
+  std::string api;
+  std::string json;
+  std::size_t size = 0;
+  std::string digest;
+  bool isDoubleSend = false;
 };
 
 class Sandbox {
  public:
-  explicit Sandbox(SandboxVersions versions = {});
+  /// The record keeps at most this much of each body, and this many posts.
+  static constexpr std::size_t kPostRecordBodyBytes = 4096;
+  static constexpr std::size_t kPostRecordLimit = 1024;
+
+  explicit Sandbox(SandboxVersions versions = {}, SandboxStoreOptions store = {});
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 
@@ -70,11 +77,26 @@ class Sandbox {
   /// of them (stop the server first).
   void Install(StandinServer& server);
 
+  /// Registers `answer` for `api` on `server`; each post is recorded before it is answered.
+  void Route(StandinServer& server, const std::string& api, std::function<ScriptedReply(const ReceivedRequest&)> answer);
+  /// Records one post and marks it when it repeats one of the last second.
+  void Record(const ReceivedRequest& request);
+  /// The recorded posts, oldest first, and those marked as double sends.
+  std::vector<SandboxPost> Posts() const;
+  std::vector<SandboxPost> DoubleSends() const;
+
   void SetVersions(const SandboxVersions& versions);
   /// The "tutorialProcType" players registered from now on start with (1 by default: past
   /// the tutorial, so the lobby opens on the plain shelter).
   void SetNewPlayerTutorialProcType(int procType);
   SandboxVersions GetVersions() const;
+
+  /// The players' states; every answer reads and changes its player through it.
+  SandboxStore& Store() { return m_kStore; }
+  const SandboxStore& Store() const { return m_kStore; }
+  /// The state of a new shelter for player `srl` at server second `nowSeconds`.
+  static SandboxPlayerState NewPlayer(std::int64_t srl, int channelType, std::string channelId, std::string name,
+                                      int tutorialProcType, std::int64_t nowSeconds);
 
   /// Registers a player directly (a returning player for a test). Throws
   /// std::invalid_argument when the channel or the name is taken.
@@ -82,10 +104,6 @@ class Sandbox {
   /// Every player, in order of registration.
   std::vector<SandboxPlayer> Players() const;
   std::optional<SandboxPlayer> FindPlayer(int channelType, const std::string& channelId) const;
-  /// Runs `edit` under the lock on the player whose last login gave `sessId` and on the
-  /// whole player list (which `edit` may change); false when no player has that session.
-  bool EditPlayerOfSession(const std::optional<std::string>& sessId,
-                           const std::function<void(SandboxPlayer& player, std::vector<SandboxPlayer>& all)>& edit);
 
   // The handlers, callable without HTTP. Each takes the record of the request as the
   // stand-in received it and gives the reply envelope.
@@ -95,8 +113,8 @@ class Sandbox {
   ScriptedReply UpdateCountryCode(const ReceivedRequest& request);
 
   /// The "ret" object of a login or registration reply for `player` at the server clock
-  /// `serverTimeMs` (milliseconds since 1970), as JSON text.
-  static std::string LoginReplyJson(const SandboxPlayer& player, std::int64_t serverTimeMs);
+  /// `serverTimeMs` (milliseconds since 1970), as JSON text, built from its state.
+  static std::string LoginReplyJson(const SandboxPlayerState& player, std::int64_t serverTimeMs);
 
   /// The failure envelope {"err":{"type":N}}.
   static std::string FailEnvelope(int type);
@@ -104,16 +122,17 @@ class Sandbox {
  private:
   /// A fresh unguessable token (sessions, guest ids): 32 lower-case hex digits.
   static std::string NewToken();
-  /// The player of a channel, or null; the caller holds the lock.
-  SandboxPlayer* FindLocked(int channelType, const std::string& channelId);
-  bool IsNameTakenLocked(const std::string& name) const;
-  ScriptedReply LoginReplyLocked(SandboxPlayer& player);
+  int NewPlayerTutorialProcType() const;
 
   mutable std::mutex m_mutex;
+  struct TimedPost {
+    SandboxPost post;
+    std::int64_t atMs = 0;
+  };
+  std::deque<TimedPost> m_lPosts;
   SandboxVersions m_kVersions;
-  std::vector<SandboxPlayer> m_lPlayers;
-  std::int64_t m_iNextSrl = 1001;
   int m_iNewPlayerTutorialProcType = 1;
+  SandboxStore m_kStore;
 };
 
 }  // namespace standin

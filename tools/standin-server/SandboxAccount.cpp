@@ -3,6 +3,7 @@
 
 #include "standin-server/SandboxAccount.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <array>
@@ -53,165 +54,158 @@ std::string NewSalt() {
 }  // namespace
 
 void SandboxAccount::Install(StandinServer& server) {
-  server.SetApiHandler("user/getNameByChannel", [this](const ReceivedRequest& r) { return GetNameByChannel(r); });
-  server.SetApiHandler("user/updateChannel", [this](const ReceivedRequest& r) { return UpdateChannel(r); });
-  server.SetApiHandler("user/setIdPw", [this](const ReceivedRequest& r) { return SetIdPw(r); });
-  server.SetApiHandler("user/findAccount", [this](const ReceivedRequest& r) { return FindAccount(r); });
-  server.SetApiHandler("user/changeAccount", [this](const ReceivedRequest& r) { return ChangeAccount(r); });
-  server.SetApiHandler("user/dropout", [this](const ReceivedRequest& r) { return DropOut(r); });
+  Sandbox& sandbox = m_rSandbox;
+  sandbox.Route(server, "user/getNameByChannel", [this](const ReceivedRequest& r) { return GetNameByChannel(r); });
+  sandbox.Route(server, "user/updateChannel", [this](const ReceivedRequest& r) { return UpdateChannel(r); });
+  sandbox.Route(server, "user/setIdPw", [this](const ReceivedRequest& r) { return SetIdPw(r); });
+  sandbox.Route(server, "user/findAccount", [this](const ReceivedRequest& r) { return FindAccount(r); });
+  sandbox.Route(server, "user/changeAccount", [this](const ReceivedRequest& r) { return ChangeAccount(r); });
+  sandbox.Route(server, "user/dropout", [this](const ReceivedRequest& r) { return DropOut(r); });
 }
 
-std::string SandboxAccount::Digest(const std::string& salt, const std::string& password) {
-  const std::string input = salt + password;
-  std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
-  unsigned int length = 0;
-  EVP_Digest(input.data(), input.size(), out.data(), &length, EVP_sha256(), nullptr);
+std::string SandboxAccount::HashPassword(const std::string& salt, const std::string& password) {
+  std::array<unsigned char, 32> out{};
+  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                    reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), kHashIterations,
+                    EVP_sha256(), static_cast<int>(out.size()), out.data());
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
-  for (unsigned int i = 0; i < length; ++i) {
-    text.push_back(kHex[out[i] >> 4]);
-    text.push_back(kHex[out[i] & 0xFu]);
+  for (const unsigned char byte : out) {
+    text.push_back(kHex[byte >> 4]);
+    text.push_back(kHex[byte & 0xFu]);
   }
+  OPENSSL_cleanse(out.data(), out.size());
   return text;
 }
 
-std::int64_t SandboxAccount::CheckLocked(const std::string& id, const std::string& password) const {
-  const auto found = m_dTransfers.find(id);
-  if (found == m_dTransfers.end() || Digest(found->second.salt, password) != found->second.digest) return 0;
-  return found->second.srl;
+namespace {
+
+/// The player holding transfer id `id` whose password is `password`, or null.
+SandboxPlayerState* CheckTransfer(std::vector<SandboxPlayerState>& players, const std::string& id,
+                                  const std::string& password) {
+  for (SandboxPlayerState& p : players) {
+    if (p.transferId.empty() || p.transferId != id) continue;
+    const std::string hash = SandboxAccount::HashPassword(p.transferSalt, password);
+    const bool same = hash.size() == p.transferHash.size() &&
+                      CRYPTO_memcmp(hash.data(), p.transferHash.data(), hash.size()) == 0;
+    return same ? &p : nullptr;
+  }
+  return nullptr;
 }
 
-std::string SandboxAccount::TransferIdOf(std::int64_t playerSrl) const {
-  std::lock_guard lock(m_mutex);
-  for (const auto& [id, transfer] : m_dTransfers) {
-    if (transfer.srl == playerSrl) return id;
+SandboxPlayerState* OfSession(std::vector<SandboxPlayerState>& players, const std::optional<std::string>& sessId) {
+  if (!sessId || sessId->empty()) return nullptr;
+  for (SandboxPlayerState& p : players) {
+    if (p.sessId == *sessId) return &p;
   }
-  return {};
+  return nullptr;
+}
+
+}  // namespace
+
+std::string SandboxAccount::TransferIdOf(std::int64_t playerSrl) const {
+  const std::optional<SandboxPlayerState> player = m_rSandbox.Store().Find(playerSrl);
+  return player ? player->transferId : std::string();
 }
 
 ScriptedReply SandboxAccount::GetNameByChannel(const ReceivedRequest& request) {
   const std::optional<PlainMap> map = RequestMap(request);
   const auto channel = map ? Channel(*map) : std::nullopt;
-  if (!channel) return Fail(kFailBadRequest);
-  bool known = false;
-  std::string name;
-  const bool session = m_rSandbox.EditPlayerOfSession(request.sessId, [&](SandboxPlayer&, std::vector<SandboxPlayer>& all) {
-    for (const SandboxPlayer& p : all) {
+  return m_rSandbox.Store().TransactAll([&](std::vector<SandboxPlayerState>& all) {
+    if (OfSession(all, request.sessId) == nullptr) return Fail(kFailSession);
+    if (!channel) return Fail(kFailBadRequest);
+    for (const SandboxPlayerState& p : all) {
       if (p.channelType == channel->first && p.channelId == channel->second) {
-        known = true;
-        name = p.name;
+        PlainMap ret;
+        ret.Add("userName", p.name);
+        return Success(std::move(ret));
       }
     }
+    return Fail(kFailNone);
   });
-  if (!session) return Fail(kFailSession);
-  if (!known) return Fail(kFailNone);
-  PlainMap ret;
-  ret.Add("userName", name);
-  return Success(std::move(ret));
 }
 
 ScriptedReply SandboxAccount::UpdateChannel(const ReceivedRequest& request) {
   const std::optional<PlainMap> map = RequestMap(request);
   const auto channel = map ? Channel(*map) : std::nullopt;
-  if (!channel) return Fail(kFailBadRequest);
-  bool taken = false;
-  const bool session = m_rSandbox.EditPlayerOfSession(request.sessId, [&](SandboxPlayer& player, std::vector<SandboxPlayer>& all) {
-    for (const SandboxPlayer& p : all) {
-      if (&p != &player && p.channelType == channel->first && p.channelId == channel->second) taken = true;
+  return m_rSandbox.Store().TransactAll([&](std::vector<SandboxPlayerState>& all) {
+    SandboxPlayerState* player = OfSession(all, request.sessId);
+    if (player == nullptr) return Fail(kFailSession);
+    if (!channel) return Fail(kFailBadRequest);
+    for (const SandboxPlayerState& p : all) {
+      if (&p != player && p.channelType == channel->first && p.channelId == channel->second) return Fail(kFailTaken);
     }
-    if (taken) return;
-    player.channelType = channel->first;
-    player.channelId = channel->second;
+    player->channelType = channel->first;
+    player->channelId = channel->second;
+    return Success({});
   });
-  if (!session) return Fail(kFailSession);
-  return taken ? Fail(kFailTaken) : Success({});
 }
 
 ScriptedReply SandboxAccount::SetIdPw(const ReceivedRequest& request) {
   const std::optional<PlainMap> map = RequestMap(request);
   const std::optional<std::string> id = map ? Text(*map, "id") : std::nullopt;
   const std::optional<std::string> pw = map ? Text(*map, "pw") : std::nullopt;
-  if (!id || !pw || id->empty() || pw->empty()) return Fail(kFailBadRequest);
-  std::int64_t srl = 0;
-  if (!m_rSandbox.EditPlayerOfSession(request.sessId, [&srl](SandboxPlayer& p, std::vector<SandboxPlayer>&) { srl = p.srl; })) {
-    return Fail(kFailSession);
-  }
-  std::lock_guard lock(m_mutex);
-  const auto found = m_dTransfers.find(*id);
-  if (found != m_dTransfers.end() && found->second.srl != srl) return Fail(kFailNone);
-  // One transfer id per account: a new registration replaces the old one.
-  for (auto it = m_dTransfers.begin(); it != m_dTransfers.end();) {
-    it = it->second.srl == srl ? m_dTransfers.erase(it) : std::next(it);
-  }
-  Transfer transfer;
-  transfer.srl = srl;
-  transfer.salt = NewSalt();
-  transfer.digest = Digest(transfer.salt, *pw);
-  m_dTransfers[*id] = std::move(transfer);
-  return Success({});
+  const bool isWellFormed = id && pw && !id->empty() && !pw->empty() && id->size() <= 64 && pw->size() <= 256;
+  // The slow hash is made before the store's lock is taken.
+  const std::string salt = NewSalt();
+  const std::string hash = isWellFormed ? HashPassword(salt, *pw) : std::string();
+  return m_rSandbox.Store().TransactAll([&](std::vector<SandboxPlayerState>& all) {
+    SandboxPlayerState* player = OfSession(all, request.sessId);
+    if (player == nullptr) return Fail(kFailSession);
+    if (!isWellFormed) return Fail(kFailBadRequest);
+    for (const SandboxPlayerState& p : all) {
+      if (&p != player && p.transferId == *id) return Fail(kFailNone);
+    }
+    // One transfer id per account: a new registration replaces the old one.
+    player->transferId = *id;
+    player->transferSalt = salt;
+    player->transferHash = hash;
+    return Success({});
+  });
 }
 
 ScriptedReply SandboxAccount::FindAccount(const ReceivedRequest& request) {
   const std::optional<PlainMap> map = RequestMap(request);
   const std::optional<std::string> id = map ? Text(*map, "id") : std::nullopt;
   const std::optional<std::string> pw = map ? Text(*map, "pw") : std::nullopt;
-  if (!id || !pw) return Fail(kFailBadRequest);
-  std::int64_t target = 0;
-  {
-    std::lock_guard lock(m_mutex);
-    target = CheckLocked(*id, *pw);
-  }
-  std::string name;
-  const bool session = m_rSandbox.EditPlayerOfSession(request.sessId, [&](SandboxPlayer&, std::vector<SandboxPlayer>& all) {
-    for (const SandboxPlayer& p : all) {
-      if (p.srl == target) name = p.name;
-    }
+  return m_rSandbox.Store().TransactAll([&](std::vector<SandboxPlayerState>& all) {
+    if (OfSession(all, request.sessId) == nullptr) return Fail(kFailSession);
+    if (!id || !pw) return Fail(kFailBadRequest);
+    const SandboxPlayerState* target = CheckTransfer(all, *id, *pw);
+    if (target == nullptr) return Fail(kFailNone);
+    PlainMap ret;
+    ret.Add("nickName", target->name);
+    return Success(std::move(ret));
   });
-  if (!session) return Fail(kFailSession);
-  if (target == 0 || name.empty()) return Fail(kFailNone);
-  PlainMap ret;
-  ret.Add("nickName", name);
-  return Success(std::move(ret));
 }
 
 ScriptedReply SandboxAccount::ChangeAccount(const ReceivedRequest& request) {
   const std::optional<PlainMap> map = RequestMap(request);
   const std::optional<std::string> id = map ? Text(*map, "id") : std::nullopt;
   const std::optional<std::string> pw = map ? Text(*map, "pw") : std::nullopt;
-  if (!id || !pw) return Fail(kFailBadRequest);
-  std::int64_t target = 0;
-  {
-    std::lock_guard lock(m_mutex);
-    target = CheckLocked(*id, *pw);
-  }
-  bool moved = false;
-  const bool session = m_rSandbox.EditPlayerOfSession(request.sessId, [&](SandboxPlayer& device, std::vector<SandboxPlayer>& all) {
-    for (SandboxPlayer& p : all) {
-      if (p.srl != target || &p == &device) continue;
-      // The device's sign-in now opens the account taken over; the old one keeps none.
-      p.channelType = device.channelType;
-      p.channelId = device.channelId;
-      device.channelType = -1;
-      device.channelId.clear();
-      moved = true;
-    }
+  return m_rSandbox.Store().TransactAll([&](std::vector<SandboxPlayerState>& all) {
+    SandboxPlayerState* device = OfSession(all, request.sessId);
+    if (device == nullptr) return Fail(kFailSession);
+    if (!id || !pw) return Fail(kFailBadRequest);
+    SandboxPlayerState* target = CheckTransfer(all, *id, *pw);
+    if (target == nullptr || target == device) return Fail(kFailNone);
+    // The device's sign-in now opens the account taken over; the old one keeps none.
+    target->channelType = device->channelType;
+    target->channelId = device->channelId;
+    device->channelType = -1;
+    device->channelId.clear();
+    return Success({});
   });
-  if (!session) return Fail(kFailSession);
-  return moved ? Success({}) : Fail(kFailNone);
 }
 
 ScriptedReply SandboxAccount::DropOut(const ReceivedRequest& request) {
-  std::int64_t srl = 0;
-  const bool session = m_rSandbox.EditPlayerOfSession(request.sessId, [&srl](SandboxPlayer& player, std::vector<SandboxPlayer>& all) {
-    srl = player.srl;
-    std::erase_if(all, [srl](const SandboxPlayer& p) { return p.srl == srl; });
+  return m_rSandbox.Store().TransactAll([&](std::vector<SandboxPlayerState>& all) {
+    const SandboxPlayerState* player = OfSession(all, request.sessId);
+    if (player == nullptr) return Fail(kFailSession);
+    const std::int64_t srl = player->srl;
+    std::erase_if(all, [srl](const SandboxPlayerState& p) { return p.srl == srl; });
+    return Success({});
   });
-  if (!session) return Fail(kFailSession);
-  std::lock_guard lock(m_mutex);
-  for (auto it = m_dTransfers.begin(); it != m_dTransfers.end();) {
-    it = it->second.srl == srl ? m_dTransfers.erase(it) : std::next(it);
-  }
-  return Success({});
 }
 
 }  // namespace standin

@@ -11,12 +11,11 @@
 //   user/changeAccount    {"id", "pw"}: the requesting device's sign-in moves to that
 //                         account (the next login opens it); a wrong pair: type 1
 //   user/dropout          {}: the player is deleted
-// An unknown session: 94; a payload that lacks a member: 98. Passwords are kept only as a
-// salted SHA-256 digest.
+// An unknown session: 94; a payload that lacks a member: 98. Passwords are kept only in the
+// player's state as a salted PBKDF2-HMAC-SHA256 hash (kHashIterations rounds), compared in
+// constant time; no plain copy is kept (the post record keeps none of these bodies).
 
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "standin-server/Sandbox.h"
@@ -42,20 +41,13 @@ class SandboxAccount {
   /// The transfer id registered by a player (by user serial), or "".
   std::string TransferIdOf(std::int64_t playerSrl) const;
 
+  /// PBKDF2-HMAC-SHA256 rounds of a stored password.
+  static constexpr int kHashIterations = 100000;
+  /// The lower-case hex PBKDF2-HMAC-SHA256 hash of `password` with `salt`.
+  static std::string HashPassword(const std::string& salt, const std::string& password);
+
  private:
-  struct Transfer {
-    std::int64_t srl = 0;
-    std::string salt;
-    std::string digest;
-  };
-  static std::string Digest(const std::string& salt, const std::string& password);
-  /// The account of a transfer id and password, or 0.
-  std::int64_t CheckLocked(const std::string& id, const std::string& password) const;
-
-
   Sandbox& m_rSandbox;
-  mutable std::mutex m_mutex;
-  std::map<std::string, Transfer> m_dTransfers;
 };
 
 }  // namespace standin

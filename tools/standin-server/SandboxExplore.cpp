@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "json/JsonText.h"
@@ -28,106 +29,61 @@ constexpr int kOpenMap = 100;
 }  // namespace
 
 void SandboxExplore::Install(StandinServer& server) {
-  server.SetApiHandler("explore/start", [this](const ReceivedRequest& r) { return ExploreStart(r); });
-  server.SetApiHandler("explore/exit", [this](const ReceivedRequest& r) { return ExploreExit(r); });
-  server.SetApiHandler("explore/resurrection", [this](const ReceivedRequest& r) { return ExploreResurrection(r); });
-  server.SetApiHandler("lobby/buyMarketSale", [this](const ReceivedRequest& r) { return BuyMarketSale(r); });
-  // The door's requests: the earlier hook of each path (the lobby's record) still runs; a
-  // "character/remove" of another type is its answer alone.
-  const auto wrap = [this, &server](const char* api, auto answer) {
-    ApiHandler earlier = server.GetApiHandler(api);
-    server.SetApiHandler(api, [this, earlier, answer](const ReceivedRequest& r) -> std::optional<ScriptedReply> {
-      std::optional<ScriptedReply> before = earlier ? earlier(r) : std::nullopt;
-      std::optional<ScriptedReply> mine = answer(*this, r);
-      return mine ? mine : before;
-    });
-  };
-  wrap("character/reportExplore", [](SandboxExplore& e, const ReceivedRequest& r) {
-    return std::optional<ScriptedReply>(e.ReportExplore(r));
-  });
-  wrap("item/sells", [](SandboxExplore& e, const ReceivedRequest& r) {
-    return std::optional<ScriptedReply>(e.SellOrFuel(r, false));
-  });
-  wrap("lobby/createFuels", [](SandboxExplore& e, const ReceivedRequest& r) {
-    return std::optional<ScriptedReply>(e.SellOrFuel(r, true));
-  });
-  wrap("character/remove", [](SandboxExplore& e, const ReceivedRequest& r) { return e.RemoveRescued(r); });
-}
-
-std::map<int, int>& SandboxExplore::StockLocked(std::int64_t playerSrl) {
-  auto found = m_dStock.find(playerSrl);
-  if (found == m_dStock.end()) {
-    found = m_dStock.emplace(playerSrl, std::map<int, int>(kStartPrepareBuffs.begin(), kStartPrepareBuffs.end())).first;
-  }
-  return found->second;
-}
-
-std::map<int, int> SandboxExplore::PrepareBuffStock(std::int64_t playerSrl) const {
-  std::lock_guard lock(m_mutex);
-  const auto found = m_dStock.find(playerSrl);
-  return found != m_dStock.end() ? found->second : std::map<int, int>(kStartPrepareBuffs.begin(), kStartPrepareBuffs.end());
-}
-
-std::set<std::int64_t> SandboxExplore::CitizensOut(std::int64_t playerSrl) const {
-  std::lock_guard lock(m_mutex);
-  const auto found = m_dOut.find(playerSrl);
-  return found != m_dOut.end() ? found->second : std::set<std::int64_t>{};
-}
-
-int SandboxExplore::MapOf(std::int64_t citizenSrl) const {
-  std::lock_guard lock(m_mutex);
-  const auto found = m_dMapOf.find(citizenSrl);
-  return found != m_dMapOf.end() ? found->second : 0;
+  Sandbox& sandbox = m_rSandbox;
+  sandbox.Route(server, "explore/start", [this](const ReceivedRequest& r) { return ExploreStart(r); });
+  sandbox.Route(server, "explore/exit", [this](const ReceivedRequest& r) { return ExploreExit(r); });
+  sandbox.Route(server, "explore/resurrection", [this](const ReceivedRequest& r) { return ExploreResurrection(r); });
+  sandbox.Route(server, "lobby/buyMarketSale", [this](const ReceivedRequest& r) { return BuyMarketSale(r); });
+  sandbox.Route(server, "character/reportExplore", [this](const ReceivedRequest& r) { return ReportExplore(r); });
+  sandbox.Route(server, "item/sells", [this](const ReceivedRequest& r) { return SellOrFuel(r, false); });
+  sandbox.Route(server, "lobby/createFuels", [this](const ReceivedRequest& r) { return SellOrFuel(r, true); });
 }
 
 ScriptedReply SandboxExplore::ExploreStart(const ReceivedRequest& request) {
-  const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
-  if (!player) return Fail(kFailSession);
   const std::optional<PlainMap> body = RequestMap(request);
-  if (!body) return Fail(kFailBadRequest);
-  const PlainMap& map = *body;
-  const std::optional<std::int64_t> citizen = IntMember(map, "characterSrl");
+  const PlainMap empty;
+  const PlainMap& map = body ? *body : empty;
+  const std::optional<std::int64_t> citizenSrl = IntMember(map, "characterSrl");
   const std::optional<std::int64_t> mapId = IntMember(map, "mapId");
   const std::optional<std::int64_t> playType = IntMember(map, "playType");
   const PlainValue* buffs = map.Find("prepareBuffIds");
-  if (!citizen || !mapId || !playType || buffs == nullptr || !buffs->IsList()) return Fail(kFailBadRequest);
   std::set<int> buffIds;  // a buff listed twice is still one chip, spent once
-  for (std::size_t i = 0; i < buffs->GetList()->Size(); ++i) {
-    const std::optional<std::int64_t> id = (*buffs->GetList())[i].GetInteger();
-    if (!id) return Fail(kFailBadRequest);
-    buffIds.insert(static_cast<int>(*id));
+  bool isWellFormed = body && citizenSrl && mapId && playType && buffs != nullptr && buffs->IsList();
+  if (isWellFormed) {
+    for (const PlainValue& id : *buffs->GetList()) {
+      const std::optional<std::int64_t> value = id.GetInteger();
+      if (!value) isWellFormed = false;
+      else buffIds.insert(static_cast<int>(*value));
+    }
   }
+  return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
+    if (!isWellFormed) return Fail(kFailBadRequest);
+    SandboxCitizenState* citizen = player.FindCitizen(*citizenSrl);
+    if (citizen == nullptr || !citizen->isInside || citizen->grade != 2 || citizen->isExplore) {
+      return Fail(kFailCitizen);
+    }
+    if (*mapId != kOpenMap && player.FindMap(static_cast<int>(*mapId)) == nullptr) return Fail(kFailMap);
+    for (const int id : buffIds) {
+      const auto found = player.prepareBuffs.find(id);
+      if (found == player.prepareBuffs.end() || found->second <= 0) return Fail(kFailStock);
+    }
+    for (const int id : buffIds) --player.prepareBuffs[id];
+    citizen->isExplore = true;
+    citizen->lastExploreMapId = static_cast<int>(*mapId);
 
-  // The shelter citizens of a sandbox player are its serial x 10 + 1 and + 2 (the third
-  // entry of the login reply is a mutant waiting outside).
-  const std::int64_t base = player->srl * 10;
-  if (*citizen != base + 1 && *citizen != base + 2) return Fail(kFailCitizen);
-  if (*mapId != kOpenMap) return Fail(kFailMap);
-
-  std::lock_guard lock(m_mutex);
-  std::set<std::int64_t>& out = m_dOut[player->srl];
-  if (out.count(*citizen) != 0) return Fail(kFailCitizen);
-  std::map<int, int>& stock = StockLocked(player->srl);
-  for (const int id : buffIds) {
-    const auto found = stock.find(id);
-    if (found == stock.end() || found->second <= 0) return Fail(kFailStock);
-  }
-  for (const int id : buffIds) --stock[id];
-  out.insert(*citizen);
-  m_dMapOf[*citizen] = static_cast<int>(*mapId);
-
-  PlainMap character;
-  character.Add("hp", 100);
-  character.Add("exp", 0);
-  character.Add("isExplore", true);
-  character.Add("lastExploreMapId", *mapId);
-  PlainMap ret;
-  ret.Add("character", std::move(character));
-  PlainMap counts;
-  for (const auto& [id, count] : stock) counts.Add(std::to_string(id), count);
-  PlainMap onUser;
-  onUser.Add("prepareBuffCntPerId", std::move(counts));
-  return Reply(std::move(ret), std::move(onUser));
+    PlainMap character;
+    character.Add("hp", citizen->hp);
+    character.Add("exp", citizen->exp);
+    character.Add("isExplore", true);
+    character.Add("lastExploreMapId", *mapId);
+    PlainMap ret;
+    ret.Add("character", std::move(character));
+    PlainMap counts;
+    for (const auto& [id, count] : player.prepareBuffs) counts.Add(std::to_string(id), count);
+    PlainMap onUser;
+    onUser.Add("prepareBuffCntPerId", std::move(counts));
+    return Reply(std::move(ret), std::move(onUser));
+  });
 }
 
 }  // namespace standin
@@ -147,9 +103,6 @@ constexpr int kMaxItemCount = 999;
 
 std::int64_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high) { return std::clamp(value, low, high); }
 
-std::int64_t WalletAdd(std::int64_t have, std::int64_t add) {
-  return std::min<std::int64_t>(have + add, std::numeric_limits<std::int32_t>::max());
-}
 
 /// A survivor as a server citizen object of its rescuer.
 PlainMap SurvivorObject(const PlainMap& reported, std::int64_t srl, std::int64_t ownerSrl) {
@@ -191,181 +144,178 @@ PlainMap SurvivorObject(const PlainMap& reported, std::int64_t srl, std::int64_t
   return c;
 }
 
+/// The stored citizen of a survivor object.
+SandboxCitizenState CitizenOf(const PlainMap& object) {
+  SandboxCitizenState c;
+  const auto integer = [&](const char* key) { return static_cast<int>(IntMember(object, key).value_or(0)); };
+  c.srl = IntMember(object, "srl").value_or(0);
+  c.name = *object.Find("name")->GetString();
+  c.rareType = integer("rareType");
+  c.sexType = integer("sexType");
+  c.skinColorId = integer("skinColorId");
+  c.hairId = integer("hairId");
+  c.faceId = integer("faceId");
+  c.jobId = integer("jobId");
+  c.grade = integer("grade");
+  c.pollutionLevel = integer("pollutionLevel");
+  c.itemSuitId = integer("itemSuitId");
+  c.itemMaskId = integer("itemMaskId");
+  c.isInside = false;
+  c.ownerSrl = IntMember(object, "ownerSrl").value_or(0);
+  return c;
+}
+
 }  // namespace
 
-SandboxWallet SandboxExplore::WalletOf(std::int64_t playerSrl) const {
-  std::lock_guard lock(m_mutex);
-  const auto found = m_dWallet.find(playerSrl);
-  return found != m_dWallet.end() ? found->second : SandboxWallet{};
-}
-
-SandboxReturn SandboxExplore::ReturnOf(std::int64_t citizenSrl) const {
-  std::lock_guard lock(m_mutex);
-  const auto found = m_dReturn.find(citizenSrl);
-  return found != m_dReturn.end() ? found->second : SandboxReturn{};
-}
-
 ScriptedReply SandboxExplore::ExploreExit(const ReceivedRequest& request) {
-  const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
-  if (!player) return Fail(kFailSession);
   const std::optional<PlainMap> body = RequestMap(request);
-  if (!body) return Fail(kFailBadRequest);
-  const std::optional<std::int64_t> citizen = IntMember(*body, "characterSrl");
+  if (!body) return m_rSandbox.Store().Transact(request, [](SandboxPlayerState&) { return Fail(kFailBadRequest); });
+  const std::optional<std::int64_t> citizenSrl = IntMember(*body, "characterSrl");
   const std::optional<std::int64_t> hp = IntMember(*body, "hp");
   const std::optional<std::int64_t> rp = IntMember(*body, "rp");
   const std::optional<std::int64_t> exp = IntMember(*body, "exp");
   const PlainValue* watched = body->Find("isWatchableAd");
-  if (!citizen || !hp || !rp || !exp || watched == nullptr || watched->GetBool() == nullptr) return Fail(kFailBadRequest);
   const PlainValue* goldValue = body->Find("pickupGold");
   const PlainValue* rubyValue = body->Find("pickupRuby");
-  if ((goldValue != nullptr && !goldValue->IsInteger()) || (rubyValue != nullptr && !rubyValue->IsInteger())) {
-    return Fail(kFailBadRequest);
-  }
   const PlainValue* challenge = body->Find("challengeTime");
   const PlainValue* clear = body->Find("isClear");
-  if ((challenge != nullptr && !challenge->IsInteger()) || (clear != nullptr && clear->GetBool() == nullptr)) {
-    return Fail(kFailBadRequest);
-  }
-  const std::int64_t runHp = Clamp(*hp, 0, kMaxHp);
+  bool isWellFormed = citizenSrl && hp && rp && exp && watched != nullptr && watched->GetBool() != nullptr &&
+                      (goldValue == nullptr || goldValue->IsInteger()) && (rubyValue == nullptr || rubyValue->IsInteger()) &&
+                      (challenge == nullptr || challenge->IsInteger()) && (clear == nullptr || clear->GetBool() != nullptr);
+  const std::int64_t runHp = hp ? Clamp(*hp, 0, kMaxHp) : 0;
   const bool alive = runHp != 0;
 
   // Items and survivors are read only for a citizen that came home alive.
   std::map<int, int> items;
   std::vector<const PlainMap*> survivors;
-  if (alive) {
+  if (isWellFormed && alive) {
     if (const PlainValue* list = body->Find("pickupItems")) {
-      if (!list->IsList()) return Fail(kFailBadRequest);
-      for (std::size_t i = 0; i < list->GetList()->Size(); ++i) {
+      if (!list->IsList()) isWellFormed = false;
+      for (std::size_t i = 0; isWellFormed && i < list->GetList()->Size(); ++i) {
         const PlainValue& entry = (*list->GetList())[i];
-        if (!entry.IsMap()) return Fail(kFailBadRequest);
-        const std::optional<std::int64_t> id = IntMember(*entry.GetMap(), "itemId");
-        const std::optional<std::int64_t> count = IntMember(*entry.GetMap(), "cnt");
-        if (!id || !count) return Fail(kFailBadRequest);
+        const std::optional<std::int64_t> id = entry.IsMap() ? IntMember(*entry.GetMap(), "itemId") : std::nullopt;
+        const std::optional<std::int64_t> count = entry.IsMap() ? IntMember(*entry.GetMap(), "cnt") : std::nullopt;
+        if (!id || !count) {
+          isWellFormed = false;
+          break;
+        }
         if (*id <= 0 || *id > std::numeric_limits<std::int32_t>::max() || *count <= 0) continue;
         if (items.size() >= kMaxRunItems && items.count(static_cast<int>(*id)) == 0) continue;
         int& held = items[static_cast<int>(*id)];
         held = static_cast<int>(Clamp(held + Clamp(*count, 0, kMaxItemCount), 0, kMaxItemCount));
       }
     }
-    if (const PlainValue* list = body->Find("pickupCharacters")) {
-      if (!list->IsList()) return Fail(kFailBadRequest);
-      for (std::size_t i = 0; i < list->GetList()->Size(); ++i) {
+    if (const PlainValue* list = body->Find("pickupCharacters"); isWellFormed && list != nullptr) {
+      if (!list->IsList()) isWellFormed = false;
+      for (std::size_t i = 0; isWellFormed && i < list->GetList()->Size(); ++i) {
         const PlainValue& entry = (*list->GetList())[i];
-        if (!entry.IsMap() || entry.GetMap()->Find("name") == nullptr) return Fail(kFailBadRequest);
+        if (!entry.IsMap() || entry.GetMap()->Find("name") == nullptr) {
+          isWellFormed = false;
+          break;
+        }
         if (survivors.size() < kMaxRunSurvivors) survivors.push_back(entry.GetMap().get());
       }
     }
   }
 
-  std::lock_guard lock(m_mutex);
-  std::set<std::int64_t>& out = m_dOut[player->srl];
-  if (out.count(*citizen) == 0) return Fail(kFailCitizen);
-  out.erase(*citizen);
-  SandboxWallet& wallet = m_dWallet[player->srl];
-  if (goldValue != nullptr) wallet.gold = WalletAdd(wallet.gold, Clamp(*goldValue->GetInteger(), 0, kMaxRunGold));
-  if (rubyValue != nullptr) wallet.ruby = WalletAdd(wallet.ruby, Clamp(*rubyValue->GetInteger(), 0, kMaxRunRuby));
-  SandboxReturn& back = m_dReturn[*citizen];
-  back.hp = static_cast<int>(runHp);
-  back.rp = static_cast<int>(Clamp(*rp, 0, kMaxRp));
-  back.exp = WalletAdd(back.exp, Clamp(*exp, 0, kMaxRunExp));
-  for (const auto& [id, count] : items) {
-    int& held = back.items[id];
-    held = static_cast<int>(Clamp(static_cast<std::int64_t>(held) + count, 0, kMaxItemCount));
-  }
-
-  PlainList rescued;
-  for (const PlainMap* survivor : survivors) {
-    const std::int64_t srl = player->srl * 1000 + 500 + m_iNextSurvivorSrl++;
-    rescued.Add(SurvivorObject(*survivor, srl, *citizen));
-    const PlainValue* name = survivor->Find("name");
-    back.survivors.push_back(name->GetString() != nullptr ? *name->GetString() : std::string());
-    back.survivorSrls.push_back(srl);
-  }
-  // A boss clear: the rewards are granted here, and the reply lists them.
-  PlainList clearRewards;
-  if (clear != nullptr && *clear->GetBool() && alive) {
-    std::map<int, int>& inventory = InventoryLocked(player->srl);
-    std::map<int, int>& stock = StockLocked(player->srl);
-    for (const SandboxReward& reward : kClearRewards) {
-      if (reward.type == 1) wallet.gold = WalletAdd(wallet.gold, reward.ref);
-      if (reward.type == 7) inventory[reward.refId] += reward.ref;
-      if (reward.type == 3) stock[reward.refId] += reward.ref;
-      PlainMap entry;
-      entry.Add("type", reward.type);
-      entry.Add("refId", reward.refId);
-      entry.Add("ref", reward.ref);
-      clearRewards.Add(std::move(entry));
+  return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
+    if (!isWellFormed) return Fail(kFailBadRequest);
+    SandboxCitizenState* citizen = player.FindCitizen(*citizenSrl);
+    if (citizen == nullptr || !citizen->isExplore) return Fail(kFailCitizen);
+    const int mapId = citizen->lastExploreMapId;
+    citizen->isExplore = false;
+    citizen->hp = static_cast<int>(runHp);
+    citizen->rp = static_cast<int>(Clamp(*rp, 0, kMaxRp));
+    citizen->exp = WalletAdd(citizen->exp, Clamp(*exp, 0, kMaxRunExp));
+    for (const auto& [id, count] : items) {
+      int& held = citizen->items[id];
+      held = static_cast<int>(Clamp(static_cast<std::int64_t>(held) + count, 0, kMaxItemCount));
     }
-  }
+    const std::int64_t rescuer = citizen->srl;
+    const PlainMap character = PlainMap({{"hp", citizen->hp}, {"rp", citizen->rp}, {"exp", citizen->exp}});
+    if (goldValue != nullptr) player.gold = WalletAdd(player.gold, Clamp(*goldValue->GetInteger(), 0, kMaxRunGold));
+    if (rubyValue != nullptr) player.ruby = WalletAdd(player.ruby, Clamp(*rubyValue->GetInteger(), 0, kMaxRunRuby));
 
-  PlainMap character;
-  character.Add("hp", back.hp);
-  character.Add("rp", back.rp);
-  character.Add("exp", back.exp);
-  PlainMap ret;
-  ret.Add("character", std::move(character));
-  ret.Add("onPickupCharacters", std::move(rescued));
-  if (challenge != nullptr && alive) {
-    PlainMap record;
-    record.Add("time", Clamp(*challenge->GetInteger(), 0, std::numeric_limits<std::int32_t>::max()));
-    record.Add("star", 1);
-    ret.Add("challenge", std::move(record));
-  }
-  if (clear != nullptr && *clear->GetBool()) ret.Add("clearRewards", std::move(clearRewards));
-  PlainMap onUser;
-  onUser.Add("gold", wallet.gold);
-  onUser.Add("ruby", wallet.ruby);
-  onUser.Add("pay_ruby", wallet.payRuby);
-  return Reply(std::move(ret), std::move(onUser));
+    // Survivors wait at the door with their rescuer until its report.
+    PlainList rescued;
+    for (const PlainMap* survivor : survivors) {
+      const PlainMap object = SurvivorObject(*survivor, player.nextCitizenSrl++, rescuer);
+      rescued.Add(object);
+      player.citizens.push_back(CitizenOf(object));
+    }
+    // A boss clear of a map not cleared before: the rewards are granted here, and the reply
+    // lists them.
+    SandboxMapState* map = player.FindMap(mapId);
+    if (map == nullptr && mapId != 0) {
+      player.maps.push_back({mapId, false, 0, 0});
+      map = &player.maps.back();
+    }
+    const bool isClear = clear != nullptr && *clear->GetBool();
+    PlainList clearRewards;
+    if (isClear && alive && map != nullptr && !map->isClear) {
+      map->isClear = true;
+      for (const SandboxReward& reward : kClearRewards) {
+        if (reward.type == 1) player.gold = WalletAdd(player.gold, reward.ref);
+        if (reward.type == 7) player.inventory[reward.refId] += reward.ref;
+        if (reward.type == 3) player.prepareBuffs[reward.refId] += reward.ref;
+        clearRewards.Add(PlainMap({{"type", reward.type}, {"refId", reward.refId}, {"ref", reward.ref}}));
+      }
+    }
+
+    PlainMap ret;
+    ret.Add("character", character);
+    ret.Add("onPickupCharacters", std::move(rescued));
+    if (challenge != nullptr && alive) {
+      const std::int64_t time = Clamp(*challenge->GetInteger(), 0, std::numeric_limits<std::int32_t>::max());
+      if (map != nullptr && (map->challengeTime == 0 || time < map->challengeTime)) {
+        map->challengeTime = time;
+        map->star = 1;
+      }
+      ret.Add("challenge", PlainMap({{"time", time}, {"star", 1}}));
+    }
+    if (isClear) ret.Add("clearRewards", std::move(clearRewards));
+    PlainMap onUser;
+    onUser.Add("gold", player.gold);
+    onUser.Add("ruby", player.ruby);
+    onUser.Add("pay_ruby", player.payRuby);
+    return Reply(std::move(ret), std::move(onUser));
+  });
 }
 
 ScriptedReply SandboxExplore::ExploreResurrection(const ReceivedRequest& request) {
-  const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
-  if (!player) return Fail(kFailSession);
   const std::optional<PlainMap> body = RequestMap(request);
-  if (!body) return Fail(kFailBadRequest);
-  const std::optional<std::int64_t> citizen = IntMember(*body, "characterSrl");
-  if (!citizen || !IntMember(*body, "stageId")) return Fail(kFailBadRequest);
-  std::lock_guard lock(m_mutex);
-  if (m_dOut[player->srl].count(*citizen) == 0) return Fail(kFailCitizen);
-  SandboxWallet& wallet = m_dWallet[player->srl];
-  if (wallet.ruby + wallet.payRuby < kRevivalRuby) return Fail(kFailRubies);
-  const std::int64_t fromFree = std::min<std::int64_t>(wallet.ruby, kRevivalRuby);
-  wallet.ruby -= fromFree;
-  wallet.payRuby -= kRevivalRuby - fromFree;
-  PlainMap onUser;
-  onUser.Add("ruby", wallet.ruby);
-  onUser.Add("pay_ruby", wallet.payRuby);
-  return Reply(PlainMap{}, std::move(onUser));
+  const std::optional<std::int64_t> citizenSrl = body ? IntMember(*body, "characterSrl") : std::nullopt;
+  const bool isWellFormed = citizenSrl && IntMember(*body, "stageId");
+  return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
+    if (!isWellFormed) return Fail(kFailBadRequest);
+    const SandboxCitizenState* citizen = player.FindCitizen(*citizenSrl);
+    if (citizen == nullptr || !citizen->isExplore) return Fail(kFailCitizen);
+    if (!SpendRubies(player, kRevivalRuby)) return Fail(kFailRubies);
+    return Reply(PlainMap{}, RubyTotals(player));
+  });
 }
 
 ScriptedReply SandboxExplore::BuyMarketSale(const ReceivedRequest& request) {
-  const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
-  if (!player) return Fail(kFailSession);
   const std::optional<PlainMap> body = RequestMap(request);
-  if (!body) return Fail(kFailBadRequest);
-  const std::optional<std::int64_t> id = IntMember(*body, "id");
-  if (!id) return Fail(kFailBadRequest);
-  const auto sale = std::find_if(kRubySales.begin(), kRubySales.end(), [&](const auto& s) { return s.first == *id; });
-  if (sale == kRubySales.end()) return Fail(kFailSale);
-  const PlainValue* receipt = body->Find("inAppPaidObj");
-  if (receipt == nullptr || receipt->GetString() == nullptr || receipt->GetString()->empty()) return Fail(kFailReceipt);
-  std::lock_guard lock(m_mutex);
-  SandboxWallet& wallet = m_dWallet[player->srl];
-  wallet.payRuby = WalletAdd(wallet.payRuby, sale->second);
-  PlainMap reward;
-  reward.Add("type", 13);
-  reward.Add("refId", 0);
-  reward.Add("ref", sale->second);
-  PlainList rewards;
-  rewards.Add(std::move(reward));
-  PlainMap ret;
-  ret.Add("rewards", std::move(rewards));
-  // The rubies reach the client's wallet through the reward popup, so the reply carries no
-  // "global" money that would count them twice.
-  PlainMap envelope;
-  envelope.Add("ret", std::move(ret));
-  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
+  const std::optional<std::int64_t> id = body ? IntMember(*body, "id") : std::nullopt;
+  const PlainValue* receipt = body ? body->Find("inAppPaidObj") : nullptr;
+  const std::string* receiptText = receipt != nullptr ? receipt->GetString() : nullptr;
+  return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
+    if (!id) return Fail(kFailBadRequest);
+    const auto sale = std::find_if(kRubySales.begin(), kRubySales.end(), [&](const auto& s) { return s.first == *id; });
+    if (sale == kRubySales.end()) return Fail(kFailSale);
+    if (receiptText == nullptr || receiptText->empty()) return Fail(kFailReceipt);
+    // One store receipt pays once, ever.
+    if (!m_rSandbox.Store().CreditReceiptOnce(BodyDigest(*receiptText))) return Fail(kFailReceipt);
+    player.payRuby = WalletAdd(player.payRuby, sale->second);
+    PlainList rewards;
+    rewards.Add(PlainMap({{"type", 13}, {"refId", 0}, {"ref", sale->second}}));
+    PlainMap ret;
+    ret.Add("rewards", std::move(rewards));
+    // The rubies reach the client's wallet through the reward popup, so the reply carries no
+    // "global" money that would count them twice.
+    return Reply(std::move(ret));
+  });
 }
 
 }  // namespace standin

@@ -5,8 +5,8 @@
 //
 // Answers "explore/start" {"characterSrl", "mapId", "prepareBuffIds", "playType"}:
 //   - an unknown session: failure type 94; a payload that lacks a member: 98;
-//   - a citizen that is not one of the player's shelter citizens, or is already out: 1;
-//   - a map the sandbox player has not unlocked (map 100 is open from the start): 2;
+//   - a citizen that is not one of the player's citizens inside, or is already out: 1;
+//   - a map the player has not unlocked (map 100 is open from the start): 2;
 //   - a chosen prepare buff without stock: 3;
 //   - otherwise the citizen leaves: {"ret": {"character": {"hp", "exp", "isExplore": true,
 //     "lastExploreMapId"}}, "global": {"onUser": {"prepareBuffCntPerId": the stock after
@@ -33,30 +33,27 @@
 // without the store receipt: 3; otherwise the rubies join the paid ones and the reply is
 // {"ret": {"rewards": [{"type": 13, "refId": 0, "ref": amount}]}} (the client's reward popup
 // adds them to its wallet).
-// A boss clear ("isClear" true) is the map's first clear: the reply's "clearRewards" are
-// kClearRewards, which the sandbox grants at once (gold in the wallet, items in the
-// inventory, prepare buffs in the stock); "global" carries the wallet's totals.
+// A boss clear ("isClear" true) of a map not cleared before is its first clear: the reply's
+// "clearRewards" are kClearRewards, which the sandbox grants at once (gold in the wallet,
+// items in the inventory, prepare buffs in the stock) and the map is kept as cleared; a
+// later clear of the same map grants and lists nothing. "global" carries the wallet's
+// totals. A store receipt ("inAppPaidObj") is credited once, ever: the same receipt again
+// gets failure type 3 and nothing.
 //
-// The door and the citizen's loot (handled after the lobby's own hooks, which still run):
+// The door and the citizen's loot:
 //   character/reportExplore {srl}: the citizen's carried items join the player's inventory
-//     and its survivors leave its list (the client puts them in the wait list); reply {};
-//     a citizen that is not one of the player's: 98
+//     and its survivors join the waiting citizens (as the client puts them in its wait
+//     list); reply {}; a citizen that is not one of the player's: 98
 //   item/sells {items: [[id, count]...][, characterSrl]}: sells carried items (with
 //     "characterSrl") or inventory items for the sample tables' sell gold; a pair that names
 //     more than is held: failure type 1, nothing sold; reply "global" with the gold
 //   lobby/createFuels: the same for fuel; reply "global" with the fuel
-//   character/remove {srls, type 4}: rescued mutants let go from their rescuer's list
-//     (other types are left to the earlier hooks)
-// The stock starts at kStartPrepareBuffs (the login reply sends the same) and lives as long
-// as this object; the handlers run on the server's threads behind one mutex.
+// Every answer reads and changes the player's one stored state (SandboxState.h): the stock,
+// the wallet, the citizens out and their carried items are the ones the login reply sends.
+// A new player starts with kStartPrepareBuffs and kStartInventory.
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -91,33 +88,13 @@ struct SandboxReward {
 /// and one prepare buff of id 2.
 inline const std::vector<SandboxReward> kClearRewards{{1, 0, 200}, {7, 103, 1}, {3, 2, 1}};
 
-/// A player's money as the sandbox keeps it (the login reply's start values).
-struct SandboxWallet {
-  std::int64_t gold = 1000;
-  std::int64_t ruby = 10;
-  std::int64_t payRuby = 0;
-  std::int64_t fuel = 10;
-};
-
-/// A citizen back from its expeditions.
-struct SandboxReturn {
-  int hp = 100;
-  int rp = 50;
-  std::int64_t exp = 0;
-  /// Items carried home: item id -> count.
-  std::map<int, int> items;
-  /// Names of the survivors it brought home, in order, and their serials.
-  std::vector<std::string> survivors;
-  std::vector<std::int64_t> survivorSrls;
-};
-
 class SandboxExplore {
  public:
   /// `sandbox` knows the players and their sessions; it must outlive this object.
-  explicit SandboxExplore(const Sandbox& sandbox) : m_rSandbox(sandbox) {}
+  explicit SandboxExplore(Sandbox& sandbox) : m_rSandbox(sandbox) {}
 
-  /// Registers "explore/start", "explore/exit", "explore/resurrection" and
-  /// "lobby/buyMarketSale" on `server`.
+  /// Registers "explore/start", "explore/exit", "explore/resurrection",
+  /// "lobby/buyMarketSale", "character/reportExplore", "item/sells" and "lobby/createFuels".
   void Install(StandinServer& server);
   ScriptedReply ExploreStart(const ReceivedRequest& request);
   ScriptedReply ExploreExit(const ReceivedRequest& request);
@@ -126,38 +103,13 @@ class SandboxExplore {
   ScriptedReply ReportExplore(const ReceivedRequest& request);
   /// "item/sells" (`isFuel` false) and "lobby/createFuels" (true).
   ScriptedReply SellOrFuel(const ReceivedRequest& request, bool isFuel);
-  /// "character/remove" of type 4; nothing for the other types.
-  std::optional<ScriptedReply> RemoveRescued(const ReceivedRequest& request);
 
-  SandboxWallet WalletOf(std::int64_t playerSrl) const;
-  /// What a citizen has brought home so far (defaults before its first return).
-  SandboxReturn ReturnOf(std::int64_t citizenSrl) const;
-
-  /// The stock of a player (the start stock until the player spends some).
-  std::map<int, int> PrepareBuffStock(std::int64_t playerSrl) const;
-  /// Serials of the player's citizens out on an expedition.
-  std::set<std::int64_t> CitizensOut(std::int64_t playerSrl) const;
-  /// The map a player's citizen went to, or 0.
-  int MapOf(std::int64_t citizenSrl) const;
-  /// A player's inventory (the start inventory until it changes).
-  std::map<int, int> InventoryOf(std::int64_t playerSrl) const;
   /// The sample tables' sell gold and fuel of one item (0 for an id they lack).
   static int SellGoldOf(int itemId);
   static int FuelOf(int itemId);
 
  private:
-  std::map<int, int>& StockLocked(std::int64_t playerSrl);
-  std::map<int, int>& InventoryLocked(std::int64_t playerSrl);
-
-  const Sandbox& m_rSandbox;
-  mutable std::mutex m_mutex;
-  std::map<std::int64_t, std::map<int, int>> m_dStock;
-  std::map<std::int64_t, std::set<std::int64_t>> m_dOut;
-  std::map<std::int64_t, int> m_dMapOf;
-  std::map<std::int64_t, SandboxWallet> m_dWallet;
-  std::map<std::int64_t, SandboxReturn> m_dReturn;
-  std::map<std::int64_t, std::map<int, int>> m_dInventory;
-  std::int64_t m_iNextSurvivorSrl = 1;
+  Sandbox& m_rSandbox;
 };
 
 }  // namespace standin

@@ -18,7 +18,6 @@ namespace {
 using namespace wire;
 
 constexpr int kFailNotHeld = 1;
-constexpr int kRemoveRescued = 4;
 
 /// The sample tables' items: sell gold and fuel by type and grade (item_grades), and whether
 /// they may be sold at all ("isSell" of items).
@@ -42,10 +41,6 @@ const ItemValue* ValueOf(int itemId) {
   return nullptr;
 }
 
-/// One of the player's two shelter citizens (the sandbox numbers them serial x 10 + 1, + 2).
-bool IsCitizenOf(const SandboxPlayer& player, std::int64_t srl) {
-  return srl == player.srl * 10 + 1 || srl == player.srl * 10 + 2;
-}
 
 }  // namespace
 
@@ -59,115 +54,76 @@ int SandboxExplore::FuelOf(int itemId) {
   return v != nullptr ? v->fuel : 0;
 }
 
-std::map<int, int>& SandboxExplore::InventoryLocked(std::int64_t playerSrl) {
-  auto found = m_dInventory.find(playerSrl);
-  if (found == m_dInventory.end()) {
-    found = m_dInventory.emplace(playerSrl, std::map<int, int>(kStartInventory.begin(), kStartInventory.end())).first;
-  }
-  return found->second;
-}
-
-std::map<int, int> SandboxExplore::InventoryOf(std::int64_t playerSrl) const {
-  std::lock_guard lock(m_mutex);
-  const auto found = m_dInventory.find(playerSrl);
-  return found != m_dInventory.end() ? found->second : std::map<int, int>(kStartInventory.begin(), kStartInventory.end());
-}
-
 ScriptedReply SandboxExplore::ReportExplore(const ReceivedRequest& request) {
-  const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
-  if (!player) return Fail(kFailSession);
   const std::optional<PlainMap> body = RequestMap(request);
   const std::optional<std::int64_t> srl = body ? IntMember(*body, "srl") : std::nullopt;
-  if (!srl || !IsCitizenOf(*player, *srl)) return Fail(kFailBadRequest);
-  std::lock_guard lock(m_mutex);
-  const auto back = m_dReturn.find(*srl);
-  if (back != m_dReturn.end()) {
-    std::map<int, int>& inventory = InventoryLocked(player->srl);
-    for (const auto& [id, count] : back->second.items) {
-      int& held = inventory[id];
+  return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
+    SandboxCitizenState* citizen = srl ? player.FindCitizen(*srl) : nullptr;
+    if (citizen == nullptr || citizen->ownerSrl != 0) return Fail(kFailBadRequest);
+    for (const auto& [id, count] : citizen->items) {
+      int& held = player.inventory[id];
       held = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(held) + count,
                                                      std::numeric_limits<std::int32_t>::max()));
     }
-    back->second.items.clear();
-    back->second.survivors.clear();
-    back->second.survivorSrls.clear();
-  }
-  PlainMap envelope;
-  envelope.Add("ret", PlainMap{});
-  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
+    citizen->items.clear();
+    // Its survivors join the waiting citizens.
+    for (SandboxCitizenState& c : player.citizens) {
+      if (c.ownerSrl == *srl) c.ownerSrl = 0;
+    }
+    return Reply(PlainMap{});
+  });
 }
 
 ScriptedReply SandboxExplore::SellOrFuel(const ReceivedRequest& request, bool isFuel) {
-  const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
-  if (!player) return Fail(kFailSession);
   const std::optional<PlainMap> body = RequestMap(request);
-  if (!body) return Fail(kFailBadRequest);
-  const PlainValue* items = body->Find("items");
-  if (items == nullptr || !items->IsList()) return Fail(kFailBadRequest);
-  const PlainValue* carrierValue = body->Find("characterSrl");
-  std::optional<std::int64_t> carrier;
-  if (carrierValue != nullptr) {
-    carrier = carrierValue->GetInteger();
-    if (!carrier || !IsCitizenOf(*player, *carrier)) return Fail(kFailBadRequest);
-  }
+  const PlainValue* items = body ? body->Find("items") : nullptr;
+  const PlainValue* carrierValue = body ? body->Find("characterSrl") : nullptr;
+  const std::optional<std::int64_t> carrier = carrierValue != nullptr ? carrierValue->GetInteger() : std::nullopt;
   // Read and check every pair before anything changes.
   std::map<int, std::int64_t> wanted;
-  for (const PlainValue& pair : *items->GetList()) {
-    if (!pair.IsList() || pair.GetList()->Size() != 2) return Fail(kFailBadRequest);
+  int failure = (items == nullptr || !items->IsList() || (carrierValue != nullptr && !carrier)) ? kFailBadRequest : 0;
+  for (std::size_t i = 0; failure == 0 && i < items->GetList()->Size(); ++i) {
+    const PlainValue& pair = (*items->GetList())[i];
+    if (!pair.IsList() || pair.GetList()->Size() != 2) {
+      failure = kFailBadRequest;
+      break;
+    }
     const std::optional<std::int64_t> id = (*pair.GetList())[0].GetInteger();
     const std::optional<std::int64_t> count = (*pair.GetList())[1].GetInteger();
-    if (!id || !count || *count <= 0 || *id <= 0 || *id > std::numeric_limits<std::int32_t>::max()) {
-      return Fail(kFailBadRequest);
+    if (!id || !count || *count <= 0 || *count > std::numeric_limits<std::int32_t>::max() || *id <= 0 ||
+        *id > std::numeric_limits<std::int32_t>::max()) {
+      failure = kFailBadRequest;
+      break;
     }
     const ItemValue* value = ValueOf(static_cast<int>(*id));
-    if (value == nullptr || !value->isSell) return Fail(kFailNotHeld);
+    if (value == nullptr || !value->isSell) {
+      failure = kFailNotHeld;
+      break;
+    }
     wanted[static_cast<int>(*id)] += *count;
   }
-  std::lock_guard lock(m_mutex);
-  std::map<int, int>& held = carrier ? m_dReturn[*carrier].items : InventoryLocked(player->srl);
-  for (const auto& [id, count] : wanted) {
-    const auto found = held.find(id);
-    if (found == held.end() || found->second < count) return Fail(kFailNotHeld);
-  }
-  std::int64_t earned = 0;
-  for (const auto& [id, count] : wanted) {
-    int& left = held[id];
-    left -= static_cast<int>(count);
-    if (left == 0) held.erase(id);
-    earned += count * (isFuel ? FuelOf(id) : SellGoldOf(id));
-  }
-  SandboxWallet& wallet = m_dWallet[player->srl];
-  std::int64_t& purse = isFuel ? wallet.fuel : wallet.gold;
-  purse = std::min<std::int64_t>(purse + earned, std::numeric_limits<std::int32_t>::max());
-  PlainMap onUser;
-  onUser.Add(isFuel ? "fuel" : "gold", purse);
-  return Reply(PlainMap{}, std::move(onUser));
-}
-
-std::optional<ScriptedReply> SandboxExplore::RemoveRescued(const ReceivedRequest& request) {
-  const std::optional<PlainMap> body = RequestMap(request);
-  if (!body || IntMember(*body, "type") != kRemoveRescued) return std::nullopt;
-  const std::optional<SandboxPlayer> player = PlayerOf(m_rSandbox, request);
-  if (!player) return Fail(kFailSession);
-  const PlainValue* srls = body->Find("srls");
-  if (srls == nullptr || !srls->IsList()) return Fail(kFailBadRequest);
-  std::lock_guard lock(m_mutex);
-  for (const PlainValue& value : *srls->GetList()) {
-    const std::optional<std::int64_t> srl = value.GetInteger();
-    if (!srl) return Fail(kFailBadRequest);
-    for (const std::int64_t citizen : {player->srl * 10 + 1, player->srl * 10 + 2}) {
-      const auto back = m_dReturn.find(citizen);
-      if (back == m_dReturn.end()) continue;
-      std::vector<std::int64_t>& ids = back->second.survivorSrls;
-      const auto at = std::find(ids.begin(), ids.end(), *srl);
-      if (at == ids.end()) continue;
-      back->second.survivors.erase(back->second.survivors.begin() + (at - ids.begin()));
-      ids.erase(at);
+  return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
+    if (failure != 0) return Fail(failure);
+    SandboxCitizenState* citizen = carrier ? player.FindCitizen(*carrier) : nullptr;
+    if (carrier && citizen == nullptr) return Fail(kFailBadRequest);
+    std::map<int, int>& held = citizen != nullptr ? citizen->items : player.inventory;
+    for (const auto& [id, count] : wanted) {
+      const auto found = held.find(id);
+      if (found == held.end() || found->second < count) return Fail(kFailNotHeld);
     }
-  }
-  PlainMap envelope;
-  envelope.Add("ret", PlainMap{});
-  return ScriptedReply::Envelope(TolvyJson::WritePlainJson(PlainValue(std::move(envelope))));
+    std::int64_t earned = 0;
+    for (const auto& [id, count] : wanted) {
+      int& left = held[id];
+      left -= static_cast<int>(count);
+      if (left == 0) held.erase(id);
+      earned += count * (isFuel ? FuelOf(id) : SellGoldOf(id));
+    }
+    std::int64_t& purse = isFuel ? player.fuel : player.gold;
+    purse = WalletAdd(purse, earned);
+    PlainMap onUser;
+    onUser.Add(isFuel ? "fuel" : "gold", purse);
+    return Reply(PlainMap{}, std::move(onUser));
+  });
 }
 
 }  // namespace standin

@@ -12,8 +12,9 @@ namespace standin {
 using namespace wire;
 
 void SandboxTutorial::Install(StandinServer& server) {
+  // Not recorded: a refused request is sent again at once, as a player expects.
   server.SetApiHandler("user/updateTutorialProcType",
-                       [this](const ReceivedRequest& r) { return UpdateTutorialProcType(r); });
+                       [this](const ReceivedRequest& r) { return std::optional<ScriptedReply>(UpdateTutorialProcType(r)); });
 }
 
 void SandboxTutorial::FailNext(int count, int type) {
@@ -39,14 +40,12 @@ ScriptedReply SandboxTutorial::UpdateTutorialProcType(const ReceivedRequest& req
     }
   }
   const int type = static_cast<int>(*procType);
-  const bool session =
-      m_rSandbox.EditPlayerOfSession(request.sessId, [type](SandboxPlayer& player, std::vector<SandboxPlayer>&) {
-        player.tutorialProcType = type;
-      });
-  if (!session) return Fail(kFailSession);
-  PlainMap onUser;
-  onUser.Add("tutorialProcType", type);
-  return Reply(PlainMap{}, std::move(onUser));
+  return m_rSandbox.Store().Transact(request, [type](SandboxPlayerState& player) {
+    player.tutorialProcType = type;
+    PlainMap onUser;
+    onUser.Add("tutorialProcType", type);
+    return Reply(PlainMap{}, std::move(onUser));
+  });
 }
 
 }  // namespace standin

@@ -2,6 +2,8 @@
 
 #include "standin-server/SandboxWire.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "json/JsonText.h"
@@ -31,11 +33,23 @@ bool BoolMember(const PlainMap& map, std::string_view key) {
   return value != nullptr && value->GetBool() != nullptr && *value->GetBool();
 }
 
-std::optional<SandboxPlayer> PlayerOf(const Sandbox& sandbox, const ReceivedRequest& request) {
-  for (const SandboxPlayer& p : sandbox.Players()) {
-    if (request.sessId && !p.sessId.empty() && p.sessId == *request.sessId) return p;
-  }
-  return std::nullopt;
+std::int64_t WalletAdd(std::int64_t have, std::int64_t add) {
+  return std::clamp<std::int64_t>(have + add, 0, std::numeric_limits<std::int32_t>::max());
+}
+
+bool SpendRubies(SandboxPlayerState& player, std::int64_t price) {
+  if (price < 0 || player.ruby + player.payRuby < price) return false;
+  const std::int64_t fromFree = std::min(player.ruby, price);
+  player.ruby -= fromFree;
+  player.payRuby -= price - fromFree;
+  return true;
+}
+
+PlainMap RubyTotals(const SandboxPlayerState& player) {
+  PlainMap onUser;
+  onUser.Add("ruby", player.ruby);
+  onUser.Add("pay_ruby", player.payRuby);
+  return onUser;
 }
 
 ScriptedReply Fail(int type) { return ScriptedReply::Envelope(Sandbox::FailEnvelope(type)); }

@@ -32,8 +32,12 @@ std::optional<std::int64_t> RequestInt(const ReceivedRequest& request, std::stri
 /// The boolean member `key`; false when it is missing or not a boolean.
 bool BoolMember(const PlainMap& map, std::string_view key);
 
-/// The player whose session the request carries; nullopt for none or an unknown one.
-std::optional<SandboxPlayer> PlayerOf(const Sandbox& sandbox, const ReceivedRequest& request);
+/// `have` + `add` held within 0 and the 32-bit range the client reads a wallet in.
+std::int64_t WalletAdd(std::int64_t have, std::int64_t add);
+/// Spends `price` rubies, free ones first; false (nothing spent) when there are too few.
+bool SpendRubies(SandboxPlayerState& player, std::int64_t price);
+/// {"ruby", "pay_ruby"} of the player, for "global".
+PlainMap RubyTotals(const SandboxPlayerState& player);
 
 /// The failure envelope of `type`.
 ScriptedReply Fail(int type);
