@@ -44,6 +44,16 @@ void SetLabel(engine::ui::Label* label, int value) {
   if (label != nullptr) label->SetText(std::to_string(value));
 }
 
+/// The first guide step's pointer: on the bottom menu's "MenuGrid/MapSelectBtn" while the
+/// menu is open, on its "MenuPopupBtn" while it is closed (the other one's is taken off).
+void PointMenuGuide(LobbyScene_Controller& lobby, bool isMenuOpen) {
+  if (lobby.m_pBelowMenus == nullptr) return;
+  engine::GameObject* popupBtn = lobby.m_pBelowMenus->FindChild("MenuPopupBtn");
+  engine::GameObject* mapSelectBtn = lobby.m_pBelowMenus->FindChild("MenuGrid/MapSelectBtn");
+  lobby.GuideFocusOff(isMenuOpen ? popupBtn : mapSelectBtn);
+  lobby.GuideFocusOn(isMenuOpen ? mapSelectBtn : popupBtn, true);
+}
+
 }  // namespace
 
 // --- lookup and construction ---------------------------------------------------------------
@@ -121,7 +131,10 @@ void LobbyScene_Controller::Start() {
     RandomEventCheck();
     CitizenHpCheck();
     if (m_pAlarm != nullptr) m_pAlarm->Init();
-    if (!IsTutorial()) CitizenTouchAbleUpdate();
+    if (!IsTutorial()) {
+      if (IsGuideStepActive(1)) PointMenuGuide(*this, false);
+      CitizenTouchAbleUpdate();
+    }
   }
   if (IsTutorial()) {
     if (m_pTutorialPanel != nullptr) m_pTutorialPanel->SetActive(true);
@@ -290,6 +303,7 @@ void LobbyScene_Controller::MenuShowToggle() {
       engine::tween::RotateZ(m_pBelowMenus->GetChild(1).GetChild(1), z, 0.2f).SetEase(engine::tween::Ease::OutQuad);
     }
   }
+  if (IsGuideStepActive(1)) PointMenuGuide(*this, !m_bBelowMenusOpen);
   m_bBelowMenusOpen = !m_bBelowMenusOpen;
   if (IsTutorial()) TutorialManager::Instance().NextStep();
 }

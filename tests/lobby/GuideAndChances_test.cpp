@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
+
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiDriver.h"
 #include "engine/ui/Widget.h"
 #include "frame/SubUtill.h"
 #include "lobby/LobbyAdBox.h"
@@ -48,6 +51,7 @@ class GuideAndChancesTest : public LobbyFixture {
 };
 
 TEST_F(GuideAndChancesTest, APointerIsPutOnceTakenOffOnceAndDroppedWithItsTarget) {
+  platform::Settings::Get().SetInt("ExploreStart", 1);  // no pointer of the first step
   LobbyScene_Controller& lobby = StartLobby();
   engine::GameObject& button = engine::GameObject::Create("MenuPopupBtn", lobby.m_pBasicPanel);
   button.AddComponent<engine::ui::Sprite>("lobby", "btn").SetDepth(7);
@@ -76,6 +80,42 @@ TEST_F(GuideAndChancesTest, APointerIsPutOnceTakenOffOnceAndDroppedWithItsTarget
   engine::GameObject* room = RoomOfType(lobby, LobbyScene_Room::Live);
   lobby.GuideFocusOn(room, false);
   ASSERT_EQ(Pointers(*room, "SpriteTutorialCursor"), 1);
+}
+
+TEST_F(GuideAndChancesTest, StepOnePointsAtTheMenuButtonAndFollowsTheMenuOpenAndClosed) {
+  const std::string menu = "UI Root/BasicPanel/BelowMenus/MenuPopupBtn";
+  const std::string map = "UI Root/BasicPanel/BelowMenus/MenuGrid/MapSelectBtn";
+  const std::string cursor = "/NguiTutorialCursor(Clone)";
+  const struct {
+    const char* what;
+    int guideStep;
+    int exploreStart;
+    bool isPointed;
+  } cases[] = {
+      {"step 1 waiting", 1, 0, true},
+      {"step 1 done", 1, 1, false},
+      {"step 2", 2, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    platform::Settings::Get().SetInt("GuideStep", c.guideStep);
+    platform::Settings::Get().SetInt("ExploreStart", c.exploreStart);
+    StartLobby();
+    engine::ui::UiDriver ui{kDt};
+    EXPECT_EQ(engine::GameObject::Find(menu + cursor) != nullptr, c.isPointed);
+    EXPECT_EQ(engine::GameObject::Find(map + cursor), nullptr);
+    // Opening the menu moves the pointer onto the map button; closing moves it back.
+    ui.TapOrThrow(menu);
+    ui.Step(16);
+    EXPECT_EQ(engine::GameObject::Find(menu + cursor), nullptr);
+    EXPECT_EQ(engine::GameObject::Find(map + cursor) != nullptr, c.isPointed);
+    ui.TapOrThrow(menu);
+    ui.Step(16);
+    EXPECT_EQ(engine::GameObject::Find(menu + cursor) != nullptr, c.isPointed);
+    EXPECT_EQ(engine::GameObject::Find(map + cursor), nullptr);
+  }
 }
 
 TEST_F(GuideAndChancesTest, ThePulseRunsTowardsItsEndAndStopsAtTheGivenScale) {
