@@ -17,7 +17,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/tilemap/Light2D.h"
+#include "engine/tween/ObjectTweens.h"
 #include "engine/tween/Tween.h"
+#include "explore/BoxObj.h"
+#include "explore/CharacterObj.h"
 #include "explore/JoyStick.h"
 #include "explore/ObjPoolManager.h"
 #include "explore/SaturatingCount.h"
@@ -301,8 +304,36 @@ engine::Coroutine PlayScene_Controller::MapInit() {
   if (TutorialGate::IsEnable()) {
     if (engine::GameObject* panel = m_pTutorialPanel.Get()) panel->SetActive(true);
     TutorialGate::NextStep();
+  } else if (platform::Settings::Get().GetInt("FirstExplore", 0) == 0 && m_isFirstExplore) {
+    // A first expedition: a cursor over every box and every survivor of every stage.
+    for (const auto& [n, stage] : m_dStageMap) {
+      std::vector<engine::GameObject*> targets;
+      for (const auto& box : stage->m_pItemBoxObjs) {
+        if (BoxObj* b = box.Get()) targets.push_back(&b->GetGameObject());
+      }
+      for (const auto& survivor : stage->m_pCharacterObjs) {
+        if (CharacterObj* c = survivor.Get()) targets.push_back(&c->GetGameObject());
+      }
+      for (engine::GameObject* target : targets) {
+        if (engine::GameObject* cursor = PutGuideCursor(*target, {0.0f, 0.8f, -0.7f}, 0.2f)) {
+          m_lGuideCursor.emplace_back(cursor);
+        }
+      }
+    }
   }
-  // The first-exploration guide cursors over boxes and survivors join with the boxes.
+}
+
+engine::GameObject* PlayScene_Controller::PutGuideCursor(engine::GameObject& target, engine::Vector3 position,
+                                                         float rise) {
+  const Resource resource = ResourcesManager::GetInst().GetUIResources("SpriteCursor");
+  if (!resource) return nullptr;
+  engine::GameObject& cursor = resource->Instantiate(&target);
+  cursor.SetLayer(target.GetLayer());
+  cursor.GetTransform().SetLocalPosition(position);
+  engine::tween::LocalMoveY(cursor, position.y + rise, 0.5f)
+      .SetLoops(-1, engine::tween::LoopType::Yoyo)
+      .SetTarget(cursor);
+  return &cursor;
 }
 
 void PlayScene_Controller::PrepareBuffCheck() {

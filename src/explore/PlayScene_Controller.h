@@ -407,6 +407,9 @@ class PlayScene_Controller : public SceneControllerBase {
 
  private:
   void RefuseRun(const std::string& why);
+  /// A copy of the guide cursor "SpriteCursor" made a child of `target` at local `position`
+  /// on the target's layer, bobbing up to `rise` higher and back; null without the resource.
+  engine::GameObject* PutGuideCursor(engine::GameObject& target, engine::Vector3 position, float rise);
   bool m_isPause = false;
   bool m_isRefused = false;
   std::string m_strLastShowUp;

@@ -79,8 +79,19 @@ void PlayScene_Controller::Update() {
         if (m_isHpWarningAble && !m_isHpWarning) StartCoroutine(HpWarning());
         if (FirstExploreGuides(*this)) {
           if (!m_isGuideCursor) {
+            // Hurt: the cursors leave the boxes and survivors for the way home, a cursor
+            // at every stage's entry door.
             m_isGuideCursor = true;
             for (const auto& cursor : m_lGuideCursor) SetShown(cursor, false);
+            for (const auto& [n, stage] : m_dStageMap) {
+              StartTileObj* door = stage->m_pMapGenerator ? stage->m_pMapGenerator->m_pStartTile.Get() : nullptr;
+              if (door == nullptr) continue;
+              engine::GameObject& object = door->GetGameObject();
+              engine::Vector3 position{0.0f, 0.0f, 0.0f};
+              if (object.GetChildCount() > 0) position = object.GetChild(0).GetTransform().GetLocalPosition();
+              position.z -= 0.7f;
+              PutGuideCursor(object, position, 0.5f);
+            }
           }
           SetShown(m_pFirstNavigator, true);
         }

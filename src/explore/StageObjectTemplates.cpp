@@ -231,6 +231,12 @@ void RegisterStageObjectTemplates() {
     RegisterOnce("Obj/Box/" + row->m_strResName, [&] { return AdBoxTemplate(row->m_strResName); });
   }
   RegisterOnce("Obj/Character/CharacterObj", [] { return SurvivorTemplate(); });
+  // The first expedition's guide cursor over boxes, survivors and the entry doors.
+  RegisterOnce("UI/SpriteCursor", [] {
+    return std::make_shared<const Prefab>("SpriteCursor", [](GameObject& cursor) {
+      cursor.AddComponent<engine::fx::WorldSprite>("tutorial_cursor", "lobby");
+    });
+  });
   RegisterOnce("Obj/Etc/Trap", [] { return TrapTemplate(); });
   RegisterOnce("Obj/Etc/Pollution_liquid", [] { return PollutionLiquidTemplate(); });
   for (const auto& row : MonsterManager::GetInst().m_lMonsterDataList) {

@@ -3,6 +3,7 @@
 // the tables leave it no chain of stages.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "game/SceneRegistry.h"
 #include "model/BuffManager.h"
 #include "net/PlayerManager.h"
+#include "platform/Settings.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -174,6 +176,77 @@ TEST_F(PlaySceneStartTest, ACitizenStartingAtHpZeroDiesAtOnceAndIsOfferedTheRevi
   const std::string offer = "UI Root/FeedbackPanel/OkCancelBack";
   ASSERT_TRUE(ui.IsShown(offer));
   EXPECT_EQ(ui.ReadLabel(offer + "/Label"), LanguageManager::GetInst().GetText("RUBY_REVIVAL", cost));
+}
+
+TEST_F(PlaySceneStartTest, AFirstExpeditionPutsCursorsOnBoxesAndSurvivorsThenAtTheDoorsWhenHurt) {
+  const std::string kCursor = "SpriteCursor(Clone)";
+  const struct {
+    const char* what;
+    int exp;
+    int firstExplore;  // the stored setting
+    bool isGuided;
+  } cases[] = {
+      {"a first expedition", 0, 0, true},
+      {"a citizen with experience", 5, 0, false},
+      {"after the first expedition", 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    platform::Settings::Get().SetInt("FirstExplore", c.firstExplore);
+    const auto citizen = Citizen();
+    citizen->SetExp(c.exp);
+    citizen->m_iHp = CharacterManager::GetInst().GetMaxHp(*citizen);
+    PlayerManager::GetInst().m_pSelectCharacter = citizen;
+    AddMap(900, 1, {901, 902});
+    PlayScene_Controller& scene = Start();
+    ASSERT_EQ(scene.GetStageMap().size(), 2u);
+    int targets = 0;
+    for (const auto& [n, stage] : scene.GetStageMap()) {
+      std::vector<engine::GameObject*> objects;
+      for (const auto& box : stage->m_pItemBoxObjs) objects.push_back(&box->GetGameObject());
+      for (const auto& survivor : stage->m_pCharacterObjs) objects.push_back(&survivor->GetGameObject());
+      for (engine::GameObject* object : objects) {
+        ++targets;
+        engine::GameObject* cursor = object->FindChild(kCursor);
+        ASSERT_EQ(cursor != nullptr, c.isGuided) << object->GetName();
+        if (cursor == nullptr) continue;
+        const engine::Vector3 p = cursor->GetTransform().GetLocalPosition();
+        EXPECT_FLOAT_EQ(p.x, 0.0f);
+        EXPECT_NEAR(p.y, 0.8f, 0.21f) << "bobbing up to 0.2 higher";
+        EXPECT_FLOAT_EQ(p.z, -0.7f);
+        EXPECT_EQ(cursor->GetLayer(), object->GetLayer());
+      }
+    }
+    ASSERT_GE(targets, 2) << "the stages hold boxes and survivors";
+    EXPECT_EQ(scene.m_lGuideCursor.size(), c.isGuided ? static_cast<std::size_t>(targets) : 0u);
+
+    // Below half HP in the stage: the cursors move to every stage's entry door, at its
+    // first child's place (its own place without one).
+    std::map<int, engine::Vector3> marks;
+    for (const auto& [n, stage] : scene.GetStageMap()) {
+      engine::GameObject& door = stage->m_pMapGenerator->m_pStartTile->GetGameObject();
+      marks[n] = door.GetChildCount() > 0 ? door.GetChild(0).GetTransform().GetLocalPosition() : engine::Vector3{};
+    }
+    scene.SetStart(true);
+    scene.m_pChar->SetHp(scene.m_pChar->GetMaxHp() * 0.4f);
+    Tick();
+    for (const auto& cursor : scene.m_lGuideCursor) EXPECT_FALSE(cursor->IsActiveSelf());
+    for (const auto& [n, stage] : scene.GetStageMap()) {
+      engine::GameObject& door = stage->m_pMapGenerator->m_pStartTile->GetGameObject();
+      engine::GameObject* cursor = door.FindChild(kCursor);
+      ASSERT_EQ(cursor != nullptr, c.isGuided) << "stage " << n;
+      if (cursor == nullptr) continue;
+      const engine::Vector3 p = cursor->GetTransform().GetLocalPosition();
+      const engine::Vector3 mark = marks[n];
+      EXPECT_FLOAT_EQ(p.x, mark.x);
+      EXPECT_FLOAT_EQ(p.z, mark.z - 0.7f);
+      EXPECT_GE(p.y, mark.y);
+      EXPECT_LE(p.y, mark.y + 0.5f) << "bobbing up to 0.5 higher";
+    }
+    EXPECT_EQ(ui.IsShown("UI Root/InGamePanel/FirstNavigator"), c.isGuided);
+  }
 }
 
 TEST_F(PlaySceneStartTest, PauseIsItsOwnFlagAndLeavesAPopupsTimeScaleAlone) {
