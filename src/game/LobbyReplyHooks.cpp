@@ -10,15 +10,36 @@
 #include "engine/ui/ReuseGrid.h"
 #include "panels/citizens/LobbyScene_BanishPointPanel.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
+#include "panels/citizens/LobbyScene_CitizenListContent.h"
 #include "panels/citizens/LobbyScene_CitizenListPanel.h"
+#include "panels/economy/LobbyScene_BoxRewardInfoPanel.h"
 #include "panels/missions/LobbyScene_MissionPanel.h"
 
 namespace {
 
-LobbyScene_CitizenInfoPanel* CitizenInfo() {
+/// The panel class `T` on the lobby's panel `member`, or null.
+template <class T>
+T* LobbyPanelOf(engine::GameObject* LobbyScene_Controller::*member) {
   LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
-  if (lobby == nullptr || lobby->m_pCitizenInfoPanel == nullptr) return nullptr;
-  return lobby->m_pCitizenInfoPanel->GetComponent<LobbyScene_CitizenInfoPanel>();
+  if (lobby == nullptr || lobby->*member == nullptr) return nullptr;
+  return (lobby->*member)->GetComponent<T>();
+}
+
+LobbyScene_CitizenInfoPanel* CitizenInfo() {
+  return LobbyPanelOf<LobbyScene_CitizenInfoPanel>(&LobbyScene_Controller::m_pCitizenInfoPanel);
+}
+
+/// The first row of the citizen list shown for citizen `srl` draws itself again.
+void RefreshCitizenListRow(int srl) {
+  auto* list = LobbyPanelOf<LobbyScene_CitizenListPanel>(&LobbyScene_Controller::m_pCitizenListPanel);
+  if (list == nullptr || list->m_pReuseGrid == nullptr) return;
+  for (const auto& [index, row] : list->m_pReuseGrid->GetVisibleRows()) {
+    (void)index;
+    auto* cell = row->GetComponent<LobbyScene_CitizenListContent>();
+    if (cell == nullptr || !cell->GetCharacterOwn() || cell->GetCharacterOwn()->m_iId != srl) continue;
+    cell->UpdateData(cell->GetCellData());
+    return;
+  }
 }
 
 /// The rows of these citizens leave the citizen list's grid and its shown list; the other
@@ -62,6 +83,12 @@ void InstallLobbyReplyHooks() {
   };
   hooks.closeChangeName = [] {
     if (LobbyScene_CitizenInfoPanel* panel = CitizenInfo()) panel->CloseChangeName();
+  };
+  hooks.refreshCitizenListRow = RefreshCitizenListRow;
+  hooks.closeOnlyBoxRewardInfo = [] {
+    if (auto* panel = LobbyPanelOf<LobbyScene_BoxRewardInfoPanel>(&LobbyScene_Controller::m_pBoxRewardInfoPanel)) {
+      panel->CloseOnlyPanel();
+    }
   };
   InstallMutantReplyHooks();
   hooks.missionRewardPosition = [](int missionId, engine::Vector3& position) {

@@ -9,6 +9,10 @@
 
 #include "data/MapManager.h"
 #include "frame/LanguageManager.h"
+#include "frame/PopupActions.h"
+#include "game/ApiRoutes.h"
+#include "game/LobbySceneBuilder.h"
+#include "game/OkCancelActions.h"
 #include "lobby/LobbyPanel.h"
 #include "panels/PanelFixture.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
@@ -151,6 +155,33 @@ TEST_F(CitizenListTest, BanishingTheLastCitizenIsRefused) {
   Tick();
   Tap(std::string(kList) + "/List/Grid/Row0/ShowState/RemoveBtn");
   EXPECT_EQ(Label("UI Root/FeedbackPanel/OkBack/Label"), LanguageManager::GetInst().GetText("CITIZEN_MINIMUM"));
+}
+
+TEST_F(CitizenListTest, TheRpCureReplyRedrawsTheCitizensRow) {
+  OkCancelActions::Install();
+  InstallLobbyReplyHooks();
+  auto citizen = AddCitizen(1, "Aron");
+  citizen->m_iRp = CharacterManager::GetInst().GetMaxRp(*citizen) - 10;
+  PlayerManager::GetInst().SetGold(10000);
+  LobbyScene_Controller& lobby = StartLobby();
+  lobby.OpenCitizenListPanel(static_cast<int>(Panel::PanelState::PvP), true);
+  Tick();
+  const std::string cure = std::string(kList) + "/List/Grid/Row0/ShowState/RpCureBtn";
+  ASSERT_TRUE(Shown(cure));
+  Tap(cure);
+  Tap("UI Root/FeedbackPanel/OkCancelBack/OkBtn");
+  ASSERT_EQ(m_pRequests->m_lCalls.back(), "RpCure 1 2");
+  // The reply, as the server client applies it: the request map to the reader, then the
+  // completion.
+  WebServer::RequestData request("character/cureRp", TolvyJson::PlainMap{{"srl", 1}, {"type", 2}}, true,
+                                 WebServer::RequestData::Type::Play);
+  ApiRoutes routes;
+  routes.Find("character/cureRp")->parse(request, nullptr);
+  routes.Find("character/cureRp")->complete(request);
+  EXPECT_EQ(citizen->m_iRp, CharacterManager::GetInst().GetMaxRp(*citizen));
+  EXPECT_FALSE(Shown(cure)) << "the row is drawn again with its full RP";
+  PopupActions::Reset();
+  OkCancelActions::ResetRules();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "frame/LanguageManager.h"
 #include "game/ApiRoutes.h"
 #include "game/GlobalSync.h"
+#include "game/LobbySceneBuilder.h"
 #include "json/JsonText.h"
 #include "model/InventoryManager.h"
 #include "panels/PanelFixture.h"
@@ -223,6 +224,26 @@ TEST_F(RewardResultTest, AdBoxNoticesCloseAndTheShelterBoxGoesWithItsNotice) {
     EXPECT_EQ(lobby.m_pRewardResultPanel.Get(), nullptr);
     if (engine::GameObject* left = lobby.m_pLobbyRandomAdBoxObj.Get()) engine::DestroyImmediate(*left);
   }
+}
+
+TEST_F(RewardResultTest, TheAdRewardReplyClosesTheNoticeWithItsBackdropBeforeTheCards) {
+  InstallLobbyReplyHooks();
+  LobbyScene_Controller& lobby = StartLobby();
+  const std::string notice = "UI Root/BoxRewardInfoPanel";
+  lobby.OpenBoxRewardInfoPanel(static_cast<int>(LobbyScene_BoxRewardInfoPanel::PanelState::ExploreGetRandomBox));
+  Tick();
+  ASSERT_TRUE(Shown(notice));
+  ASSERT_TRUE(Shown("UI Root/BlackBG"));
+  WebServer::RequestData request("lobby/rewardAd", TolvyJson::PlainMap{{"adType", 2}}, true,
+                                 WebServer::RequestData::Type::Play);
+  ApiRoutes routes;
+  routes.Find("lobby/rewardAd")->complete(request);
+  Tick();
+  EXPECT_FALSE(Shown(notice));
+  EXPECT_FALSE(Shown("UI Root/BlackBG")) << "the notice takes its backdrop with it";
+  ASSERT_NE(lobby.m_pRewardResultPanel.Get(), nullptr);
+  EXPECT_EQ(LobbyScene_Controller::PanelOf(lobby.m_pRewardResultPanel.Get())->GetPanelState(),
+            static_cast<int>(Reward::PanelState::ExploreReturnBox));
 }
 
 }  // namespace
