@@ -133,7 +133,15 @@ routes::CompleteEntry CompleteForRequestIds(void (Lobby::*handler)(bool), std::s
 
 void ApiRoutes::AddShelterRoutes() {
   Route* r = &Add("shelterFloor/unlock");
-  r->parse = [](Request&, const Ret& ret) { RoomManager::GetInst().ParseUnlockFloorData(RequireRet(ret)); };
+  r->parse = [](Request& request, const Ret& ret) {
+    // The reply opens the floor that was asked for; one naming another floor is malformed
+    // and opens nothing.
+    const TolvyJson::JsonObjectCollection& data = RequireRet(ret);
+    if (TolvyJson::ReadInt(data, "unlockId") != routes::ReqInt(request.m_dData, "id")) {
+      throw TolvyJson::JsonError("member \"unlockId\" is not the floor asked for");
+    }
+    RoomManager::GetInst().ParseUnlockFloorData(data);
+  };
   r->complete = routes::Complete(&Lobby::UnlockFloorComplete);
   r->fail = routes::Fail(&Lobby::UnlockFloorFail);
 

@@ -194,6 +194,22 @@ TEST_F(RoomRepliesTest, RouteTableHandsFloorRepliesToTheHandlers) {
   EXPECT_FALSE(locked->m_isLock);
 }
 
+TEST_F(RoomRepliesTest, AnUnlockReplyNamingAnotherFloorIsAnErrorAndOpensNone) {
+  ApiRoutes routes;
+  const auto asked = AddFloor(7, 7, 20, true);
+  const auto other = AddFloor(8, 8, 20, true);
+  WebServer::RequestData unlock("shelterFloor/unlock", PlainMap{{"id", 7}}, true, WebServer::RequestData::Type::Play);
+  for (const char* reply : {R"({"unlockId":8})", R"({"unlockId":"8"})", R"({})"}) {
+    SCOPED_TRACE(reply);
+    EXPECT_THROW(routes.Parse(unlock, Json(reply)), TolvyJson::JsonError);
+    EXPECT_TRUE(asked->m_isLock);
+    EXPECT_TRUE(other->m_isLock);
+  }
+  routes.Parse(unlock, Json(R"({"unlockId":"7"})"));
+  EXPECT_FALSE(asked->m_isLock);
+  EXPECT_TRUE(other->m_isLock);
+}
+
 class RoomExitTest : public RoomRepliesTest {
  protected:
   void SetUp() override {

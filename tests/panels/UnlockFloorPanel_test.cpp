@@ -169,23 +169,33 @@ TEST_F(UnlockFloorPanelTest, TheOpenButtonSendsWithEnoughGoldAndOffersTheMarketW
 }
 
 TEST_F(UnlockFloorPanelTest, DuringTheTutorialTheFloorOpensOnTheDeviceFromTheGoldThere) {
-  PlayerManager::GetInst().SetGold(100);  // less than floor 3's 300: the device does not check
-  paneltest::StandInTutorial& tutorial = RunTutorial(3100);
-  LobbyScene_Controller& lobby = Start();
-  const int before = tutorial.m_iNextSteps;
-  TapFloor(lobby, 3);
-  ASSERT_TRUE(Shown(kPanel));
-  EXPECT_EQ(tutorial.m_iNextSteps, before + 1) << "the tap on the floor advances the tutorial";
-  Tap(kOpen);
-  Tick();
-  EXPECT_TRUE(Calls().empty());
-  EXPECT_EQ(PlayerManager::GetInst().GetGold(), -200);
-  EXPECT_FALSE(RoomManager::GetInst().GetRoomFloorDataByFloor(3)->m_isLock);
-  EXPECT_EQ(RoomManager::GetInst().GetNowOpenFloorCount(), 3);
-  EXPECT_FALSE(Shown(kPanel));
-  EXPECT_EQ(tutorial.m_iNextSteps, before + 2);
-  // The next locked floor joins the view.
-  EXPECT_NE(lobby.GetRoomByFloor(4), nullptr);
+  // Floor 3 costs 300 gold; the device does not check the gold, but takes it down to 0 only.
+  const struct {
+    int gold;
+    int left;
+  } cases[] = {{100, 0}, {300, 0}, {500, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gold);
+    TearDown();
+    SetUp();
+    PlayerManager::GetInst().SetGold(c.gold);
+    paneltest::StandInTutorial& tutorial = RunTutorial(3100);
+    LobbyScene_Controller& lobby = Start();
+    const int before = tutorial.m_iNextSteps;
+    TapFloor(lobby, 3);
+    ASSERT_TRUE(Shown(kPanel));
+    EXPECT_EQ(tutorial.m_iNextSteps, before + 1) << "the tap on the floor advances the tutorial";
+    Tap(kOpen);
+    Tick();
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(PlayerManager::GetInst().GetGold(), c.left);
+    EXPECT_FALSE(RoomManager::GetInst().GetRoomFloorDataByFloor(3)->m_isLock);
+    EXPECT_EQ(RoomManager::GetInst().GetNowOpenFloorCount(), 3);
+    EXPECT_FALSE(Shown(kPanel));
+    EXPECT_EQ(tutorial.m_iNextSteps, before + 2);
+    // The next locked floor joins the view.
+    EXPECT_NE(lobby.GetRoomByFloor(4), nullptr);
+  }
 }
 
 TEST_F(UnlockFloorPanelTest, ExplanationsNameTheThemesOfTheJobsAndOfEachItemButNeverTheRootMap) {

@@ -3,6 +3,7 @@
 #include "panels/missions/LobbyScene_UnlockFloorPanel.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "data/MapManager.h"
@@ -248,8 +249,10 @@ void LobbyScene_UnlockFloorPanel::UnlockInTutorial() {
   }
   const RoomManager::RoomFloorDataPtr next = rooms.GetRoomFloorDataByFloor(highest + 1);
   if (!next) return;
+  // The price is taken without a gold check, but never below 0.
   PlayerManager& player = PlayerManager::GetInst();
-  player.SetGold(player.GetGold() - next->m_iUnlockGold);
+  const long long left = static_cast<long long>(player.GetGold()) - next->m_iUnlockGold;
+  player.SetGold(static_cast<int>(std::clamp<long long>(left, 0, std::numeric_limits<int>::max())));
   next->m_isLock = false;
   PlayShot("dh_snd_roomup");
   lobby.UpdateRooms();
