@@ -13,6 +13,7 @@
 #include "panels/missions/MissionPanelBuilders.h"
 #include "panels/mutants/MutantPanelBuilders.h"
 #include "panels/options/OptionPanelBuilders.h"
+#include "panels/options/RouterPanelBuilders.h"
 #include "panels/rooms/RoomPanelBuilder.h"
 
 engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view name) {
@@ -49,6 +50,12 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildBanishPointPanel(root);
   } else if (name == LobbyPanelNames::kBoxRewardInfoPanel) {
     BuildBoxRewardInfoPanel(root);
+  } else if (name == LobbyPanelNames::kBuyInfoPanel) {
+    BuildBuyInfoPanel(root);
+  } else if (name == LobbyPanelNames::kPromoCodeInputPanel) {
+    BuildPromoCodeInputPanel(root);
+  } else if (name == LobbyPanelNames::kCreditsPanel) {
+    BuildCreditsPanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }

@@ -46,6 +46,7 @@ class AccountRequests : public paneltest::RecordingWebRequest {
   void MappingLogin(const std::string& id, const std::string& pw) override { m_lCalls.push_back("MappingLogin " + id + " " + pw); }
   void DropOut() override { m_lCalls.push_back("DropOut"); }
   void GetUser(int type, const std::string& id) override { m_lCalls.push_back("GetUser " + std::to_string(type) + " " + id); }
+  void PromoWithTolvy(const std::string& code) override { m_lCalls.push_back("PromoWithTolvy " + code); }
 };
 
 class OptionPanelsTest : public PanelFixture {
@@ -181,6 +182,9 @@ TEST_F(OptionPanelsTest, ButtonsThatLeadOnCloseTheSettingsAndTheirScreensComeBac
       {"MenuGrid2/MappingRegistBtn", "UI Root/MappingRegistPanel"},
       {"MenuGrid2/MappingLoginBtn", "UI Root/MappingLoginPanel"},
       {"MenuGrid2/GuideBtn", "UI Root/GuideListPanel"},
+      {"MenuGrid2/PromoBtn", "UI Root/PromoCodeInputPanel"},
+      {"MenuGrid2/CreditsBtn", "UI Root/CreditsPanel"},
+      {"MenuGrid2/BuyInfoBtn", "UI Root/BuyInfoPanel"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -197,6 +201,43 @@ TEST_F(OptionPanelsTest, ButtonsThatLeadOnCloseTheSettingsAndTheirScreensComeBac
   Tap(In("MenuGrid2/ClaimMarkBtn"));
   EXPECT_TRUE(Shown(kSettings));
   EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(OptionPanelsTest, TheRubyBreakdownShowsThePaidAndTheFreeRubies) {
+  PlayerManager::GetInst().SetPayRuby(120);
+  PlayerManager::GetInst().SetRuby(35);
+  OpenSettings();
+  Tap(In("MenuGrid2/BuyInfoBtn"));
+  EXPECT_EQ(Label("UI Root/BuyInfoPanel/Charged"), "120");
+  EXPECT_EQ(Label("UI Root/BuyInfoPanel/Free"), "35");
+  EXPECT_TRUE(Shown("UI Root/BuyInfoPanel/ChargedIcon"));
+  EXPECT_TRUE(Shown("UI Root/BuyInfoPanel/FreeIcon"));
+}
+
+TEST_F(OptionPanelsTest, APromotionCodeIsSentUnlessItIsEmptyOrTheHint) {
+  OpenSettings();
+  const std::string panel = "UI Root/PromoCodeInputPanel";
+  const std::string hint = Text("INPUT_PROMO_CODE");
+  const struct {
+    std::string typed;
+    bool isSent;
+  } cases[] = {{"", false}, {hint, false}, {"SPRING-2026", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Calls().clear();
+    Tap(In("MenuGrid2/PromoBtn"));
+    ASSERT_TRUE(Shown(panel));
+    EXPECT_EQ(Label(panel + "/PromoCode/Label"), hint) << "opened empty, the hint shows";
+    if (!c.typed.empty()) {
+      const auto typed = m_kDriver.Type(panel + "/PromoCode", c.typed);
+      ASSERT_TRUE(typed.ok) << typed.error;
+    }
+    Tap(panel + "/OkBtn");
+    EXPECT_EQ(Calls(), c.isSent ? std::vector<std::string>{"PromoWithTolvy " + c.typed} : std::vector<std::string>{});
+    Tap(panel + "/CloseBtn");
+    EXPECT_FALSE(Shown(panel));
+    EXPECT_TRUE(Shown(kSettings));
+  }
 }
 
 TEST_F(OptionPanelsTest, AnExistingTransferIdIsNamedBeforeTheRegistrationOpens) {
