@@ -19,6 +19,7 @@
 #include "explore/MissileObj.h"
 #include "explore/Monster.h"
 #include "explore/PlayScene_Controller.h"
+#include "explore/StageLayers.h"
 #include "frame/ResourcesManager.h"
 #include "frame/SkeletonResources.h"
 
@@ -173,11 +174,10 @@ bool Bot::DetectionRangeCheck() {
 bool Bot::WallCheck(engine::Vector2 targetPos) {
   const engine::Vector2 me = Plane(GetTransform());
   const engine::Vector2 to = targetPos - me;
-  engine::physics::Physics2D::RaycastAll(me, to, Magnitude(to), m_lRayHits);
-  for (const auto& hit : m_lRayHits) {
-    if (hit.collider != nullptr && hit.collider->GetGameObject().CompareTag("Untagged")) return true;
-  }
-  return false;
+  // Only a wall (an untagged collider) blocks the sight: the query reports those alone.
+  engine::physics::QueryFilter walls;
+  walls.tag = "Untagged";
+  return engine::physics::Physics2D::RaycastAll(me, to, Magnitude(to), m_lRayHits, walls) > 0;
 }
 
 // --- firing -------------------------------------------------------------------------------------------------------
@@ -225,6 +225,8 @@ void Bot::MissileFire(engine::GameObject& target) {
 std::shared_ptr<const engine::Prefab> BotTemplate(const std::string& resName) {
   const std::string name = "Bot_" + resName;
   return std::make_shared<const engine::Prefab>(name, [name](engine::GameObject& root) {
+    // Its missiles take its layer, which meets the monsters' hit areas.
+    root.SetLayer(StageLayers::kBot);
     auto& bot = root.AddComponent<Bot>();
     engine::GameObject& art = engine::GameObject::Create("SkeletonAnim", &root);
     if (auto data = SkeletonResources::Find(name)) {

@@ -388,11 +388,10 @@ bool Monster::WallCheck() {
   const engine::Vector2 from = PlanePos();
   const engine::Vector2 to = Plane(c->GetTransform());
   const float d = Magnitude(to - from);
-  engine::physics::Physics2D::RaycastAll(from, to - from, d, m_lRayHits);
-  for (const auto& hit : m_lRayHits) {
-    if (hit.collider != nullptr && hit.collider->GetGameObject().CompareTag("Untagged")) return true;
-  }
-  return false;
+  // Only a wall (an untagged collider) blocks the sight: the query reports those alone.
+  engine::physics::QueryFilter walls;
+  walls.tag = "Untagged";
+  return engine::physics::Physics2D::RaycastAll(from, to - from, d, m_lRayHits, walls) > 0;
 }
 
 // --- movement and the jump ---------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "explore/Bot.h"
 #include "explore/ExploreHud.h"
+#include "explore/StageLayers.h"
 #include "explore/JoyStick.h"
 #include "explore/MissileObj.h"
 #include "explore/PlayScene_Controller.h"
@@ -112,6 +113,7 @@ void BuildUi(GameObject& uiRoot, PlayScene_Controller& scene) {
 
 void BuildExploreScene() {
   RegisterStageContent(BuiltInLanguage::DefaultContentDir() / "mappieces");
+  StageLayers::ApplyCollisionMatrix();
   RegisterMissileTemplates();
   RegisterBotTemplates();
 

@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsAll.h"
 #include "engine/ui/Slider.h"
 #include "explore/SplatterSystem.h"
+#include "explore/StageLayers.h"
 #include "explore/StageObjects.h"
 #include "explore/TrapObj.h"
 #include "frame/ResourcesManager.h"
@@ -44,6 +45,7 @@ engine::anim::SkeletonAnimation& AddSkeleton(GameObject& root, const std::string
 /// The trigger the citizen touches and the solid circle that stops it.
 void AddTouchAndSolid(GameObject& root, const std::string& tag) {
   root.SetTag(tag);
+  root.SetLayer(StageLayers::kPickup);
   auto& touch = root.AddComponent<engine::physics::BoxCollider2D>(engine::Vector2{kTouchSize, kTouchSize});
   touch.SetIsTrigger(true);
   GameObject& solid = GameObject::Create("Collider", &root);
@@ -112,6 +114,7 @@ std::shared_ptr<const Prefab> SurvivorTemplate() {
 std::shared_ptr<const Prefab> PollutionLiquidTemplate() {
   return std::make_shared<const Prefab>("Pollution_liquid", [](GameObject& root) {
     root.SetTag("Obj");
+    root.SetLayer(StageLayers::kGround);
     root.AddComponent<engine::fx::WorldSprite>("pollution_liquid");
     root.AddComponent<engine::physics::CircleCollider2D>(0.12f).SetIsTrigger(true);
     root.AddComponent<PollutionObj>();
@@ -151,10 +154,12 @@ std::shared_ptr<const Prefab> MonsterTemplate(const std::string& resName) {
   const std::string name = "Monster_" + resName;
   return std::make_shared<const Prefab>(name, [name, resName](GameObject& root) {
     root.SetTag("Monster");
+    root.SetLayer(StageLayers::kMonster);
     AddSkeleton(root, name);
     GameObject::Create("DebuffGird", &root);
     GameObject& target = GameObject::Create("TargetCollider", &root);
     target.SetTag("Monster_Target");
+    target.SetLayer(StageLayers::kMonsterTarget);
     auto& hit = target.AddComponent<engine::physics::CapsuleCollider2D>(engine::Vector2{0.34f, 0.26f},
                                                                         engine::physics::CapsuleDirection2D::Horizontal);
     hit.SetIsTrigger(true);
@@ -184,6 +189,7 @@ std::shared_ptr<const engine::Prefab> TrapTemplate() {
   static const auto trap = std::make_shared<const Prefab>("Trap", [](GameObject& root) {
     AddSkeleton(root, "Trap");
     root.SetTag("Obj");
+    root.SetLayer(StageLayers::kGround);
     root.AddComponent<engine::physics::BoxCollider2D>(engine::Vector2{0.28f, 0.28f}).SetIsTrigger(true);
     root.AddComponent<ObjBase>();
     root.AddComponent<TrapObj>().m_iDamage = 10;
@@ -194,6 +200,7 @@ std::shared_ptr<const engine::Prefab> TrapTemplate() {
 std::shared_ptr<const engine::Prefab> InGameItemTemplate() {
   static const auto item = std::make_shared<const Prefab>("InGameItem", [](GameObject& root) {
     root.SetTag("Item");
+    root.SetLayer(StageLayers::kPickup);
     root.AddComponent<engine::physics::BoxCollider2D>(engine::Vector2{0.2f, 0.2f}).SetIsTrigger(true);
     auto& pickup = root.AddComponent<ItemObj>();
     pickup.m_pItemImg = GameObject::Create("ItemImg", &root).AddComponent<engine::fx::WorldSprite>();
@@ -204,6 +211,7 @@ std::shared_ptr<const engine::Prefab> InGameItemTemplate() {
 std::shared_ptr<const engine::Prefab> InGameBuffTemplate() {
   static const auto buff = std::make_shared<const Prefab>("InGameBuff", [](GameObject& root) {
     root.SetTag("Item");
+    root.SetLayer(StageLayers::kPickup);
     root.AddComponent<engine::physics::BoxCollider2D>(engine::Vector2{0.24f, 0.24f}).SetIsTrigger(true);
     auto& pickup = root.AddComponent<BuffObj>();
     pickup.m_pBuffImg = GameObject::Create("BuffImg", &root).AddComponent<engine::fx::WorldSprite>();

@@ -5,6 +5,7 @@
 #include "engine/fx/WorldSprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
+#include "explore/StageLayers.h"
 #include "explore/ExploreHud.h"
 #include "explore/Character.h"
 #include "explore/StageObjectTemplates.h"
@@ -37,7 +38,9 @@ std::shared_ptr<const engine::Prefab> CharacterTemplate() {
     engine::GameObject::Create("SkeletonAnim", &root);
     engine::GameObject::Create("DebuffGird", &root)
         .AddComponent<engine::ui::Grid>(engine::ui::Grid::Arrangement::Horizontal, 0.3f, 0.3f);
-    engine::GameObject::Create("TargetCollider", &root).SetTag("Character_Target");
+    engine::GameObject& target = engine::GameObject::Create("TargetCollider", &root);
+    target.SetTag("Character_Target");
+    target.SetLayer(StageLayers::kCitizenTarget);
     engine::GameObject& shield = engine::GameObject::Create("ShieldObj", &root);
     shield.AddComponent<engine::fx::WorldSprite>("ingame_buff_df3", "ingame");
     shield.SetActive(false);

@@ -8,6 +8,7 @@
 #include "data/MissileManager.h"
 #include "explore/MissileObj.h"
 #include "explore/MonsterFixture.h"
+#include "explore/StageLayers.h"
 #include "frame/ResourcesManager.h"
 #include "model/BuffManager.h"
 
@@ -47,6 +48,8 @@ class MissileTest : public monstertest::MonsterStageTest {
     PlayScene_Controller::Stage& stage = *scene->GetNowStage();
     engine::GameObject& obj = ResourcesManager::GetInst().GetMissileResources("bullet")->Instantiate(stage.m_pMap.Get());
     obj.GetTransform().SetPosition({at.x, at.y, 0.0f});
+    // A missile takes the layer of what fires it: the monster, or the citizen's bot.
+    obj.SetLayer(dynamic_cast<Monster*>(&shooter) != nullptr ? shooter.GetGameObject().GetLayer() : StageLayers::kBot);
     MissileObj& missile = *obj.GetComponent<MissileObj>();
     stage.m_pMissileObjs.emplace_back(missile);
     missile.Init(id, target, dir, damage, shooter, *scene);

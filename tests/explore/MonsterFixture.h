@@ -22,6 +22,7 @@
 #include "explore/Monster.h"
 #include "explore/PlayScene_Controller.h"
 #include "explore/StageFixture.h"
+#include "explore/StageLayers.h"
 #include "frame/SceneControllers.h"
 #include "game/SceneRegistry.h"
 #include "net/PlayerManager.h"
@@ -35,6 +36,7 @@ inline constexpr int kMonsterId = 901;
 inline std::shared_ptr<const engine::Prefab> MonsterObject() {
   return std::make_shared<const engine::Prefab>("Monster_test", [](engine::GameObject& root) {
     root.SetTag("Monster");
+    root.SetLayer(StageLayers::kMonster);
     engine::GameObject::Create("SkeletonAnim", &root);
     engine::GameObject::Create("DebuffGird", &root).GetTransform().SetLocalPosition({0.2f, 0.3f, 0.0f});
     engine::GameObject& bar = engine::GameObject::Create("ProgressBar", &root);
@@ -42,6 +44,7 @@ inline std::shared_ptr<const engine::Prefab> MonsterObject() {
     bar.AddComponent<engine::ui::ProgressBar>();
     engine::GameObject& target = engine::GameObject::Create("TargetCollider", &root);
     target.SetTag("Monster_Target");
+    target.SetLayer(StageLayers::kMonsterTarget);
     auto& hit = target.AddComponent<engine::physics::CapsuleCollider2D>(engine::Vector2{0.34f, 0.26f},
                                                                         engine::physics::CapsuleDirection2D::Horizontal);
     hit.SetIsTrigger(true);

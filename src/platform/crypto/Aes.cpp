@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <array>
 #include <climits>
 #include <memory>
 
@@ -19,6 +20,35 @@ CipherCtx NewContext() {
     throw CryptoError("cipher context could not be made");
   }
   return ctx;
+}
+
+/// A cipher context kept per thread and direction, with the key it was last set up with.
+/// Setting up a context (fetching the cipher, expanding the key) costs as much as decrypting
+/// a kilobyte; a kept context with the same key only takes the new initialisation vector.
+struct KeptContext {
+  CipherCtx ctx;
+  std::array<std::uint8_t, 16> key{};
+  bool isKeyed = false;
+};
+
+/// The thread's context for `encrypt`, ready to run on `key` from its initialisation vector.
+EVP_CIPHER_CTX* PreparedContext(bool encrypt, const Aes128Key& key) {
+  thread_local KeptContext kept[2];
+  KeptContext& k = kept[encrypt ? 1 : 0];
+  if (!k.ctx) k.ctx = NewContext();
+  const bool sameKey = k.isKeyed && k.key == key.key;
+  // A failed set-up leaves the context unkeyed, so the next call sets it up whole.
+  k.isKeyed = false;
+  const EVP_CIPHER* cipher = sameKey ? nullptr : EVP_aes_128_cbc();
+  const unsigned char* keyBytes = sameKey ? nullptr : key.key.data();
+  const int ok = encrypt ? EVP_EncryptInit_ex(k.ctx.get(), cipher, nullptr, keyBytes, key.iv.data())
+                         : EVP_DecryptInit_ex(k.ctx.get(), cipher, nullptr, keyBytes, key.iv.data());
+  if (ok != 1) {
+    throw CryptoError("cipher could not be initialised");
+  }
+  k.key = key.key;
+  k.isKeyed = true;
+  return k.ctx.get();
 }
 
 int CheckedLength(std::size_t n) {
@@ -47,17 +77,14 @@ Aes128Key Aes128Key::FromText(std::string_view key, std::string_view iv) {
 
 Bytes Aes128CbcEncrypt(std::span<const std::uint8_t> plain, const Aes128Key& key) {
   const int inLen = CheckedLength(plain.size());
-  CipherCtx ctx = NewContext();
-  if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.key.data(), key.iv.data()) != 1) {
-    throw CryptoError("cipher could not be initialised");
-  }
+  EVP_CIPHER_CTX* ctx = PreparedContext(true, key);
   Bytes out(plain.size() + 16);
   int written = 0;
-  if (inLen > 0 && EVP_EncryptUpdate(ctx.get(), out.data(), &written, plain.data(), inLen) != 1) {
+  if (inLen > 0 && EVP_EncryptUpdate(ctx, out.data(), &written, plain.data(), inLen) != 1) {
     throw CryptoError("encryption failed");
   }
   int tail = 0;
-  if (EVP_EncryptFinal_ex(ctx.get(), out.data() + written, &tail) != 1) {
+  if (EVP_EncryptFinal_ex(ctx, out.data() + written, &tail) != 1) {
     throw CryptoError("encryption failed");
   }
   out.resize(static_cast<std::size_t>(written + tail));
@@ -72,18 +99,15 @@ std::size_t Aes128CbcDecryptInPlace(std::span<std::uint8_t> buffer, const Aes128
     throw CryptoError("cipher text length is not a multiple of 16");
   }
   const int inLen = CheckedLength(buffer.size());
-  CipherCtx ctx = NewContext();
-  if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.key.data(), key.iv.data()) != 1) {
-    throw CryptoError("cipher could not be initialised");
-  }
+  EVP_CIPHER_CTX* ctx = PreparedContext(false, key);
   // The cipher keeps the last block back for the padding check, so what it writes never
   // runs ahead of what it has read: the same buffer serves as input and output.
   int written = 0;
-  if (EVP_DecryptUpdate(ctx.get(), buffer.data(), &written, buffer.data(), inLen) != 1) {
+  if (EVP_DecryptUpdate(ctx, buffer.data(), &written, buffer.data(), inLen) != 1) {
     throw CryptoError("decryption failed");
   }
   int tail = 0;
-  if (EVP_DecryptFinal_ex(ctx.get(), buffer.data() + written, &tail) != 1) {
+  if (EVP_DecryptFinal_ex(ctx, buffer.data() + written, &tail) != 1) {
     throw CryptoError("padding is invalid");
   }
   return static_cast<std::size_t>(written + tail);
@@ -97,17 +121,14 @@ Bytes Aes128CbcDecrypt(std::span<const std::uint8_t> cipher, const Aes128Key& ke
     throw CryptoError("cipher text length is not a multiple of 16");
   }
   const int inLen = CheckedLength(cipher.size());
-  CipherCtx ctx = NewContext();
-  if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.key.data(), key.iv.data()) != 1) {
-    throw CryptoError("cipher could not be initialised");
-  }
+  EVP_CIPHER_CTX* ctx = PreparedContext(false, key);
   Bytes out(cipher.size() + 16);
   int written = 0;
-  if (EVP_DecryptUpdate(ctx.get(), out.data(), &written, cipher.data(), inLen) != 1) {
+  if (EVP_DecryptUpdate(ctx, out.data(), &written, cipher.data(), inLen) != 1) {
     throw CryptoError("decryption failed");
   }
   int tail = 0;
-  if (EVP_DecryptFinal_ex(ctx.get(), out.data() + written, &tail) != 1) {
+  if (EVP_DecryptFinal_ex(ctx, out.data() + written, &tail) != 1) {
     throw CryptoError("padding is invalid");
   }
   out.resize(static_cast<std::size_t>(written + tail));
