@@ -27,6 +27,7 @@
 #include "lobby/LobbyScene_WebRequest.h"
 #include "lobby/LobbyShelterGeometry.h"
 #include "lobby/Tutorial_PagePanel.h"
+#include "pvp/PvPRaidControl.h"
 #include "pvp/PvPState.h"
 
 namespace {
@@ -94,6 +95,9 @@ void BuildHud(GameObject& uiRoot, LobbyScene_Controller& lobby) {
   ButtonAt(grid, "InventoryBtn", "lobby_btn_inven", {50.0f, -800.0f, 0.0f}, [&lobby] { lobby.OpenInventoryPanel(); });
   ButtonAt(grid, "MissionBtn", "lobby_btn_mission", {200.0f, -800.0f, 0.0f},
            [&lobby] { lobby.OpenMissionPanelBtn(); });
+  ButtonAt(grid, "PvPBtn", "lobby_btn_pvp", {350.0f, -800.0f, 0.0f}, [&lobby] {
+    if (lobby.m_pLobbyWebRequest != nullptr) lobby.m_pLobbyWebRequest->GetPvPRank();
+  });
   BuildProductionHud(basic, lobby);
 }
 
@@ -198,7 +202,6 @@ void BuildLobbyScene() {
   request.m_pLobbyScene = &lobby;
 
   GameObject& pvp = GameObject::Create(LobbyScene_PvPControl::kObjectName);
-  lobby.m_pLobbyPvP = &pvp.AddComponent<LobbyScene_PvPControl>();
 
   GameObject& camera = GameObject::Create("Main Camera");
   // The world camera the renderer draws the shelter through, at the view the shelter's
@@ -217,6 +220,7 @@ void BuildLobbyScene() {
   GameObject& uiRoot = GameObject::Create("UI Root");
   BuildHud(uiRoot, lobby);
   BuildPanels(uiRoot, lobby);
+  lobby.m_pLobbyPvP = &BuildPvPRaidControl(pvp, uiRoot, lobby);
   lobby.m_pFeedBackPanel = &BuildFeedbackPanel(uiRoot);
   panelroutes::RegisterPanelTemplates();
 }
@@ -225,6 +229,8 @@ void InstallLobbyHooks(std::function<void(const std::string&)> trace) {
   LobbyHooks& hooks = LobbyHooks::Get();
   hooks.trace = std::move(trace);
   InstallLobbyReplyHooks();
+  hooks.pvpBattleEndBody = &PvPRaidControl::BuildBattleEndBody;
+  hooks.hasPrevSeasonRank = [] { return PvPManager::GetInst().m_pPrevSeasonRankData != nullptr; };
   hooks.takeInvasionReward = [] {
     InvasionManager& invasion = InvasionManager::GetInst();
     const bool isPending = invasion.m_isInvasionGetReward;

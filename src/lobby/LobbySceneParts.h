@@ -35,6 +35,9 @@ class LobbyScene_PvPControl : public engine::Component {
   static constexpr const char* kObjectName = "PvPController";
 
   ~LobbyScene_PvPControl() override;
+  /// The lobby's start, after the rooms and citizens are built: outside the player view the
+  /// raid's name bar and the raiders.
+  virtual void BattleCreation() {}
   /// Opens the raid panel.
   virtual void OpenPvPPanel() {}
   /// Hides the raid panel.
@@ -48,6 +51,8 @@ class LobbyScene_PvPControl : public engine::Component {
   virtual void PvPAttackComplete() {}
   /// Shows the win or loss banner and the BP change.
   virtual void PvPBattleEndComplete(bool /*isWin*/) {}
+  /// The squad list's go: the chosen squad attacks the matched opponent.
+  virtual void PvPGoToTarget() {}
   /// Hides the PvP target, PvP and PvP result panels and the backdrop; true when any of
   /// the three was open.
   virtual bool CloseAllPanel() { return false; }

@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/tween/ObjectTweens.h"
 #include "frame/SceneTransManager.h"
+#include "frame/SoundManager.h"
 #include "lobby/LobbyFigures.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/LobbyScene_Controller.h"
@@ -66,6 +67,7 @@ engine::tween::Sequence& LobbyScene_CharacterUnit::NewMoveSequence() {
 }
 
 void LobbyScene_CharacterUnit::OnDestroy() {
+  if (SoundManager::HasInstance()) SoundManager::Instance().StopAudioSource(m_kAudioSource);
   m_pMoveSequence.Kill();
   m_pAnimationSequence.Kill();
   if (m_pLobbyScene != nullptr) m_pLobbyScene->ForgetCharacterUnit(*this);
@@ -134,6 +136,10 @@ void LobbyScene_CharacterUnit::SetStartState() {
   RoomManager::RoomFloorDataPtr floorData = RoomManager::GetInst().GetIsCharacterFloorData(own.m_iId);
   if (!floorData || own.m_isBattleEnb) {
     m_eCharacterMoveState = CharacterMoveState::Normal;
+    if (own.m_isBattleEnb) {
+      SetRaidStartState();
+      return;
+    }
     if (own.m_iExploreWaitType != 0) {
       m_iNowFloor = m_pLobbyScene->GetGateFloor();
       LobbyScene_Room* gate = NowRoom();

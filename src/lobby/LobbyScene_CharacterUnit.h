@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
@@ -101,6 +102,25 @@ class LobbyScene_CharacterUnit : public engine::Component {
   engine::Vector3 GetLocalPos() const;
   bool IsMutant() const;
 
+  // --- raid attacker (LobbyScene_CharacterUnit_Raid.cpp) ---------------------------------
+  // The raid's battle core decides; these only show it.
+  /// The start of a raider: step 1 on the gate floor at x = -4 - 0.6 x its squad index on
+  /// the walk line, icons hidden, HP bar shown, mirrored, "run" looped.
+  void SetRaidStartState();
+  /// Places the running raider at local x and `rise` above the walk line; once it passes
+  /// right of the gate door it faces back toward it.
+  void SetRaidPosition(float x, float rise);
+  /// Arrived: attack sound "a1".."a3" looped on the unit's own source and the attack
+  /// animation of `kind` (0..2) looped; step 2.
+  void StartRaidAttack(int kind);
+  /// The gate broke: step 3, moves and sound stopped, "idle", then after 2 s it walks into
+  /// the broken gate.
+  void RaidGateBroken();
+  /// Knocked out: moves and sound stopped, "dead" once, the view destroyed after 3 s.
+  void RaidFall();
+  /// Shows "HPBar": its first bar RP / max RP, its second HP / max HP (stored values).
+  void RefreshHPBar();
+
   void OnDestroy() override;
   /// Shows the skeleton in use to the renderer (LobbyFigures.cpp).
   void LateUpdate() override;
@@ -132,6 +152,11 @@ class LobbyScene_CharacterUnit : public engine::Component {
   bool m_isRandomEvent = false;
   /// The stand-in drawable the renderer draws for the skeleton in use (made by Init).
   engine::fx::FigureMark* m_pFigure = nullptr;
+  /// Raid attacker: 1 running to the gate, 2 attacking, 3 walking into the broken gate.
+  int m_iBattleStep = 0;
+  std::string m_strAttackSoundName;
+  /// The unit's own audio source (the raider's attack sound).
+  engine::audio::AudioSource m_kAudioSource;
 
  private:
   void MoveStart();

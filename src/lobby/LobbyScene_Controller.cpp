@@ -117,6 +117,7 @@ void LobbyScene_Controller::Start() {
   m_pElevetorInCitizen = nullptr;
   SetNowElevatorFloor(RoomManager::GetInst().GetRandomFloor());
   m_iNextElevatorFloor = 0;
+  if (m_pLobbyPvP != nullptr) m_pLobbyPvP->BattleCreation();
 
   if (!isPlayerView && m_pBasicPanel != nullptr) {
     for (const char* name : {"Goods", "CitizenCount", "CitizenTouchAbleBtn", "SettingBtn"}) {

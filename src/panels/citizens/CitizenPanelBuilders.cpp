@@ -16,6 +16,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Widget.h"
+#include "lobby/LobbySceneParts.h"
+#include "lobby/LobbyScene_Controller.h"
 #include "panels/PanelLayouts.h"
 #include "engine/ui/Slider.h"
 #include "panels/citizens/LobbyScene_BanishPointPanel.h"
@@ -158,7 +160,10 @@ LobbyScene_CitizenListPanel& BuildCitizenListPanel(GameObject& root) {
   Text(root, "Count", 380.0f, 600.0f, 2);
   Text(root, "SelectMap", -200.0f, 600.0f, 2);
   Text(root, "Empty", 0.0f, 300.0f, 2);
-  Hidden(ButtonAt(root, "SendPvP", kLobby, "lobby_btn_green", 0.0f, -680.0f, 260.0f, 90.0f, 3, nullptr));
+  Hidden(ButtonAt(root, "SendPvP", kLobby, "lobby_btn_green", 0.0f, -680.0f, 260.0f, 90.0f, 3, [] {
+    LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
+    if (lobby != nullptr && lobby->m_pLobbyPvP != nullptr) lobby->m_pLobbyPvP->PvPGoToTarget();
+  }));
   const SortEntry<P::SortType> entries[] = {
       {"Level", P::SortType::Level}, {"Name", P::SortType::Name},           {"Job", P::SortType::Job},
       {"State", P::SortType::State}, {"Happiness", P::SortType::Happiness}, {"Ability", P::SortType::Ability}};
