@@ -72,14 +72,16 @@ class StorageManager {
   /// found; the reward list is read only for a found post.
   void ParseRewardStorageData(const std::shared_ptr<TolvyJson::JsonObjectCollection>& data,
                               const TolvyJson::PlainMap& request);
-  /// Reply of "post/removes": lowers `m_iOldStorageCount` by the number of queued serials
-  /// and empties `m_lDeleteStorageIdList` (the posts left the list when deleted).
+  /// Reply of "post/removes": removes the queued posts from the list, lowers
+  /// `m_iOldStorageCount` by the number of queued serials and empties
+  /// `m_lDeleteStorageIdList`. Until then a deleted post stays listed (the mailbox hides it).
   void ParseDeleteStorageData();
 
   /// The posts in the order of the last "post/gets" reply, less those received or
   /// deleted since.
   std::vector<StorageDataPtr> m_lStorageDataList;
-  /// Serials of posts deleted in the open mailbox and not yet sent with "post/removes".
+  /// Serials of posts deleted in the open mailbox and not yet removed by "post/removes"; a
+  /// refused removal empties it, so the posts show again.
   std::vector<std::int32_t> m_lDeleteStorageIdList;
   /// The server's post count that the local list stands for.
   std::int32_t m_iOldStorageCount = 0;

@@ -7,6 +7,8 @@
 
 #include "data/RewardManager.h"
 #include "data/StorageManager.h"
+
+#include <algorithm>
 #include "json/JsonObject.h"
 #include "json/JsonRead.h"
 #include "json/PlainValue.h"
@@ -103,6 +105,11 @@ void StorageManager::ParseRewardStorageData(const std::shared_ptr<JsonObjectColl
 }
 
 void StorageManager::ParseDeleteStorageData() {
+  // The posts leave the list only now that the server has removed them.
+  std::erase_if(m_lStorageDataList, [this](const StorageDataPtr& post) {
+    return post && std::find(m_lDeleteStorageIdList.begin(), m_lDeleteStorageIdList.end(), post->m_iId) !=
+                       m_lDeleteStorageIdList.end();
+  });
   m_iOldStorageCount -= static_cast<std::int32_t>(m_lDeleteStorageIdList.size());
   m_lDeleteStorageIdList.clear();
 }

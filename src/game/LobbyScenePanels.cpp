@@ -10,6 +10,7 @@
 #include "panels/citizens/CitizenPanelBuilders.h"
 #include "panels/economy/EconomyPanelBuilders.h"
 #include "panels/economy/LobbyScene_BoxRewardInfoPanel.h"
+#include "panels/mail/LobbyScene_StoragePanel.h"
 #include "panels/missions/MissionPanelBuilders.h"
 #include "panels/mutants/MutantPanelBuilders.h"
 #include "panels/options/OptionPanelBuilders.h"
@@ -56,6 +57,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildPromoCodeInputPanel(root);
   } else if (name == LobbyPanelNames::kCreditsPanel) {
     BuildCreditsPanel(root);
+  } else if (name == LobbyPanelNames::kStorageListPanel) {
+    BuildStoragePanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }

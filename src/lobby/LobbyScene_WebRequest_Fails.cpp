@@ -13,6 +13,8 @@
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
 
+#include "data/StorageManager.h"
+
 namespace {
 
 // --- message styles -----------------------------------------------------------------------------
@@ -121,6 +123,8 @@ void LobbyScene_WebRequest::StorageRewardFail(int failType) {
   Show(m_pLobbyScene, CodeText("post/reward", "POST_REWARD_ERROR_", failType));
 }
 void LobbyScene_WebRequest::StorageDeleteFail(int failType) {
+  // The server kept the posts: they are listed again and the mailbox can close.
+  StorageManager::GetInst().m_lDeleteStorageIdList.clear();
   Show(m_pLobbyScene, CodeNumber("post/removes", failType));
 }
 void LobbyScene_WebRequest::RewardAdFail(int failType) { Show(m_pLobbyScene, CodeNumber("lobby/rewardAd", failType)); }

@@ -52,6 +52,12 @@ std::optional<std::pair<int, std::string>> ReadChannel(const PlainMap& map) {
 
 ScriptedReply Success(std::string retJson) { return ScriptedReply::Envelope(R"({"ret":)" + retJson + "}"); }
 
+/// The login reply, with the player's post count in "global".
+ScriptedReply LoginSuccess(const standin::SandboxPlayerState& player, std::int64_t nowMs) {
+  return ScriptedReply::Envelope(R"({"ret":)" + standin::Sandbox::LoginReplyJson(player, nowMs) +
+                                 R"(,"global":{"postCnt":)" + std::to_string(player.posts.size()) + "}}");
+}
+
 }  // namespace
 
 // ---- set-up and state ----------------------------------------------------------------------
@@ -214,7 +220,7 @@ ScriptedReply Sandbox::Login(const ReceivedRequest& request) {
     SandboxPlayerState* player = channel->second.empty() ? nullptr : FindChannel(players, channel->first, channel->second);
     if (player == nullptr) return Fail(kFailNoPlayer);
     player->sessId = NewToken();
-    return Success(LoginReplyJson(*player, platform::Clock::Get().NowMilliseconds()));
+    return LoginSuccess(*player, platform::Clock::Get().NowMilliseconds());
   });
 }
 
@@ -240,7 +246,7 @@ ScriptedReply Sandbox::Regist(const ReceivedRequest& request) {
     const std::int64_t nowMs = platform::Clock::Get().NowMilliseconds();
     players.push_back(NewPlayer(m_kStore.TakeNextSrl(), channel->first, channelId, *name, procType, nowMs / 1000));
     players.back().sessId = NewToken();
-    return Success(LoginReplyJson(players.back(), nowMs));
+    return LoginSuccess(players.back(), nowMs);
   });
 }
 
@@ -281,8 +287,9 @@ SandboxCitizenState NewCitizen(std::int64_t srl, std::string name, int grade, in
   return c;
 }
 
-/// A citizen as the server character object.
-PlainMap Character(const SandboxCitizenState& c) {
+}  // namespace
+
+PlainMap Sandbox::CitizenObject(const SandboxCitizenState& c) {
   PlainMap m;
   m.Add("name", c.name);
   m.Add("rareType", c.rareType);
@@ -319,6 +326,11 @@ PlainMap Character(const SandboxCitizenState& c) {
   return m;
 }
 
+namespace {
+
+/// A citizen as the server character object.
+PlainMap Character(const SandboxCitizenState& c) { return Sandbox::CitizenObject(c); }
+
 PlainMap User(const SandboxPlayerState& player) {
   PlainMap u;
   u.Add("srl", std::to_string(player.srl));
@@ -340,10 +352,10 @@ PlainMap User(const SandboxPlayerState& player) {
   u.Add("fuel", player.fuel);
   u.Add("lobbyAdCnt", 0);
   u.Add("lastLobbyAdTs", 0);
-  u.Add("isMatchAllow", false);
-  u.Add("pvpWinCnt", 0);
-  u.Add("pvpLoseCnt", 0);
-  u.Add("bp", 0);
+  u.Add("isMatchAllow", true);
+  u.Add("pvpWinCnt", player.pvpWinCnt);
+  u.Add("pvpLoseCnt", player.pvpLoseCnt);
+  u.Add("bp", player.bp);
   u.Add("expireProtectTs", 0);
   u.Add("missionClearCnt", player.missionClearCnt);
   u.Add("shelterUpgradeCnt", 0);
@@ -358,7 +370,7 @@ PlainMap User(const SandboxPlayerState& player) {
   for (const auto& [id, count] : player.prepareBuffs) prepareBuffs.Add(std::to_string(id), count);
   u.Add("prepareBuffCntPerId", std::move(prepareBuffs));
   u.Add("lastLobbyRandomAdTs", 0);
-  u.Add("pvpSearchCnt", 0);
+  u.Add("pvpSearchCnt", player.pvpSearchCnt);
   return u;
 }
 

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "json/PlainValue.h"
 #include "standin-server/SandboxState.h"
 #include "standin-server/StandinServer.h"
 
@@ -115,6 +116,9 @@ class Sandbox {
   /// The "ret" object of a login or registration reply for `player` at the server clock
   /// `serverTimeMs` (milliseconds since 1970), as JSON text, built from its state.
   static std::string LoginReplyJson(const SandboxPlayerState& player, std::int64_t serverTimeMs);
+
+  /// A citizen as the server character object (the login reply's and the raid's).
+  static TolvyJson::PlainMap CitizenObject(const SandboxCitizenState& c);
 
   /// The failure envelope {"err":{"type":N}}.
   static std::string FailEnvelope(int type);

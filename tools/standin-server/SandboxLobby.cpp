@@ -3,6 +3,7 @@
 // Sections: install, the answers.
 
 #include "standin-server/SandboxLobby.h"
+#include "standin-server/SandboxPvp.h"
 #include "standin-server/SandboxWire.h"
 
 #include <utility>
@@ -36,6 +37,7 @@ void SandboxLobby::Install(StandinServer& server) {
   route("mission/progress", &SandboxLobby::MissionProgress);
   route("mission/updates", &SandboxLobby::MissionUpdates);
   route("mission/change", &SandboxLobby::MissionChange);
+  SandboxPvp::Install(server, m_rSandbox);
 }
 
 // ---- the answers ---------------------------------------------------------------------------------

@@ -115,6 +115,14 @@ struct SandboxMailState {
   int refId = 0;
   std::int64_t ref = 0;
   std::int64_t sendTs = 0;
+  // ---- mail of later answers (SandboxPosts.cpp, SandboxPvp.cpp) ----
+  /// The reward's type (RewardManager::Type) with `refId` and `ref` its id and amount; 0 none.
+  int rewardType = 0;
+  std::int64_t sendUserSrl = 0;
+  std::string sendUserName;
+  std::string memo;
+  /// A raid report's record (type 3) as JSON text; "" for other posts.
+  std::string report;
 };
 
 /// Everything the sandbox holds for one player.
@@ -164,6 +172,23 @@ struct SandboxPlayerState {
   std::int64_t nextCitizenSrl = 0;
 
   // ---- fields of later answers go below this line (and into VisitFields) ----
+  // Raids (SandboxPvp.cpp): battle points of the week `pvpSeason` (days / 7) and the best
+  // ever, the battle counts, today's searches, last week's result not yet told (rank 0:
+  // none), the opponent of the last search and the raid under way (-1: none; 0: the
+  // sandbox's own opponent), and the next post serial.
+  int bp = 0;
+  int bestBp = 0;
+  int pvpWinCnt = 0;
+  int pvpLoseCnt = 0;
+  int pvpSearchCnt = 0;
+  std::int64_t searchDay = 0;
+  std::int64_t pvpSeason = 0;
+  int prevSeasonRank = 0;
+  int prevSeasonBp = 0;
+  std::int64_t matchedSrl = -1;
+  std::int64_t raidDefenderSrl = -1;
+  std::vector<std::int64_t> raidSquad;
+  std::int64_t nextPostSrl = 1;
 
   SandboxCitizenState* FindCitizen(std::int64_t citizenSrl);
   const SandboxCitizenState* FindCitizen(std::int64_t citizenSrl) const;
@@ -236,6 +261,11 @@ void VisitFields(Visit& visit, SandboxMailState& m) {
   visit("refId", m.refId);
   visit("ref", m.ref);
   visit("sendTs", m.sendTs);
+  visit("rewardType", m.rewardType);
+  visit("sendUserSrl", m.sendUserSrl);
+  visit("sendUserName", m.sendUserName);
+  visit("memo", m.memo);
+  visit("report", m.report);
 }
 
 template <class Visit>
@@ -269,6 +299,19 @@ void VisitFields(Visit& visit, SandboxPlayerState& p) {
   visit("posts", p.posts);
   visit("nextCitizenSrl", p.nextCitizenSrl);
   // ---- fields of later answers ----
+  visit("bp", p.bp);
+  visit("bestBp", p.bestBp);
+  visit("pvpWinCnt", p.pvpWinCnt);
+  visit("pvpLoseCnt", p.pvpLoseCnt);
+  visit("pvpSearchCnt", p.pvpSearchCnt);
+  visit("searchDay", p.searchDay);
+  visit("pvpSeason", p.pvpSeason);
+  visit("prevSeasonRank", p.prevSeasonRank);
+  visit("prevSeasonBp", p.prevSeasonBp);
+  visit("matchedSrl", p.matchedSrl);
+  visit("raidDefenderSrl", p.raidDefenderSrl);
+  visit("raidSquad", p.raidSquad);
+  visit("nextPostSrl", p.nextPostSrl);
 }
 
 /// The record as one JSON document, and back (nullopt for a document that is not one;
