@@ -204,11 +204,16 @@ void LobbyScene_Controller::SetGoodsUI() {
     m_kGoldTween = engine::tween::Int(m_iLobbyGold, gold, 1.0f, [this](int value) {
                      m_iLobbyGold = value;
                      SetLabel(m_pGoldLabel, value);
-                   }).SetEase(engine::tween::Ease::OutQuad);
+                   })
+                       .SetEase(engine::tween::Ease::OutQuad)
+                       .SetTarget(*this);
+    // Targeted at the controller: a scene change while they run stops them with it.
     m_kRubyTween = engine::tween::Int(m_iLobbyRuby, ruby, 1.0f, [this](int value) {
                      m_iLobbyRuby = value;
                      SetLabel(m_pRubyLabel, value);
-                   }).SetEase(engine::tween::Ease::OutQuad);
+                   })
+                       .SetEase(engine::tween::Ease::OutQuad)
+                       .SetTarget(*this);
   }
   FloorUnlockStateCheck();
 }

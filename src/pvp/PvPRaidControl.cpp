@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "frame/SceneTransManager.h"
 #include "frame/SoundManager.h"
+#include "lobby/LobbyHooks.h"
 #include "lobby/LobbyScene_CharacterUnit.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_Room.h"
@@ -196,6 +197,18 @@ void PvPRaidControl::EndBattle() {
   m_bGameOver = true;
   PvPManager& pvp = PvPManager::GetInst();
   pvp.m_isWin = m_kCore.IsAttackerWin();
+  // One line per battle: its seed, outcome, length and a digest of its hit log, so a live
+  // battle and its replay can be told apart or matched from the trace.
+  std::uint64_t digest = 1469598103934665603ULL;
+  for (const PvPHit& hit : m_kCore.Hits()) {
+    for (const std::int32_t value : {hit.step, static_cast<std::int32_t>(hit.kind), hit.source, hit.target, hit.damage,
+                                     hit.hp, hit.rp}) {
+      digest = (digest ^ static_cast<std::uint32_t>(value)) * 1099511628211ULL;
+    }
+  }
+  LobbyHooks::Get().Trace("pvp-battle seed " + std::to_string(pvp.GetSeed()) + " attacker-win " +
+                          (pvp.m_isWin ? "1" : "0") + " steps " + std::to_string(m_kCore.GetStepCount()) + " hits " +
+                          std::to_string(m_kCore.Hits().size()) + " digest " + std::to_string(digest));
   if (SceneTransManager::GetInst().GetLobbyViewPoint() == ViewPoint::eAttackerView) {
     if (m_pLobbyScene != nullptr && m_pLobbyScene->m_pLobbyWebRequest != nullptr) {
       m_pLobbyScene->m_pLobbyWebRequest->PvPBattleEnd();

@@ -1,0 +1,148 @@
+// Raids from end to end: the real client against the stand-in's sandbox over loopback. The
+// raid script raids the sandbox's own opponent; two guests raid and replay: B raids A's
+// shelter, A finds the report in the mailbox and replays it to the same end.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "data/StorageManager.h"
+#include "e2e/SandboxRoadFixture.h"
+#include "game/App.h"
+#include "model/CharacterManager.h"
+#include "model/InventoryManager.h"
+#include "model/ItemManager.h"
+#include "net/PlayerManager.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using e2etest::kContent;
+using testsupport::ReadFile;
+
+/// The "pvp-battle ..." line of a trace, less its seed; "" when there is none.
+std::string BattleLine(const std::string& trace) {
+  std::smatch match;
+  const std::regex line("pvp-battle seed [0-9-]+ (attacker-win [01] steps [0-9]+ hits [0-9]+ digest [0-9]+)");
+  return std::regex_search(trace, match, line) ? match[1].str() : std::string();
+}
+
+std::vector<std::string> Labels(const std::string& trace, const std::string& path) {
+  std::vector<std::string> out;
+  const std::string key = "label " + path + " \"";
+  for (std::size_t at = trace.find(key); at != std::string::npos; at = trace.find(key, at + 1)) {
+    const std::size_t start = at + key.size();
+    out.push_back(trace.substr(start, trace.find('"', start) - start));
+  }
+  return out;
+}
+
+class RaidRoadTest : public e2etest::SandboxRoadFixture {
+ protected:
+  int Count(const std::string& api) const {
+    const auto posts = m_kSandbox.Posts();
+    return static_cast<int>(std::count_if(posts.begin(), posts.end(), [&api](const auto& p) { return p.api == api; }));
+  }
+};
+
+TEST_F(RaidRoadTest, TheRaidScriptRaidsTheSandboxOpponentAndComesHome) {
+  const e2etest::ScriptRun run = Run(ReadFile(kContent / "scripts" / "raid.txt"));
+  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  EXPECT_FALSE(run.Has("error ")) << run.trace;
+  EXPECT_TRUE(run.Has("label UI Root/PvPTargetPanel/Title \"Sandbox Raider")) << run.trace;
+  EXPECT_FALSE(BattleLine(run.trace).empty()) << run.trace;
+  EXPECT_EQ(Count("pvp/battleEnd"), 1);
+  // Two citizens inside at 20 gold each.
+  const auto gold = Labels(run.trace, "UI Root/BasicPanel/Goods/Gold");
+  ASSERT_EQ(gold.size(), 3u) << run.trace;
+  EXPECT_EQ(gold[0], "1000");
+  EXPECT_EQ(gold[1], "960");
+  ASSERT_EQ(m_kSandbox.Players().size(), 1u);
+  EXPECT_EQ(gold[2], std::to_string(m_kSandbox.Players()[0].gold));
+}
+
+TEST_F(RaidRoadTest, BRaidsAAndAReplaysTheReportFromTheMailboxToTheSameEnd) {
+  const std::int64_t a = RegisterGuest();
+  ASSERT_NE(a, 0);
+
+  // Guest B on a data folder of its own, under another name.
+  AddConfig("data_dir = " + (m_pathRoot / "data-b").string() + "\n");
+  std::string raid = ReadFile(kContent / "scripts" / "raid.txt");
+  raid.replace(raid.find("\"Rin\""), 5, "\"Kai\"");
+  const e2etest::ScriptRun b = Run(raid);
+  ASSERT_EQ(b.code, App::kExitOk) << b.trace;
+  EXPECT_TRUE(b.Has("label UI Root/PvPTargetPanel/Title \"Rin")) << b.trace;
+  EXPECT_TRUE(b.Has("label UI Root/PvPInfo/DefenderName \"Rin\"")) << b.trace;
+  const auto gold = Labels(b.trace, "UI Root/BasicPanel/Goods/Gold");
+  ASSERT_EQ(gold.size(), 3u) << b.trace;
+  EXPECT_EQ(gold[1], "960") << "the search price left B's gold";
+  EXPECT_EQ(Count("pvp/battleEnd"), 1);
+  const std::string live = BattleLine(b.trace);
+  ASSERT_FALSE(live.empty()) << b.trace;
+
+  // A comes back: the mailbox lists the report; its replay plays in the defender view.
+  AddConfig("data_dir = " + (m_pathRoot / "data").string() + "\n");
+  const std::string replay = R"(
+wait tappable "UI Root/LoginPanel/Main/BackGround" 60
+tap "UI Root/LoginPanel/Main/BackGround"
+wait scene LobbyScene
+wait 2
+tap "UI Root/BasicPanel/StorageBtn"
+wait shown "UI Root/StorageListPanel" 10
+label "UI Root/StorageListPanel/Scroll View/Table/Row0/Title"
+label "UI Root/StorageListPanel/Scroll View/Table/Row0/Message"
+label "UI Root/StorageListPanel/Scroll View/Table/Row0/OkBtn/Label"
+tap "UI Root/StorageListPanel/Scroll View/Table/Row0/OkBtn"
+wait shown "UI Root/PvPInfo" 20
+label "UI Root/PvPInfo/AttackerName"
+wait shown "UI Root/BasicPanel/BattleResult" 180
+wait 5
+wait tappable "UI Root/BasicPanel/BelowMenus/MenuGrid/PvPBtn" 20
+tap "UI Root/BasicPanel/BelowMenus/MenuGrid/PvPBtn"
+wait shown "UI Root/PvPPanel" 10
+label "UI Root/PvPPanel/Top5RankGrid/Row0/Name"
+label "UI Root/PvPPanel/Top5RankGrid/Row1/Name"
+)";
+  struct Held {
+    std::int64_t gold = 0;
+    std::vector<std::pair<int, int>> hpRp;
+    std::vector<std::pair<int, int>> stock;
+  } held;
+  const e2etest::ScriptRun replayRun = Run(replay, [&held] {
+    const PlayerManager& player = PlayerManager::GetInst();
+    held.gold = player.GetGold();
+    for (const auto& own : *player.m_lCharacterList) held.hpRp.emplace_back(own->m_iHp, own->m_iRp);
+    for (const auto& item : InventoryManager::GetInst().m_lItemInventory) held.stock.emplace_back(item.m_iId, item.m_iCount);
+  });
+  ASSERT_EQ(replayRun.code, App::kExitOk) << replayRun.trace;
+  EXPECT_FALSE(replayRun.Has("error ")) << replayRun.trace;
+  EXPECT_TRUE(replayRun.Has("label UI Root/StorageListPanel/Scroll View/Table/Row0/Message \"Kai")) << replayRun.trace;
+  EXPECT_TRUE(replayRun.Has("label UI Root/PvPInfo/AttackerName \"Kai\"")) << replayRun.trace;
+  // The replay ends as the raid did, hit for hit, and nothing is sent for it.
+  EXPECT_EQ(BattleLine(replayRun.trace), live) << replayRun.trace;
+  EXPECT_EQ(Count("pvp/battleEnd"), 1);
+  // The ranking lists both players.
+  const auto names = Labels(replayRun.trace, "UI Root/PvPPanel/Top5RankGrid/Row0/Name");
+  const auto second = Labels(replayRun.trace, "UI Root/PvPPanel/Top5RankGrid/Row1/Name");
+  ASSERT_EQ(names.size(), 1u) << replayRun.trace;
+  ASSERT_EQ(second.size(), 1u) << replayRun.trace;
+  EXPECT_EQ((std::vector<std::string>{std::min(names[0], second[0]), std::max(names[0], second[0])}),
+            (std::vector<std::string>{"Kai", "Rin"}));
+  // A's citizens, gold and stock are what the sandbox holds, untouched by the replay.
+  const auto state = State(a);
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(held.gold, state->gold);
+  std::vector<std::pair<int, int>> hpRp;
+  for (const auto& c : state->citizens) {
+    if (c.isInside) hpRp.emplace_back(c.hp, c.rp);
+  }
+  EXPECT_EQ(held.hpRp, hpRp);
+  std::vector<std::pair<int, int>> stock(state->inventory.begin(), state->inventory.end());
+  std::sort(held.stock.begin(), held.stock.end());
+  EXPECT_EQ(held.stock, stock);
+}
+
+}  // namespace
