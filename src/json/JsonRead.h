@@ -12,7 +12,9 @@
 //   Read* (array)       - an element, by index
 //
 // Numbers and texts: a JSON number and a JSON string of digits both read as an integer;
-// a double with no fraction (12.0, whose text is "12") reads as 12, while 12.5 fails.
+// a double with no fraction (12.0, whose text is "12") reads as 12, while 12.5 fails. A
+// number kept as its text (1e3, one beyond 64 bits) fails as an integer and reads as a
+// float from its text.
 // Booleans: the text of a JSON boolean is "True"/"False"; the text is compared without
 // regard to case, so the JSON string "true" reads as true and a number does not.
 
@@ -27,7 +29,8 @@
 namespace TolvyJson {
 
 /// Decimal text of a value: a text is itself, an integer its digits, a double its shortest
-/// form ("12" for 12.0), a boolean "True"/"False", null "", a container its JSON text.
+/// form ("12" for 12.0), a number kept as its text that text, a boolean "True"/"False",
+/// null "", a container its JSON text.
 std::string ValueText(const PlainValue& value);
 
 /// Text parsed as the wanted type (surrounding blanks and a leading "+" allowed, as the
