@@ -340,6 +340,7 @@ SYSTEM = [
     ("PVP_LOSE_STOLEN", "습격에 실패했습니다.", "襲撃に失敗しました。"),
     ("PVP_NO_TARGET_USER", "습격할 셸터를 찾지 못했습니다.", "襲撃できるシェルターが見つかりませんでした。"),
     ("PVP_PROTECT_NOTHING", "보호막 없음", "シールドなし"),
+    ("PVP_REPLAY_ERROR", "습격 기록을 재생할 수 없습니다.", "襲撃記録を再生できません。"),
     ("PVP_PROTECT_TIME", "보호막", "シールド"),
     ("PRODUCT_EMPTY_SLOT", "빈 제작 자리", "空き製作枠"),
     ("PVP_RESULT", "습격 결과", "襲撃結果"),

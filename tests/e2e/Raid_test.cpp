@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "data/StorageManager.h"
 #include "e2e/SandboxRoadFixture.h"
 #include "game/App.h"
+#include "lobby/LobbyScene_Controller.h"
+#include "standin-server/SandboxState.h"
 #include "model/CharacterManager.h"
 #include "model/InventoryManager.h"
 #include "model/ItemManager.h"
@@ -83,7 +87,10 @@ TEST_F(RaidRoadTest, BRaidsAAndAReplaysTheReportFromTheMailboxToTheSameEnd) {
   const std::string live = BattleLine(b.trace);
   ASSERT_FALSE(live.empty()) << b.trace;
 
-  // A comes back: the mailbox lists the report; its replay plays in the defender view.
+  // A comes back: the mailbox lists the report; its replay plays in the defender view. The
+  // sandbox marks an identical body within a second as a double send, whoever sent it: the
+  // second player's ranking request waits that second out.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   AddConfig("data_dir = " + (m_pathRoot / "data").string() + "\n");
   const std::string replay = R"(
 wait tappable "UI Root/LoginPanel/Main/BackGround" 60
@@ -143,6 +150,86 @@ label "UI Root/PvPPanel/Top5RankGrid/Row1/Name"
   std::vector<std::pair<int, int>> stock(state->inventory.begin(), state->inventory.end());
   std::sort(held.stock.begin(), held.stock.end());
   EXPECT_EQ(held.stock, stock);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaidRoadTest, TheMailboxDeletesReportsInOneRemovalCollectsAndTurnsABadReportAway) {
+  const std::int64_t a = RegisterGuest();
+  ASSERT_NE(a, 0);
+  const auto report = [](int seed, bool isWin) {
+    standin::SandboxMailState post;
+    post.type = 3;
+    post.sendUserSrl = 77;
+    post.sendUserName = "Kai";
+    post.report = R"({"randomSeed":)" + std::to_string(seed) + R"(,"isWin":)" + (isWin ? "true" : "false") +
+                  R"(,"striker":[],"strikerName":"Kai","enemy":{"characters":[],"shelterFloors":[],"gateHp":0}})";
+    return post;
+  };
+  ASSERT_TRUE(m_kSandbox.Store().Edit(a, [&](standin::SandboxPlayerState& p) {
+    p.posts.push_back(report(100001, true));
+    p.posts.push_back(report(100002, false));
+    standin::SandboxMailState bad = report(0, true);
+    bad.report = R"({"isWin":true,"striker":[],"strikerName":"Kai"})";  // no seed, no enemy
+    p.posts.push_back(bad);
+    standin::SandboxMailState gift;
+    gift.type = 1;
+    gift.memo = "gift";
+    gift.rewardType = 1;
+    gift.ref = 100;
+    p.posts.push_back(gift);
+    for (std::size_t i = 0; i < p.posts.size(); ++i) p.posts[i].srl = static_cast<std::int64_t>(i + 1);
+    p.nextPostSrl = 5;
+  }));
+  const std::int64_t goldBefore = State(a)->gold;
+  const std::string script = R"(
+wait tappable "UI Root/LoginPanel/Main/BackGround" 60
+tap "UI Root/LoginPanel/Main/BackGround"
+wait scene LobbyScene
+wait 2
+tap "UI Root/BasicPanel/StorageBtn"
+wait shown "UI Root/StorageListPanel" 10
+label "UI Root/StorageListPanel/Scroll View/Table/Row3/OkBtn/Label"
+tap "UI Root/StorageListPanel/Scroll View/Table/Row2/OkBtn"
+wait tappable "UI Root/FeedbackPanel/OkBack/OkBtn"
+tap "UI Root/FeedbackPanel/OkBack/OkBtn"
+tap "UI Root/StorageListPanel/Scroll View/Table/Row0/DeleteBtn"
+wait 1
+tap "UI Root/StorageListPanel/Scroll View/Table/Row0/DeleteBtn"
+wait 1
+label "UI Root/StorageListPanel/Scroll View/Table/Row0/Message"
+tap "UI Root/StorageListPanel/CloseBtn"
+wait idle
+wait 1
+tap "UI Root/BasicPanel/StorageBtn"
+wait shown "UI Root/StorageListPanel" 10
+wait 1
+tap "UI Root/StorageListPanel/Scroll View/Table/Row1/OkBtn"
+wait idle
+wait 2
+)";
+  bool isStillLobby = false;
+  const e2etest::ScriptRun run = Run(script, [&isStillLobby] { isStillLobby = LobbyScene_Controller::Find() != nullptr; });
+  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  EXPECT_FALSE(run.Has("error ")) << run.trace;
+  EXPECT_TRUE(isStillLobby);
+  // The bad report was told and replayed nothing; the two deletions went out once, together.
+  EXPECT_TRUE(run.Has("襲撃記録を再生できません。")) << run.trace;
+  EXPECT_FALSE(run.Has("pvp-battle")) << run.trace;
+  const auto posts = m_kSandbox.Posts();
+  std::vector<std::string> removals;
+  for (const auto& post : posts) {
+    if (post.api == "post/removes") removals.push_back(post.json);
+  }
+  EXPECT_EQ(removals, (std::vector<std::string>{R"({"srls":[1,2]})"}));
+  EXPECT_EQ(Count("post/reward"), 1);
+  const auto state = State(a);
+  ASSERT_TRUE(state.has_value());
+  ASSERT_EQ(state->posts.size(), 1u);
+  EXPECT_EQ(state->posts[0].srl, 3);
+  EXPECT_EQ(state->gold, goldBefore + 100);
 }
 
 }  // namespace
