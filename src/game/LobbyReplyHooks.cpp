@@ -91,6 +91,7 @@ void InstallLobbyReplyHooks() {
     }
   };
   InstallMutantReplyHooks();
+  InstallEconomyReplyHooks();
   hooks.missionRewardPosition = [](int missionId, engine::Vector3& position) {
     LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
     auto* panel = lobby != nullptr && lobby->m_pMissionPanel != nullptr

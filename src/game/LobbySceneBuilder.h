@@ -27,5 +27,10 @@ void InstallLobbyHooks(std::function<void(const std::string&)> trace);
 void InstallLobbyReplyHooks();
 /// The mutant panels' part of the reply hooks (game/MutantReplyHooks.cpp).
 void InstallMutantReplyHooks();
+/// The item and market panels' part of InstallLobbyReplyHooks and of the popups' OK actions.
+void InstallEconomyReplyHooks();
+/// The OK of the lack-inventory image popup: hides the explore return, equipment or room
+/// panel that is shown and opens the inventory in the matching state; false when none is.
+bool OpenInventoryForLackInventory();
 /// Registers the resources of the mutant panels (the cure effect).
 void RegisterMutantPanelTemplates();

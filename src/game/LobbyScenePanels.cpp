@@ -59,6 +59,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildCreditsPanel(root);
   } else if (name == LobbyPanelNames::kStorageListPanel) {
     BuildStoragePanel(root);
+  } else if (name == LobbyPanelNames::kItemListPanel) {
+    BuildInventoryPanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }

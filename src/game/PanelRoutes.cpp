@@ -13,9 +13,9 @@
 #include "frame/LanguageManager.h"
 #include "frame/PopupActions.h"
 #include "frame/ResourcesManager.h"
+#include "game/LobbySceneBuilder.h"
 #include "frame/SubUtill.h"
 #include "game/ApiRoutesSupport.h"
-#include "game/LobbySceneBuilder.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
@@ -61,6 +61,10 @@ void ExploreStartFail(WebServer::RequestData& /*request*/, int failType) {
 
 void InstallPanelPopups() {
   PopupActions::Get().imgOkCancelOk = [](UI_ImgOkCanel::State state) {
+    if (state == UI_ImgOkCanel::State::LackInventory) {
+      OpenInventoryForLackInventory();
+      return;
+    }
     LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
     if (lobby == nullptr || state != UI_ImgOkCanel::State::ExploreLackHp) return;
     if (lobby->m_pCitizenListPanel != nullptr) lobby->m_pCitizenListPanel->SetActive(false);

@@ -51,6 +51,17 @@ class RecordingWebRequest : public LobbyScene_WebRequest {
   void RepairGateReq() override { m_lCalls.push_back("RepairGateReq"); }
   void SellItems(const std::vector<std::pair<int, int>>& items, int srl) override { Bundle("SellItems", items, srl); }
   void FuelItmes(const std::vector<std::pair<int, int>>& items, int srl) override { Bundle("FuelItmes", items, srl); }
+  void InventoryLevelUp() override { m_lCalls.push_back("InventoryLevelUp"); }
+  void EquipItem(int srl, int itemType, int itemId, bool isUnEquip) override {
+    m_lCalls.push_back("EquipItem " + std::to_string(srl) + " " + std::to_string(itemType) + " " + std::to_string(itemId) +
+                       (isUnEquip ? " off" : " on"));
+  }
+  void DecomposeItem(int itemId) override { m_lCalls.push_back("DecomposeItem " + std::to_string(itemId)); }
+  void MarketBuy(int marketId) override { m_lCalls.push_back("MarketBuy " + std::to_string(marketId)); }
+  void MarketBuy(int marketId, const std::string& verify) override {
+    m_lCalls.push_back("MarketBuy " + std::to_string(marketId) + " " + verify);
+  }
+  void ProductItemStart(int recipeId) override { m_lCalls.push_back("ProductItemStart " + std::to_string(recipeId)); }
   void RemoveCharacter(const std::vector<int>& srls, int type) override {
     std::string call = "RemoveCharacter";
     for (const int srl : srls) call += " " + std::to_string(srl);

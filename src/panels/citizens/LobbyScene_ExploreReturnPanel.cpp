@@ -22,6 +22,7 @@
 #include "model/InventoryManager.h"
 #include "net/PlayerManager.h"
 #include "panels/citizens/LobbyScene_MutationWaitListContent.h"
+#include "panels/economy/ItemBundle.h"
 #include "panels/economy/LobbyScene_ItemListContent.h"
 #include "platform/Settings.h"
 
@@ -33,22 +34,6 @@ constexpr int kExploreWaitList = 1;  // the citizen list's ExploreWait state
 constexpr int kNoInventoryType = 5;  // items of this type never enter the inventory
 
 std::string Text(std::string_view key) { return LanguageManager::GetInst().GetText(key); }
-
-/// The item rows of the list, in row order.
-std::vector<LobbyScene_ItemListContent*> ItemRows(engine::GameObject* table) {
-  std::vector<LobbyScene_ItemListContent*> rows;
-  if (table == nullptr) return rows;
-  for (std::size_t i = 0; i < table->GetChildCount(); ++i) {
-    if (auto* row = table->GetChild(i).GetComponent<LobbyScene_ItemListContent>()) rows.push_back(row);
-  }
-  return rows;
-}
-
-ItemManager::ItemGradePtr GradeOf(int itemId) {
-  const ItemManager& items = ItemManager::GetInst();
-  const ItemManager::ItemDataPtr item = items.GetItemData(itemId);
-  return item ? items.GetItemGrade(item->m_iType, item->m_iGrade, item->m_iGradeLevel) : nullptr;
-}
 
 }  // namespace
 
@@ -163,7 +148,7 @@ void LobbyScene_ExploreReturnPanel::PanelStateUpdate(Type type) {
       panelui::SetSprite(*m_pBundleBack, "Sprite", type == Type::Sell ? "lobby_icon_gold" : "lobby_icon_fuel");
     }
   }
-  for (LobbyScene_ItemListContent* row : ItemRows(m_pExploreReturnListTable)) {
+  for (LobbyScene_ItemListContent* row : itembundle::Rows(m_pExploreReturnListTable)) {
     if (type == Type::Sell) {
       row->SellCountOpen();
     } else if (type == Type::Fuel) {
@@ -176,47 +161,24 @@ void LobbyScene_ExploreReturnPanel::PanelStateUpdate(Type type) {
 }
 
 void LobbyScene_ExploreReturnPanel::UpdateBundleTotal() {
-  std::int64_t total = 0;
-  for (const LobbyScene_ItemListContent* row : ItemRows(m_pExploreReturnListTable)) {
-    if (row->GetCount() <= 0) continue;
-    const ItemManager::ItemGradePtr grade = GradeOf(row->m_pItemOwn.m_iId);
-    if (!grade) continue;
-    total += static_cast<std::int64_t>(row->GetCount()) * (m_eType == Type::Sell ? grade->m_iSellGold : grade->m_iSellFuel);
-  }
-  m_iBundleTotalValue = static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max()));
+  // The grade rows' values as they stand: a fuel bonus a row shows is not applied here.
+  m_iBundleTotalValue = itembundle::Total(itembundle::Rows(m_pExploreReturnListTable), m_eType == Type::Fuel, false);
   if (m_pBundleBack != nullptr) panelui::SetText(*m_pBundleBack, "Label", std::to_string(m_iBundleTotalValue));
 }
 
 void LobbyScene_ExploreReturnPanel::AllSelectBtn() {
-  const ItemManager& items = ItemManager::GetInst();
-  for (LobbyScene_ItemListContent* row : ItemRows(m_pExploreReturnListTable)) {
-    const ItemManager::ItemDataPtr item = items.GetItemData(row->m_pItemOwn.m_iId);
-    // A row that offers no count selector (an item that cannot be sold) stays out of the
-    // bundle, so nothing the player cannot see is sent.
-    if (!item || item->m_iType == kNoInventoryType || !item->m_isSell) continue;
-    row->SetCount(row->m_pItemOwn.m_iCount);
-    row->BundleItemCountUpdate();
-    row->CountColorUpdate();
-  }
+  itembundle::SelectAll(itembundle::Rows(m_pExploreReturnListTable));
   UpdateBundleTotal();
 }
 
 // --- the bundle's confirmation and request ------------------------------------------------------------
 
 void LobbyScene_ExploreReturnPanel::BundleOkBtn() {
-  std::vector<std::pair<int, int>> bundle;
-  for (const LobbyScene_ItemListContent* row : ItemRows(m_pExploreReturnListTable)) {
-    if (row->GetCount() > 0) bundle.emplace_back(row->m_pItemOwn.m_iId, row->GetCount());
-  }
+  const std::vector<std::pair<int, int>> bundle = itembundle::Picks(itembundle::Rows(m_pExploreReturnListTable));
   if (bundle.empty() || m_eType == Type::Normal) return;
   m_dBundleList = bundle;
-  const ItemManager& items = ItemManager::GetInst();
-  const bool isRare = std::any_of(bundle.begin(), bundle.end(), [&](const auto& entry) {
-    const ItemManager::ItemDataPtr item = items.GetItemData(entry.first);
-    return item && item->m_iGrade > 1;
-  });
   LobbyScene_Controller* lobby = Lobby();
-  if (isRare && lobby != nullptr) {
+  if (itembundle::HasRare(bundle) && lobby != nullptr) {
     const bool isFuel = m_eType == Type::Fuel;
     lobby->OpenOkCancelPanel(Text(isFuel ? "RARE_ITEM_FUEL_WARNING" : "RARE_ITEM_SELL_WARNING"),
                              isFuel ? UI_OkCancel::State::RareFuel : UI_OkCancel::State::RareSell, true, nullptr);

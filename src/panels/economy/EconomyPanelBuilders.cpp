@@ -14,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "panels/PanelLayouts.h"
+#include "panels/economy/LobbyScene_InventoryPanel.h"
 #include "panels/economy/LobbyScene_ItemListContent.h"
 #include "panels/economy/LobbyScene_MapSelectPanel.h"
 #include "panels/economy/LobbyScene_RewardResultPanel.h"
@@ -234,4 +235,78 @@ void BuildRewardResult(GameObject& root) {
 std::shared_ptr<const engine::Prefab> RewardResultTemplate() {
   static const auto kTemplate = std::make_shared<const engine::Prefab>("RewardResultBack", &BuildRewardResult);
   return kTemplate;
+}
+
+// --- the inventory -----------------------------------------------------------------------------
+
+LobbyScene_InventoryPanel& BuildInventoryPanel(GameObject& root) {
+  using P = LobbyScene_InventoryPanel;
+  using Show = LobbyScene_ItemListShow::ShowType;
+  root.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth);
+  auto& panel = root.AddComponent<LobbyScene_InventoryPanel>();
+  Picture(root, "BackGround", kLobby, "lobby_popup_bg_1", 0.0f, 0.0f, 1000.0f, 1600.0f, 0);
+  Text(root, "Title", 0.0f, 730.0f, 2, "INVENTORY");
+  ButtonAt(root, "CloseBtn", kLobby, "lobby_btn_close", 440.0f, 730.0f, 80.0f, 80.0f, 3,
+           Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));
+  Text(root, "Count", -340.0f, 640.0f, 2);
+  // The capacity and its upgrade.
+  GameObject& upgrade = ButtonAt(root, "UpgradeBtn", kLobby, "lobby_btn_yellow", 250.0f, 640.0f, 380.0f, 80.0f, 3,
+                                 Call(panel, &P::UpgradeInventory));
+  GameObject& next = Node(upgrade, "Upgrade");
+  Text(next, "NowCount", -140.0f, 0.0f, 4);
+  Text(next, "NextCount", -40.0f, 0.0f, 4);
+  Picture(next, "RubyIcon", kLobby, "lobby_icon_ruby", 60.0f, 0.0f, 40.0f, 40.0f, 4);
+  Text(next, "Ruby", 120.0f, 0.0f, 4);
+  Text(upgrade, "Max", 0.0f, 0.0f, 4, "MAX");
+  // The tabs.
+  GameObject& tabs = Node(root, "ShowGrid", 0.0f, 540.0f);
+  const std::pair<const char*, Show> kTabs[] = {
+      {"TotalBtn", Show::All}, {"MaterialBtn", Show::Material}, {"SuitBtn", Show::Suit},
+      {"MaskBtn", Show::Mask}, {"BotBtn", Show::Bot}};
+  float x = -360.0f;
+  const engine::Ref<LobbyScene_InventoryPanel> owner(&panel);
+  for (const auto& [name, show] : kTabs) {
+    GameObject& tab = ButtonAt(tabs, name, kLobby, "lobby_btn_tab", x, 0.0f, 170.0f, 70.0f, 3, nullptr);
+    tab.AddComponent<LobbyScene_ItemListShow>().m_eShowType = show;
+    auto& toggle = tab.AddComponent<engine::ui::Toggle>();
+    toggle.SetGroup(7112);
+    const engine::Ref<engine::ui::Toggle> self(&toggle);
+    toggle.AddOnChange([owner, self](bool) {
+      if (owner && self) owner->SelectToggle(*self.Get());
+    });
+    if (show == Show::All) panel.m_pTotalToggle = &toggle;
+    x += 180.0f;
+  }
+  // The rows, in a clipped list that scrolls.
+  GameObject& list = Node(root, "List", 0.0f, -20.0f);
+  auto& view = list.AddComponent<engine::ui::Panel>();
+  view.SetDepth(kPanelDepth + 1);
+  view.SetClipping({0.0f, 0.0f}, {900.0f, 1000.0f});
+  list.AddComponent<engine::ui::ScrollView>();
+  panel.m_pItemListTable = &list;
+  panel.m_pItemListContent = std::make_shared<const engine::Prefab>(
+      "ItemListContent", [](GameObject& row) { BuildItemListContent(row, 3); });
+  // The bundle buttons and the bar of a bundle under way.
+  GameObject& bundleBtns = Node(root, "BundleBtns", 0.0f, -640.0f);
+  GameObject& sell = ButtonAt(bundleBtns, "SellBtn", kLobby, "lobby_btn_yellow", -200.0f, 0.0f, 260.0f, 80.0f, 3,
+                              Call(panel, &P::BundleSellBtn));
+  Text(sell, "Label", 0.0f, 0.0f, 4, "SELL");
+  GameObject& fuel = ButtonAt(bundleBtns, "FuelBtn", kLobby, "lobby_btn_yellow", 200.0f, 0.0f, 260.0f, 80.0f, 3,
+                              Call(panel, &P::BundleFuelBtn));
+  Text(fuel, "Label", 0.0f, 0.0f, 4, "CHARGE");
+  panel.m_pBundleBtn = &bundleBtns;
+  GameObject& bundleBack = Hidden(Node(root, "BundlesBack", 0.0f, -640.0f));
+  Picture(bundleBack, "Sprite", kLobby, "lobby_icon_gold", -120.0f, 0.0f, 50.0f, 50.0f, 3);
+  Text(bundleBack, "Label", -40.0f, 0.0f, 3);
+  GameObject& ok = ButtonAt(bundleBack, "OkBtn", kLobby, "lobby_btn_green", 120.0f, 0.0f, 180.0f, 80.0f, 3,
+                            Call(panel, &P::BundleOkBtn));
+  Text(ok, "Label", 0.0f, 0.0f, 4);
+  GameObject& all = ButtonAt(bundleBack, "AllSelectBtn", kLobby, "lobby_btn_yellow", 330.0f, 0.0f, 180.0f, 80.0f, 3,
+                             Call(panel, &P::AllSelectBtn));
+  Text(all, "Label", 0.0f, 0.0f, 4, "ALL");
+  ButtonAt(bundleBack, "CancelBtn", kLobby, "lobby_btn_close", -380.0f, 0.0f, 80.0f, 80.0f, 3,
+           Call(panel, &P::BundleCancelBtn));
+  panel.m_pBundleBack = &bundleBack;
+  root.SetActive(false);
+  return panel;
 }

@@ -12,6 +12,10 @@
 //   star "Grid"), ExploreTypeSelectPanel (MapName, StarGrid, GoalRecord, BestRecord
 //   (Sprite), Lock (Label), ChallengeReadyBtn, ConditionWarning, BossImg, RandomBoxImg,
 //   IsClear, ExploreReadyBtn, CloseBtn), ChallengeRewardPanel (CloseBtn).
+// Inventory panel: Title, CloseBtn, Count, UpgradeBtn (Upgrade (NowCount, NextCount, Ruby),
+//   Max), ShowGrid (TotalBtn, MaterialBtn, SuitBtn, MaskBtn, BotBtn: tab toggles), List (the
+//   rows "Item<n>"), BundleBtns (SellBtn, FuelBtn), BundlesBack (Sprite, Label, OkBtn (Label),
+//   AllSelectBtn, CancelBtn).
 // Reward result popup "RewardResultBack": TapArea, Box, RemainReward (RemainCount),
 //   MessageLabel, RewardContent (RewardBack, RewardTypeName, Name, Item (Img, Count,
 //   Message, ItemAbilityName, ItemAbilityValue), Character (MutationSpine, CitizenSpine,
@@ -24,11 +28,14 @@ class GameObject;
 class Prefab;
 }  // namespace engine
 class LobbyScene_MapSelectPanel;
+class LobbyScene_InventoryPanel;
 
 /// Adds an item row (component and children) to `root`, its widgets from `depth` up.
 engine::GameObject& BuildItemListContent(engine::GameObject& root, int depth);
 /// Builds the map selection panel on its root, one theme row per theme and one map button
 /// per map of the catalogue (table order).
 LobbyScene_MapSelectPanel& BuildMapSelectPanel(engine::GameObject& root);
+/// Builds the inventory panel on its root (hidden).
+LobbyScene_InventoryPanel& BuildInventoryPanel(engine::GameObject& root);
 /// The template of the reward result popup (the UI resource "RewardResultBack").
 std::shared_ptr<const engine::Prefab> RewardResultTemplate();

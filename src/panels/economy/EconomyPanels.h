@@ -6,16 +6,7 @@
 
 #include "data/MarketManager.h"
 #include "engine/core/Component.h"
-
-/// The inventory (item list) panel of the lobby.
-class LobbyScene_InventoryPanel : public engine::Component {
- public:
-  ~LobbyScene_InventoryPanel() override;
-  /// Sends the chosen bundle (item id to count) to be converted to fuel or sold.
-  virtual void BundleOk() {}
-  /// Recomputes the bundle's total price after a row's count changed.
-  virtual void UpdateBundleTotal() {}
-};
+#include "panels/economy/LobbyScene_InventoryPanel.h"
 
 /// The market panel, on the instantiated object "MarketListBack(Clone)".
 class LobbyScene_MarketPanel : public engine::Component {

@@ -194,7 +194,10 @@ void LobbyScene_ItemListContent::ReturnCountOpen() {
 void LobbyScene_ItemListContent::InventoryCountOpen() {
   m_iCount = 0;
   SetShown(GetGameObject(), "DecomposeBtn", false);
-  SetShown(GetGameObject(), "SellCount", true);
+  // An item that cannot be sold gets no counter, as in the explore return list: it has no
+  // price, so it takes no part in a bundle.
+  const auto item = ItemRow();
+  SetShown(GetGameObject(), "SellCount", item && item->m_isSell);
   BundleItemCountUpdate();
   CountColorUpdate();
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The bundle rule that the inventory and the explore return panel share: which item rows
+// take part in a sale or fuel bundle, what the picked counts are worth, and the bundle that
+// is sent. An item that cannot be sold offers no counter, so it has no part in the total
+// and no place in the request.
+
+#include <utility>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+class LobbyScene_ItemListContent;
+
+namespace itembundle {
+
+/// The item rows under `table`, in row order (null: none).
+std::vector<LobbyScene_ItemListContent*> Rows(engine::GameObject* table);
+/// The row's item may be sold or turned into fuel (its catalogue row says so).
+bool IsBundleItem(const LobbyScene_ItemListContent& row);
+/// Sum of count x price over the bundle rows with a count above 0: the gold of their grade
+/// rows, or the fuel; `isEventFuel` raises the fuel per unit by the running fuel event of the
+/// item's grade. Held to the 32-bit range.
+int Total(const std::vector<LobbyScene_ItemListContent*>& rows, bool isFuel, bool isEventFuel);
+/// Every bundle row gets its whole held count, its label and colour refreshed.
+void SelectAll(const std::vector<LobbyScene_ItemListContent*>& rows);
+/// {item id, count} of the bundle rows with a count above 0, in row order.
+std::vector<std::pair<int, int>> Picks(const std::vector<LobbyScene_ItemListContent*>& rows);
+/// A picked item is rare or unique (grade above 1).
+bool HasRare(const std::vector<std::pair<int, int>>& picks);
+
+}  // namespace itembundle
