@@ -121,10 +121,12 @@ TEST_F(StatusRepliesTest, ASaleCountsItsGoldAndBurstsCoinsFromThePanelThatSold) 
   TolvyJson::PlainList sold{TolvyJson::PlainList{101, 3}, TolvyJson::PlainList{102, 2}};
   Complete("item/sells", TolvyJson::PlainMap{{"items", sold}});
   EXPECT_EQ(Coins(), 2) << "170 gold: two coins";
+  // The coins start at the bundle bar's currency icon.
+  const engine::Vector3 icon = lobby.m_pItemListPanel->FindChild("BundlesBack/Sprite")->GetTransform().GetPosition();
   for (const engine::GameObject* child : engine::GameObject::Find("UI Root/FeedbackPanel")->GetChildren()) {
     if (child->GetName() != "GoldCoin(Clone)") continue;
-    EXPECT_EQ(child->GetTransform().GetLocalPosition().x, 120.0f);
-    EXPECT_EQ(child->GetTransform().GetLocalPosition().y, -40.0f);
+    EXPECT_EQ(child->GetTransform().GetLocalPosition().x, icon.x);
+    EXPECT_EQ(child->GetTransform().GetLocalPosition().y, icon.y);
   }
 
   // Sold from the explore-return panel: that panel is redrawn.
