@@ -8,6 +8,7 @@
 #include "game/LobbySceneBuilder.h"
 #include "lobby/LobbyPanel.h"
 #include "panels/citizens/CitizenPanelBuilders.h"
+#include "panels/citizens/LobbyScene_EquipItemPanel.h"
 #include "panels/economy/EconomyPanelBuilders.h"
 #include "panels/economy/LobbyScene_BoxRewardInfoPanel.h"
 #include "panels/mail/LobbyScene_StoragePanel.h"
@@ -59,6 +60,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildCreditsPanel(root);
   } else if (name == LobbyPanelNames::kStorageListPanel) {
     BuildStoragePanel(root);
+  } else if (name == LobbyPanelNames::kEquipItemListPanel) {
+    BuildEquipItemPanel(root);
   } else if (name == LobbyPanelNames::kItemListPanel) {
     BuildInventoryPanel(root);
   } else {

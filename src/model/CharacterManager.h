@@ -547,7 +547,9 @@ class CharacterManager {
   /// "shelterFloor/procExpUp": work-room experience confirmed.
   void ParseUpdateExp(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
   /// "character/equipItem": equipment changed. A serial naming no inside citizen changes
-  /// nothing (the lobby sends it only for one).
+  /// nothing (the lobby sends it only for one). Taking off moves the worn item into the
+  /// inventory; equipping takes one of the new item out of it, and the item it replaces goes
+  /// back into it when the reply's "returnItemId" names that item (otherwise it is gone).
   void ParseEquipItem(const TolvyJson::JsonObjectCollection& data, const TolvyJson::PlainMap& request);
   /// "item/sells" with "characterSrl": carried items sold before the report.
   void ParseSellsHaveItem(const TolvyJson::PlainMap& request);

@@ -227,6 +227,9 @@ void CharacterManager::ParseEquipItem(const TolvyJson::JsonObjectCollection& dat
   const bool isUnequip = RequestBool(request, "isUnequip");
   const std::int32_t itemType = itemId == 0 ? RequestInt(request, "itemType") : 0;
   const std::int32_t rp = TolvyJson::ReadInt(*TolvyJson::ReadObject(data, "updateCharacter"), "rp");
+  // The item an equip replaced, when the server put it back into the inventory; without
+  // this member the replaced item is gone.
+  const std::int32_t returnItemId = TolvyJson::ReadOptInt(data, "returnItemId").value_or(0);
 
   const CharacterOwnPtr citizen = FindRecord(InsideList(), srl);
   if (!citizen) return;
@@ -235,7 +238,9 @@ void CharacterManager::ParseEquipItem(const TolvyJson::JsonObjectCollection& dat
     RemoveEquipItemByType(*citizen, itemType, isUnequip);
     return;
   }
-  EquipItem(*citizen, itemId, isUnequip);
+  const ItemManager::ItemDataPtr worn = citizen->GetEquipItemData(ItemKind(itemId));
+  const bool isReturned = isUnequip || (worn && returnItemId != 0 && worn->m_iId == returnItemId);
+  EquipItem(*citizen, itemId, isReturned);
   MissionManager& missions = MissionManager::GetInst();
   switch (ItemKind(itemId)) {
     case 3: missions.IncreaseActiveMissionData(MissionType::EquipMask, 0, 1, 0); break;

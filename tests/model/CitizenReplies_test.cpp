@@ -542,6 +542,28 @@ TEST_F(CitizenRepliesTest, UnequipByTypePutsTheSuitBackAndCountsNoMission) {
   EXPECT_EQ(missions[1]->m_iProgress, 1);
 }
 
+TEST_F(CitizenRepliesTest, EquippingOverAWornItemReturnsItOnlyWhenTheReplyNamesIt) {
+  struct Case {
+    const char* reply;
+    const char* inventory;  // after equipping mask 32 over mask 31
+  };
+  const Case cases[] = {
+      {R"({"updateCharacter":{"rp":5},"returnItemId":31})", "31x1 "},
+      {R"({"updateCharacter":{"rp":5}})", ""},
+      {R"({"updateCharacter":{"rp":5},"returnItemId":77})", ""},  // not the worn item
+  };
+  AddItem(31, 3);
+  AddItem(32, 3);
+  const CharacterPtr citizen = AddInside(1);
+  for (const Case& c : cases) {
+    citizen->m_lEquipItem = {{31, 1}};
+    InventoryManager::GetInst().m_lItemInventory = {{32, 1}};
+    Characters().ParseEquipItem(*Ret(c.reply), PlainMap{{"srl", 1}, {"itemId", 32}, {"isUnequip", false}});
+    EXPECT_EQ(Items(citizen->m_lEquipItem), "32x1 ") << c.reply;
+    EXPECT_EQ(Items(InventoryManager::GetInst().m_lItemInventory), c.inventory) << c.reply;
+  }
+}
+
 // ---- bought levels ----------------------------------------------------------------------------
 
 TEST_F(CitizenRepliesTest, GoldLevelUpThatKeepsTheExperienceCountsAFailure) {

@@ -5,12 +5,5 @@
 
 #include "engine/core/Component.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
+#include "panels/citizens/LobbyScene_EquipItemPanel.h"
 #include "panels/citizens/LobbyScene_ExploreReturnPanel.h"
-
-/// The equipment panel of the selected citizen.
-class LobbyScene_EquipItemPanel : public engine::Component {
- public:
-  ~LobbyScene_EquipItemPanel() override;
-  /// Item type of the equipment slot shown: 2 suit, 3 mask, 4 bot.
-  int m_iItemType = 0;
-};

@@ -2,6 +2,7 @@
 
 #include "panels/economy/LobbyScene_ItemListContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -256,6 +257,11 @@ void LobbyScene_ItemListContent::OnClick() {
   LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
   const auto item = ItemRow();
   if (lobby == nullptr || !item || !lobby->m_pSelectCharacter) return;
+  // Only an item the player holds, of the slot's type, can be picked.
+  const auto& held = InventoryManager::GetInst().m_lItemInventory;
+  const bool isHeld = std::any_of(held.begin(), held.end(),
+                                  [&](const ItemManager::Item& entry) { return entry.m_iId == item->m_iId && entry.m_iCount > 0; });
+  if (item->m_iType != m_iItemType || !isHeld) return;
   SoundManager::Instance().PlayShot("dh_button");
   lobby->m_pSelectItem = item;
   const LanguageManager& lang = LanguageManager::GetInst();
