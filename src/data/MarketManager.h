@@ -84,11 +84,10 @@ class MarketManager {
   static void Destroy();
 
   /// Applies a "lobby/buyMarketSale" reply: `data` is its "ret", `productId` the request's
-  /// "id". Takes a ruby price from the free rubies first and the rest from the paid ones,
-  /// a gold price from the gold (a store purchase takes nothing), then stores "cnt" and
-  /// "regTs" of the reply's "changed" when present. The reply's reward list is applied
-  /// before this by RewardManager::ParseRewardData. An unknown sale id (MarketDataError)
-  /// or a price that is not an integer (JsonError) throws before any purse changes.
+  /// "id". Stores "cnt" and "regTs" of the reply's "changed" when present (both read before
+  /// either is stored). The purses are not touched: the reply's "global" block brings the
+  /// gold and rubies after the purchase. The reply's reward list is applied before this by
+  /// RewardManager::ParseRewardData. An unknown sale id throws MarketDataError.
   void ParseMarketBuy(const TolvyJson::JsonObjectCollection& data, std::int32_t productId);
 
   /// The first sale with that id (linear scan in file order), or null.

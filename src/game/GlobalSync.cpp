@@ -32,10 +32,12 @@ constexpr std::string_view kRewardRandomEvent = "lobby/rewardRandomEvent";
 constexpr std::string_view kRewardAd = "lobby/rewardAd";
 constexpr std::string_view kWeeklyRank = "pvp/getWeeklyRank";
 
-constexpr std::array<std::string_view, 2> kGoldKeptApis{"lobby/buyMarketSale", "post/reward"};
-constexpr std::array<std::string_view, 7> kRubyKeptApis{
-    "lobby/rewardAd",       "lobby/buyMarketSale", "post/reward",         "occupation/captureEnd",
-    "lobby/rewardBanish",   "pvp/getWeeklyRank",   "lobby/rewardTutorial",
+constexpr std::array<std::string_view, 1> kGoldKeptApis{"post/reward"};
+// A market purchase is not among them: its totals are what the client shows, and the
+// price is never taken on the device.
+constexpr std::array<std::string_view, 6> kRubyKeptApis{
+    "lobby/rewardAd",     "post/reward",       "occupation/captureEnd",
+    "lobby/rewardBanish", "pvp/getWeeklyRank", "lobby/rewardTutorial",
 };
 
 /// A gold gain of at least this much from one collection earns "Achievement_1".

@@ -107,6 +107,9 @@ void BuildProductionHud(GameObject& basic, LobbyScene_Controller& lobby) {
   if (GameObject* goods = basic.FindChild("Goods")) {
     GameObject& icon = Node(*goods, "GoldIcon", {-60.0f, 0.0f, 0.0f});
     icon.AddComponent<ui::Sprite>(kAtlas, "lobby_icon_gold").SetSize(48.0f, 48.0f);
+    // The "+" buttons beside the gold and the rubies open the market.
+    ButtonAt(*goods, "GoldPlusBtn", "lobby_btn_plus", {130.0f, 0.0f, 0.0f}, [&lobby] { lobby.GoldPlus(); });
+    ButtonAt(*goods, "RubyPlusBtn", "lobby_btn_plus", {380.0f, 0.0f, 0.0f}, [&lobby] { lobby.RubyPlus(); });
   }
   GameObject& create =
       ButtonAt(basic, "CreateBtn", "lobby_btn_create", {-420.0f, 400.0f, 0.0f}, [&lobby] { lobby.CreateGold(); });

@@ -22,6 +22,7 @@
 #include "lobby/Tutorial_PagePanel.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
 #include "panels/economy/EconomyPanelBuilders.h"
+#include "panels/economy/LobbyScene_MarketPanel.h"
 #include "platform/Settings.h"
 
 namespace panelroutes {
@@ -74,6 +75,7 @@ void InstallPanelPopups() {
 
 void RegisterPanelTemplates() {
   ResourceRegistry::GetInst().Register("UI/RewardResultBack", RewardResultTemplate());
+  ResourceRegistry::GetInst().Register("UI/MarketListBack", MarketPanelTemplate());
   Tutorial_PagePanel::RegisterPageSets();
   RegisterMutantPanelTemplates();
   // The first-steps guide's pointers: a sprite on the UI layer and a mark in the shelter.

@@ -1,5 +1,5 @@
-// The market's buy reply: the price leaves the client's purses (free rubies before paid
-// ones), and the server's buy counter and time are stored from "changed".
+// The market's buy reply: the server's buy counter and time are stored from "changed"; the
+// purses are left to the reply's "global" totals.
 
 #include <gtest/gtest.h>
 
@@ -51,29 +51,15 @@ class MarketBuyTest : public ::testing::Test {
   }
 };
 
-struct PriceCase {
-  BuyType buyType;
-  const char* price;
-  int free, paid;
-  int expectedGold, expectedFree, expectedPaid;
-};
-
-TEST_F(MarketBuyTest, PriceLeavesThePursesFreeRubiesFirst) {
-  const std::vector<PriceCase> cases{
-      {BuyType::Ruby, "120", 100, 50, 1000, 0, 30},   // free does not cover it: paid pays the rest
-      {BuyType::Ruby, "120", 120, 0, 1000, 0, 0},     // free covers it exactly
-      {BuyType::Ruby, "200", 0, 500, 1000, 0, 300},   // no free rubies
-      {BuyType::Ruby, "40", 100, 50, 1000, 60, 50},   // paid untouched
-      {BuyType::Gold, "300", 100, 50, 700, 100, 50},  // gold only
-      {BuyType::InApp, "PRICE_TIER_3", 100, 50, 1000, 100, 50},
-  };
-  for (const PriceCase& c : cases) {
-    SCOPED_TRACE(c.price);
+TEST_F(MarketBuyTest, TheReplyTakesNoPriceFromThePurses) {
+  // The reply's "global" totals are what the purses hold after a purchase.
+  for (const BuyType buyType : {BuyType::Ruby, BuyType::Gold, BuyType::InApp}) {
     MarketManager::Destroy();
-    AddSale(5, c.buyType, c.price);
-    SetPurses(1000, c.free, c.paid);
-    MarketManager::GetInst().ParseMarketBuy(*Ret("{}"), 5);
-    EXPECT_EQ(Purses(), (std::vector<int>{c.expectedGold, c.expectedFree, c.expectedPaid}));
+    AddSale(5, buyType, buyType == BuyType::InApp ? "PRICE_TIER_3" : "120");
+    SetPurses(1000, 100, 50);
+    MarketManager::GetInst().ParseMarketBuy(*Ret(R"({"changed":{"cnt":1}})"), 5);
+    EXPECT_EQ(Purses(), (std::vector<int>{1000, 100, 50}));
+    EXPECT_EQ(MarketManager::GetInst().GetMarketSaleData(5)->m_iNowBuyCnt, 1);
   }
 }
 
@@ -96,16 +82,12 @@ TEST_F(MarketBuyTest, ChangedSetsTheCountersThatItCarries) {
   EXPECT_EQ(sale->m_iRefreshTs, 1700000000);
 }
 
-TEST_F(MarketBuyTest, UnknownSaleOrBadPriceIsAnErrorThatTakesNothing) {
-  AddSale(6, BuyType::Ruby, "12a");
-  AddSale(7, BuyType::Gold, "");
-  SetPurses(1000, 100, 50);
+TEST_F(MarketBuyTest, AnUnknownSaleOrABadCounterIsAnErrorThatChangesNothing) {
+  const auto sale = AddSale(6, BuyType::Ruby, "12");
   MarketManager& market = MarketManager::GetInst();
   EXPECT_THROW(market.ParseMarketBuy(*Ret(R"({"changed":{"cnt":1}})"), 99), std::runtime_error);
-  EXPECT_THROW(market.ParseMarketBuy(*Ret(R"({"changed":{"cnt":1}})"), 6), std::runtime_error);
-  EXPECT_THROW(market.ParseMarketBuy(*Ret(R"({"changed":{"cnt":1}})"), 7), std::runtime_error);
-  EXPECT_EQ(Purses(), (std::vector<int>{1000, 100, 50}));
-  EXPECT_EQ(market.GetMarketSaleData(6)->m_iNowBuyCnt, 0);
+  EXPECT_THROW(market.ParseMarketBuy(*Ret(R"({"changed":{"cnt":1,"regTs":"soon"}})"), 6), std::runtime_error);
+  EXPECT_EQ(sale->m_iNowBuyCnt, 0);
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ TEST_F(ApiRoutesTest, MarketAndMailboxPathsReachTheirManagers) {
 
   Succeed("lobby/buyMarketSale", {{"id", 20}},
           R"({"rewards":[{"type":1,"refId":0,"ref":5}],"changed":{"cnt":1,"regTs":77}})");
-  EXPECT_EQ(PlayerManager::GetInst().GetGold(), 700);
+  EXPECT_EQ(PlayerManager::GetInst().GetGold(), 1000) << "only the reply's totals move the purses";
   EXPECT_EQ(sale->m_iNowBuyCnt, 1);
   EXPECT_EQ(RewardManager::GetInst().m_lParseRewardDataList.size(), 1u);
 

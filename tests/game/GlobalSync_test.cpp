@@ -73,7 +73,7 @@ struct ExceptionCase {
 
 TEST_F(GlobalSyncTest, GoldAndRubyFollowThePerApiExceptionsWhileFuelAlwaysApplies) {
   const std::vector<ExceptionCase> cases{
-      {"lobby/buyMarketSale", false, false}, {"post/reward", false, false},
+      {"lobby/buyMarketSale", true, true},   {"post/reward", false, false},
       {"pvp/getWeeklyRank", false, false},   {"lobby/rewardAd", true, false},
       {"occupation/captureEnd", true, false}, {"lobby/rewardBanish", true, false},
       {"lobby/rewardTutorial", true, false}, {"shelterFloor/upgrade", true, true},

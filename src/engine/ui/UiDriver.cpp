@@ -78,7 +78,9 @@ UiDriver::Result UiDriver::Tap(std::string_view path) {
   const engine::Ref<engine::GameObject> ref(object);
   Step(1);
   UiSystem& ui = UiSystem::Get();
-  if (ui.GetLastTapFrame() != engine::Time::FrameCount() || ui.GetLastTapObject() != ref.Get() || !ref) {
+  // A target that its own tap destroyed (a popup's close button) was delivered the tap when
+  // the tap landed this frame.
+  if (ui.GetLastTapFrame() != engine::Time::FrameCount() || (ref && ui.GetLastTapObject() != ref.Get())) {
     return Fail(path, "the tap was not delivered");
   }
   return Result{};

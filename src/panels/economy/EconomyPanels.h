@@ -7,14 +7,4 @@
 #include "data/MarketManager.h"
 #include "engine/core/Component.h"
 #include "panels/economy/LobbyScene_InventoryPanel.h"
-
-/// The market panel, on the instantiated object "MarketListBack(Clone)".
-class LobbyScene_MarketPanel : public engine::Component {
- public:
-  /// Name of the market panel's object once instantiated.
-  static constexpr const char* kObjectName = "MarketListBack(Clone)";
-
-  ~LobbyScene_MarketPanel() override;
-  /// Buys a sale by its buy type (gold, rubies or a store purchase); null does nothing.
-  virtual void BuyProduct(const std::shared_ptr<MarketManager::MarketSaleData>& /*productData*/) {}
-};
+#include "panels/economy/LobbyScene_MarketPanel.h"

@@ -57,6 +57,24 @@ TEST_F(TouchTap, PressAndReleaseOnAButtonTapsItThroughTheHitTest) {
   EXPECT_EQ(other, 1);
 }
 
+TEST_F(TouchTap, TheDriversTapOfAButtonThatClosesItsOwnPopupIsDelivered) {
+  engine::GameObject& root = engine::GameObject::Create("UI Root");
+  engine::GameObject& popup = MakeWidget("Popup", &root, 0, 0, 400, 400, 0);
+  int covered = 0;
+  MakeButton("Under", &root, 300, 0, 100, 100, 9, &covered);
+  engine::GameObject& close = MakeButton("Close", &popup, 0, 0, 100, 100, 5, nullptr);
+  close.GetComponent<Button>()->AddOnClick([&popup] { engine::Destroy(popup); });
+  Tick();
+  UiDriver driver;
+  EXPECT_TRUE(driver.Tap("UI Root/Popup/Close"));
+  EXPECT_EQ(engine::GameObject::Find("UI Root/Popup"), nullptr);
+  // A covered target is still refused.
+  MakeButton("Cover", &root, 300, 0, 100, 100, 20, nullptr);
+  Tick();
+  EXPECT_FALSE(driver.Tap("UI Root/Under"));
+  EXPECT_EQ(covered, 0);
+}
+
 TEST_F(TouchTap, ACancelledTouchDoesNotTap) {
   engine::GameObject& root = engine::GameObject::Create("UI Root");
   int clicks = 0;

@@ -1,3 +1,0 @@
-#include "panels/economy/EconomyPanels.h"
-
-LobbyScene_MarketPanel::~LobbyScene_MarketPanel() = default;
