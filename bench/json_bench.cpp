@@ -1,8 +1,9 @@
 // JSON reading and writing on reply-shaped documents of about 1 KB, 2.5 KB, 16 KB, 100 KB,
-// 256 KB and 1 MB (citizens and items, as a login reply carries them): our object model
-// (JsonTextParser::Parse), our plain reader alone, RapidJSON's DOM (full-precision numbers),
-// simdjson's DOM and nlohmann::json on the same bytes, in bytes per second, with the ratios
-// of ours to RapidJSON printed at the end.
+// 256 KB and 1 MB (citizens and items, as a login reply carries them), and on the stand-in's
+// own login replies (argument -n: a shelter of n citizens): our object model
+// (JsonTextParser::Parse), our plain reader alone, RapidJSON's DOM with full-precision numbers
+// and with its default flags, simdjson's DOM and nlohmann::json on the same bytes, in bytes
+// per second, with the ratios of ours to the peers printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "json/Json.h"
+#include "standin-server/Sandbox.h"
 #include "support/RatioReport.h"
 
 namespace {
@@ -79,11 +81,26 @@ std::string MakeReply(std::size_t target) {
     return out;
 }
 
+/// The stand-in's login reply envelope for a shelter of `citizens` citizens: its new shelter,
+/// with its first citizen repeated under new serials and names.
+std::string MakeLoginReply(int citizens) {
+    standin::SandboxPlayerState player = standin::Sandbox::NewPlayer(1001, 0, "bench-guest", "Rin", 1, 1577000000);
+    const standin::SandboxCitizenState first = player.citizens.front();
+    for (int i = static_cast<int>(player.citizens.size()); i < citizens; ++i) {
+        standin::SandboxCitizenState c = first;
+        c.srl = 20000 + i;
+        c.name = std::string(kNames[i % 6]) + " " + std::to_string(i);
+        c.exp = i * 37;
+        player.citizens.push_back(c);
+    }
+    return "{\"ret\":" + standin::Sandbox::LoginReplyJson(player, 1577000000000) + ",\"global\":{\"postCnt\":0}}";
+}
+
 const std::string& Reply(int64_t target) {
     static std::map<int64_t, std::string> docs;
     std::string& doc = docs[target];
     if (doc.empty()) {
-        doc = MakeReply(static_cast<std::size_t>(target));
+        doc = target < 0 ? MakeLoginReply(static_cast<int>(-target)) : MakeReply(static_cast<std::size_t>(target));
         if (!TolvyJson::JsonTextParser::Parse(doc)) {
             throw std::runtime_error("benchmark document is not readable");
         }
@@ -123,6 +140,16 @@ void BM_RapidJsonDom(benchmark::State& state) {
     for (auto _ : state) {
         rapidjson::Document doc;
         doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_RapidJsonDomDefault(benchmark::State& state) {
+    const std::string& text = Reply(state.range(0));
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
         benchmark::DoNotOptimize(doc);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -170,11 +197,16 @@ void Sizes(benchmark::internal::Benchmark* b) {
                                int64_t{256} << 10, int64_t{1} << 20}) {
         b->Arg(size);
     }
+    // The stand-in's login replies: a new shelter (3 citizens), 40 and 200 citizens.
+    for (const int64_t citizens : {3, 40, 200}) {
+        b->Arg(-citizens);
+    }
 }
 
 BENCHMARK(BM_TolvyParse)->Apply(Sizes);
 BENCHMARK(BM_TolvyReadPlain)->Apply(Sizes);
 BENCHMARK(BM_RapidJsonDom)->Apply(Sizes);
+BENCHMARK(BM_RapidJsonDomDefault)->Apply(Sizes);
 BENCHMARK(BM_SimdJsonDom)->Apply(Sizes);
 BENCHMARK(BM_NlohmannParse)->Apply(Sizes);
 BENCHMARK(BM_TolvyWrite)->Apply(Sizes);
@@ -184,6 +216,9 @@ BENCHMARK(BM_NlohmannWrite)->Apply(Sizes);
 
 int main(int argc, char** argv) {
     return benchsupport::RunWithRatios(argc, argv,
-                                       {{"BM_TolvyParse", "BM_RapidJsonDom"}, {"BM_TolvyReadPlain", "BM_RapidJsonDom"},
+                                       {{"BM_TolvyParse", "BM_RapidJsonDom"},
+                                        {"BM_TolvyReadPlain", "BM_RapidJsonDom"},
+                                        {"BM_TolvyParse", "BM_RapidJsonDomDefault"},
+                                        {"BM_TolvyReadPlain", "BM_RapidJsonDomDefault"},
                                         {"BM_TolvyParse", "BM_NlohmannParse"}});
 }

@@ -38,6 +38,7 @@
 // references and numbers.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -97,6 +98,13 @@ struct CoroutineRecord {
 void RecordWait(CoroutineRecord* record, WaitKind kind, double amount, bool (*check)(const void*),
                 const void* context, const platform::IAsyncOperation* operation);
 
+/// Memory for step-function frames. Freed frames are kept per size class (64-byte steps up
+/// to 2 KiB) on the thread that freed them and handed out again, so that a scene that starts
+/// a step function for every splash or shot allocates nothing once it has run a while. The
+/// cache holds at most as many frames as were alive at once; larger frames use the heap.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
+
 }  // namespace detail
 
 /// Wait for the next frame's step-function pass.
@@ -142,6 +150,9 @@ class Coroutine {
     detail::CoroutineRecord* record = nullptr;
     std::coroutine_handle<> continuation;  // the awaiting caller of a nested step function
     std::exception_ptr error;
+
+    static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeFrame(frame, size); }
 
     Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -5,7 +5,9 @@
 // list is left in place and swept out when the pass ends.
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/LogHub.h"
 #include "engine/core/World.h"
@@ -15,6 +17,62 @@ namespace engine {
 bool CoroutineHandle::IsRunning() const { return detail::World::Get().IsRunning(*this); }
 
 namespace detail {
+
+// --- frame memory ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kFrameClasses = 32;  // up to 2 KiB
+
+/// The freed frames of one thread, by size class; given back to the heap at thread exit.
+struct FrameCache {
+  std::array<std::vector<void*>, kFrameClasses> free;
+  FrameCache() = default;
+  FrameCache(const FrameCache&) = delete;
+  FrameCache& operator=(const FrameCache&) = delete;
+  ~FrameCache() {
+    for (std::size_t k = 0; k < kFrameClasses; ++k) {
+      for (void* frame : free[k]) ::operator delete(frame, (k + 1) * kFrameClass);
+    }
+  }
+};
+
+FrameCache& Frames() {
+  thread_local FrameCache cache;
+  return cache;
+}
+
+/// The size class of `size` (its index), or kFrameClasses for a frame too large to keep.
+std::size_t FrameClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kFrameClass; }
+
+}  // namespace
+
+void* AllocateFrame(std::size_t size) {
+  const std::size_t k = FrameClassOf(size);
+  if (k >= kFrameClasses) return ::operator new(size);
+  std::vector<void*>& list = Frames().free[k];
+  if (!list.empty()) {
+    void* frame = list.back();
+    list.pop_back();
+    return frame;
+  }
+  return ::operator new((k + 1) * kFrameClass);
+}
+
+void FreeFrame(void* frame, std::size_t size) noexcept {
+  const std::size_t k = FrameClassOf(size);
+  if (k >= kFrameClasses) {
+    ::operator delete(frame, size);
+    return;
+  }
+  std::vector<void*>& list = Frames().free[k];
+  try {
+    list.push_back(frame);
+  } catch (...) {
+    ::operator delete(frame, (k + 1) * kFrameClass);
+  }
+}
 
 void RecordWait(CoroutineRecord* record, WaitKind kind, double amount, bool (*check)(const void*),
                 const void* context, const platform::IAsyncOperation* operation) {

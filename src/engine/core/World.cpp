@@ -83,16 +83,44 @@ void World::EnsureStarted(Component& c) {
 // --- activity --------------------------------------------------------------------------
 
 namespace {
-std::vector<Component*> SnapshotComponents(const GameObject& object) {
-  std::vector<Component*> list;
-  list.reserve(object.GetAllComponents().size());
-  for (const auto& c : object.GetAllComponents()) list.push_back(c.get());
+/// The world's scratch lists of the current activity level, cleared.
+template <class T>
+std::vector<T>& ScratchAt(std::deque<std::vector<T>>& lists, std::size_t depth) {
+  while (lists.size() <= depth) lists.emplace_back();
+  std::vector<T>& list = lists[depth];
+  list.clear();
   return list;
 }
+
+/// One level of activity change: its snapshot lists stay the level's until it ends.
+class ActivityLevel {
+ public:
+  explicit ActivityLevel(World& world) : m_rWorld(world), m_iDepth(world.activityDepth++) {}
+  ~ActivityLevel() { --m_rWorld.activityDepth; }
+  ActivityLevel(const ActivityLevel&) = delete;
+  ActivityLevel& operator=(const ActivityLevel&) = delete;
+  std::vector<Component*>& Components(const GameObject& object) {
+    std::vector<Component*>& list = ScratchAt(m_rWorld.activityComponents, m_iDepth);
+    for (const auto& c : object.GetAllComponents()) list.push_back(c.get());
+    return list;
+  }
+  std::vector<GameObject*>& Children(const std::vector<GameObject*>& children) {
+    std::vector<GameObject*>& list = Objects();
+    list.assign(children.begin(), children.end());
+    return list;
+  }
+  /// The level's empty list of objects.
+  std::vector<GameObject*>& Objects() { return ScratchAt(m_rWorld.activityChildren, m_iDepth); }
+
+ private:
+  World& m_rWorld;
+  std::size_t m_iDepth;
+};
 }  // namespace
 
 void World::ActivateComponents(GameObject& object) {
-  for (Component* c : SnapshotComponents(object)) {
+  ActivityLevel level(*this);
+  for (Component* c : level.Components(object)) {
     if (!c->IsAlive() || c->m_kFlags.tornDown || !object.m_isActiveInHierarchy) continue;
     if (!c->m_kFlags.awoken) {
       if (m_iHoldDepth > 0) {
@@ -107,7 +135,8 @@ void World::ActivateComponents(GameObject& object) {
 }
 
 void World::DeactivateComponents(GameObject& object) {
-  for (Component* c : SnapshotComponents(object)) {
+  ActivityLevel level(*this);
+  for (Component* c : level.Components(object)) {
     if (!c->IsAlive() || c->m_kFlags.tornDown) continue;
     StopAllCoroutines(*c);
     if (c->m_kFlags.awoken && c->m_kFlags.enabled) {
@@ -130,8 +159,8 @@ void World::UpdateHierarchyActivity(GameObject& object, bool parentActive) {
   } else {
     DeactivateComponents(object);
   }
-  const std::vector<GameObject*> children = object.m_lChildren;
-  for (GameObject* child : children) {
+  ActivityLevel level(*this);
+  for (GameObject* child : level.Children(object.m_lChildren)) {
     // A callback may have moved or destroyed the child meanwhile.
     if (child->m_pParent != &object || child->m_isTornDown) continue;
     UpdateHierarchyActivity(*child, object.m_isActiveInHierarchy);
@@ -224,18 +253,21 @@ void World::TearDown(GameObject& object) {
   object.m_isTornDown = true;
   object.m_isDestroyRequested = true;
 
-  std::vector<GameObject*> subtree;
+  ActivityLevel level(*this);
+  std::vector<GameObject*>& subtree = level.Objects();
   CollectSubtree(object, subtree);
   for (GameObject* o : subtree) {
     o->m_isDestroyRequested = true;
     if (!o->m_isActiveInHierarchy) continue;
-    for (Component* c : SnapshotComponents(*o)) {
+    ActivityLevel inner(*this);
+    for (Component* c : inner.Components(*o)) {
       if (c->m_kFlags.tornDown || !c->m_kFlags.awoken || !c->m_kFlags.enabled) continue;
       CallGuarded(c, CallbackKind::OnDisable, [c] { c->OnDisable(); });
     }
   }
   for (GameObject* o : subtree) {
-    for (Component* c : SnapshotComponents(*o)) {
+    ActivityLevel inner(*this);
+    for (Component* c : inner.Components(*o)) {
       if (c->m_kFlags.tornDown) continue;
       StopAllCoroutines(*c);
       if (c->m_kFlags.awoken) CallGuarded(c, CallbackKind::OnDestroy, [c] { c->OnDestroy(); });

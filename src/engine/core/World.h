@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -164,6 +165,11 @@ class World {
   std::vector<DestroyRequest> destroyWork;
   bool hasDeadObjects = false;
   int m_iHoldDepth = 0;
+  // Snapshots of an object's components and children while its activity changes, one pair
+  // per nesting level (a callback may switch other objects), kept for the next change.
+  std::deque<std::vector<Component*>> activityComponents;
+  std::deque<std::vector<GameObject*>> activityChildren;
+  std::size_t activityDepth = 0;
 
   std::map<std::string, SceneManager::Builder, std::less<>> scenes;
   std::string activeScene;
