@@ -8,6 +8,7 @@
 #include "lobby/LobbyHooks.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "engine/ui/ReuseGrid.h"
+#include "panels/citizens/LobbyScene_AutoExploreInfoPanel.h"
 #include "panels/citizens/LobbyScene_BanishPointPanel.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
 #include "panels/citizens/LobbyScene_CitizenListContent.h"
@@ -63,6 +64,12 @@ void RemoveCitizenListRows(const std::vector<int>& srls) {
   for (const auto& data : gone) list->m_pReuseGrid->RemoveItem(*data);
 }
 
+LobbyScene_AutoExploreInfoPanel* AutoExploreInfo() {
+  LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
+  if (lobby == nullptr || lobby->m_pAutoExplorePanel == nullptr) return nullptr;
+  return lobby->m_pAutoExplorePanel->GetComponent<LobbyScene_AutoExploreInfoPanel>();
+}
+
 }  // namespace
 
 void InstallLobbyReplyHooks() {
@@ -71,6 +78,15 @@ void InstallLobbyReplyHooks() {
     if (LobbyScene_CitizenInfoPanel* panel = CitizenInfo()) panel->OnlyClosePanel();
   };
   hooks.removeCitizenListRows = RemoveCitizenListRows;
+  hooks.refreshAutoExploreInfo = [] {
+    if (LobbyScene_AutoExploreInfoPanel* panel = AutoExploreInfo()) {
+      panel->SetSecondUpdateLock(false);
+      panel->CharacterStateUpdate();
+    }
+  };
+  hooks.unlockAutoExploreInfo = [] {
+    if (LobbyScene_AutoExploreInfoPanel* panel = AutoExploreInfo()) panel->SetSecondUpdateLock(false);
+  };
   hooks.onlyCloseBanishPoint = [] {
     LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
     auto* panel = lobby != nullptr && lobby->m_pBanishPointPanel != nullptr

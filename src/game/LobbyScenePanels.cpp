@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "game/LobbySceneBuilder.h"
 #include "lobby/LobbyPanel.h"
+#include "panels/citizens/AutoExplorePanelBuilders.h"
 #include "panels/citizens/CitizenPanelBuilders.h"
 #include "panels/citizens/LobbyScene_EquipItemPanel.h"
 #include "panels/economy/EconomyPanelBuilders.h"
@@ -48,6 +49,12 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildMissionPanel(root);
   } else if (name == LobbyPanelNames::kUnLockRoomPanel) {
     BuildUnlockFloorPanel(root);
+  } else if (name == LobbyPanelNames::kAutoExploreListPanel) {
+    BuildAutoExploreListPanel(root);
+  } else if (name == LobbyPanelNames::kAutoExplorePanel) {
+    BuildAutoExploreInfoPanel(root);
+  } else if (name == LobbyPanelNames::kAutoExploreCitizenListPanel) {
+    BuildAutoExploreCitizenListPanel(root);
   } else if (name == LobbyPanelNames::kBanishPointPanel) {
     BuildBanishPointPanel(root);
   } else if (name == LobbyPanelNames::kBoxRewardInfoPanel) {

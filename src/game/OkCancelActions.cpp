@@ -21,6 +21,7 @@
 #include "frame/SubUtill.h"
 #include "game/ApiRoutesSupport.h"
 #include "json/JsonRead.h"
+#include "lobby/LobbyHooks.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_WebRequest.h"
@@ -393,6 +394,16 @@ void OkCancelActions::Install() {
   Ok(State::AutoExploreGiveup, OnLobby([](LobbyScene_WebRequest& r, const SideData& side) {
        r.AutoExploreGiveUp(TolvyJson::ReadInt(Side(side), "characterSrl"), TolvyJson::ReadInt(Side(side), "themaId"));
      }));
+  // A give-up not confirmed sends nothing: the info panel's check goes on.
+  Cancel(State::AutoExploreGiveup, Plain([] {
+           if (LobbyHooks::Get().unlockAutoExploreInfo) LobbyHooks::Get().unlockAutoExploreInfo();
+         }));
+  // A fully watched revival video sends the revival of the expedition it was shown for.
+  AdManager::Instance().SetEndHandler(AdManager::AdState::AdAutoExploreRevival, [](const AdManager::RecordedAd& ad) {
+    LobbyScene_WebRequest* request = LobbyRequest();
+    if (request == nullptr || !ad.m_pData) return;
+    request->AutoExploreRevival(TolvyJson::ReadInt(*ad.m_pData, "characterSrl"), TolvyJson::ReadInt(*ad.m_pData, "themaId"));
+  });
   // CitizenKick, WaitCitizenKick, WaitMutationKick, MissionChangeFree, CitizenAllRemove,
   // MutationAllRemove and ReStart have no opener and only close.
 }

@@ -50,6 +50,8 @@ class LobbyHooks {
   std::function<void(bool isReset)> updateInventoryPanel;
   /// Automatic-expedition info panel: unlocks its periodic check and redraws the citizen.
   std::function<void()> refreshAutoExploreInfo;
+  /// Automatic-expedition info panel: unlocks its periodic check, keeping its drawing.
+  std::function<void()> unlockAutoExploreInfo;
   /// Mission panel: the world position of the "Reward" child of the first row of that
   /// mission, when the row is shown.
   std::function<bool(int missionId, engine::Vector3& position)> missionRewardPosition;

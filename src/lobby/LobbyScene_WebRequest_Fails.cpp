@@ -11,6 +11,7 @@
 #include "frame/SubUtill.h"
 #include "lobby/LobbySceneParts.h"
 #include "lobby/LobbyScene_Controller.h"
+#include "lobby/LobbyHooks.h"
 #include "lobby/LobbyScene_WebRequest.h"
 
 #include "data/StorageManager.h"
@@ -37,6 +38,12 @@ std::string PathNumber(std::string_view api, int failType) {
 
 void Show(LobbyScene_Controller* lobby, const std::string& text) {
   if (lobby != nullptr) lobby->OpenOkPanel(text, UI_Ok::State::Normal);
+}
+
+/// A request of the automatic-expedition info panel was refused: its periodic check may go
+/// on (the panel keeps its last drawing).
+void UnlockAutoExploreInfo() {
+  if (LobbyHooks::Get().unlockAutoExploreInfo) LobbyHooks::Get().unlockAutoExploreInfo();
 }
 
 }  // namespace
@@ -183,21 +190,27 @@ void LobbyScene_WebRequest::AutoExploreStartFail(int failType) {
 }
 void LobbyScene_WebRequest::AutoExploreUpdateFail(int failType) {
   Show(m_pLobbyScene, PathNumber("autoExplore/check", failType));
+  UnlockAutoExploreInfo();
 }
 void LobbyScene_WebRequest::AutoExploreReturnStartFail(int failType) {
   Show(m_pLobbyScene, PathNumber("autoExplore/return", failType));
+  UnlockAutoExploreInfo();
 }
 void LobbyScene_WebRequest::AutoExploreReExploreFail(int failType) {
   Show(m_pLobbyScene, PathNumber("autoExplore/reExplore", failType));
+  UnlockAutoExploreInfo();
 }
 void LobbyScene_WebRequest::AutoExploreFastReturnEndFail(int failType) {
   Show(m_pLobbyScene, PathNumber("autoExplore/fastReturn", failType));
+  UnlockAutoExploreInfo();
 }
 void LobbyScene_WebRequest::AutoExploreRevivalFail(int failType) {
   Show(m_pLobbyScene, PathNumber("autoExplore/resurrection", failType));
+  UnlockAutoExploreInfo();
 }
 void LobbyScene_WebRequest::AutoExploreGiveUpFail(int failType) {
   Show(m_pLobbyScene, PathNumber("autoExplore/giveup", failType));
+  UnlockAutoExploreInfo();
 }
 void LobbyScene_WebRequest::PvPBattleStartFail(int failType) {
   Show(m_pLobbyScene, CodeNumber("pvp/battleStart", failType));
