@@ -99,6 +99,9 @@ TEST_F(AutoExploreRepliesTest, ACitizenSettingOffLeavesTheViewWhetherRidingQueue
 }
 
 TEST_F(AutoExploreRepliesTest, ChecksOpenThePanelOfTheirType) {
+  // The info panel shows a theme whose citizen is in the shelter.
+  AddCitizens({7});
+  OnExpedition(6, 7);
   LobbyScene_Controller& lobby = StartRecordedLobby();
   auto check = [](int type, TolvyJson::PlainList datas) {
     return TolvyJson::PlainMap{{"autoExploreDatas", std::move(datas)}, {"type", type}};

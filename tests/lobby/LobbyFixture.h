@@ -41,6 +41,9 @@ class LobbyFixture : public testsupport::SceneFrameTest {
     SetGlobal("INVASION_UNLOCK_MAP_ID", "1");
     SetGlobal("GACHA_BANISH_POINT", "100");
     SetGlobal("MAX_BANISH_POINT", "1000");
+    SetGlobal("AUTO_DEFAULT_MAX_ITEM", "5");
+    SetGlobal("AUTO_FASE_RETURN_RUBY", "2");
+    SetGlobal("AUTO_FASE_RETURN_SECOND", "600");
     AddRoom(1, LobbyScene_Room::Gate);
     AddRoom(2, LobbyScene_Room::Live);
     AddRoom(3, LobbyScene_Room::Create);
