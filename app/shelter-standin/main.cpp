@@ -28,6 +28,7 @@
 #include "platform/ContentDir.h"
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxAccount.h"
+#include "standin-server/SandboxCare.h"
 #include "standin-server/SandboxTutorial.h"
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxLobby.h"
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
     standin::SandboxExplore explore(sandbox);
     standin::SandboxAccount account(sandbox);
     standin::SandboxTutorial tutorial(sandbox);
+    standin::SandboxCare care(sandbox);
     if (args.newTutorial) sandbox.SetNewPlayerTutorialProcType(0);
     standin::StandinServer server(options);
     if (args.sandbox) {
@@ -176,6 +178,7 @@ int main(int argc, char** argv) {
       explore.Install(server);
       account.Install(server);
       tutorial.Install(server);
+      care.Install(server);
     }
     if (!args.scriptPath.empty()) {
       std::ifstream file(args.scriptPath, std::ios::binary);

@@ -22,6 +22,7 @@
 #include "platform/archive/ZipBuilder.h"
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxAccount.h"
+#include "standin-server/SandboxCare.h"
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxLobby.h"
 #include "standin-server/SandboxTutorial.h"
@@ -62,6 +63,7 @@ class SandboxRoadFixture : public ::testing::Test {
     m_kExplore.Install(*m_pServer);
     m_kAccount.Install(*m_pServer);
     m_kTutorial.Install(*m_pServer);
+    m_kCare.Install(*m_pServer);
     m_pServer->Start();
     std::filesystem::create_directories(m_pathRoot / "config");
     m_pathConfig = m_pathRoot / "config" / "client.ini";
@@ -144,6 +146,7 @@ class SandboxRoadFixture : public ::testing::Test {
   standin::SandboxExplore m_kExplore{m_kSandbox};
   standin::SandboxAccount m_kAccount{m_kSandbox};
   standin::SandboxTutorial m_kTutorial{m_kSandbox};
+  standin::SandboxCare m_kCare{m_kSandbox};
   std::unique_ptr<standin::StandinServer> m_pServer;
 
  private:

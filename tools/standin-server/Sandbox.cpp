@@ -7,6 +7,7 @@
 //   login reply       - the whole reply shape for one player
 
 #include "standin-server/Sandbox.h"
+#include "standin-server/SandboxCare.h"
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxWire.h"
 
@@ -365,7 +366,7 @@ PlainMap User(const SandboxPlayerState& player) {
   // The transfer id and password never travel back.
   u.Add("id", "");
   u.Add("pw", "");
-  u.Add("banishPoint", 0);
+  u.Add("banishPoint", player.banishPoint);
   PlainMap prepareBuffs;
   for (const auto& [id, count] : player.prepareBuffs) prepareBuffs.Add(std::to_string(id), count);
   u.Add("prepareBuffCntPerId", std::move(prepareBuffs));
@@ -395,6 +396,10 @@ SandboxPlayerState Sandbox::NewPlayer(std::int64_t srl, int channelType, std::st
   p.citizens.push_back(NewCitizen(base + 2, "Mina Sato", 2, 2, 2, 2, true, 0, 0, 0));
   p.citizens.back().itemBotId = 401;
   p.citizens.push_back(NewCitizen(base + 3, "Joon Park", 1, 4, 1, 3, false, 0, 0, 0));
+  // The citizens start with full HP.
+  for (SandboxCitizenState& c : p.citizens) {
+    if (c.grade == 2) c.hp = SandboxCare::MaxHp(c);
+  }
   for (const int id : {10000, 721, 722, 723, 724}) p.missions.push_back({id, 0});
   p.maps.push_back({100, false, 0, 0});
   p.inventory = std::map<int, int>(kStartInventory.begin(), kStartInventory.end());
@@ -410,11 +415,11 @@ std::string Sandbox::LoginReplyJson(const SandboxPlayerState& player, std::int64
   ret.Add("serverTime", serverTimeMs);
   ret.Add("sessId", player.sessId);
   ret.Add("user", User(player));
-  ret.Add("challenge", PlainList{});
+  ret.Add("challenge", SandboxCare::ChallengeList(player));
   PlainList floors;
   for (const SandboxFloorState& f : player.floors) floors.Add(PlainMap({{"shelterFloorId", f.id}, {"level", f.level}}));
   ret.Add("shelterFloors", std::move(floors));
-  ret.Add("autoExplores", PlainList{});
+  ret.Add("autoExplores", SandboxCare::AutoExploreList(player));
   PlainList characters;
   for (const SandboxCitizenState& c : player.citizens) characters.Add(Character(c));
   ret.Add("characters", std::move(characters));

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "json/PlainValue.h"
+#include "standin-server/SandboxCare.h"
 #include "standin-server/SandboxLobby.h"
 #include "standin-server/SandboxWire.h"
 
@@ -116,7 +117,16 @@ ScriptedReply SandboxLobby::RemoveCharacter(const ReceivedRequest& request) {
   const PlainValue* srls = map->Find("srls");
   if (!type || srls == nullptr || !srls->IsList()) return Fail(kFailBadRequest);
   return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
-    if (*type != kWaitMutationList && *type != kRescued) return Reply(PlainMap{});
+    if (*type != kWaitMutationList && *type != kRescued) {
+      // Citizens banished from the lists or the card: SandboxCare gives their points.
+      std::vector<std::int64_t> banished;
+      for (const PlainValue& value : *srls->GetList()) {
+        const std::optional<std::int64_t> srl = value.GetInteger();
+        if (!srl) return Fail(kFailBadRequest);
+        banished.push_back(*srl);
+      }
+      return SandboxCare::Banish(player, static_cast<int>(*type), banished);
+    }
     std::vector<std::int64_t> gone;
     for (const PlainValue& value : *srls->GetList()) {
       const std::optional<std::int64_t> srl = value.GetInteger();

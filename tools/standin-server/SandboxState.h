@@ -125,6 +125,18 @@ struct SandboxMailState {
   std::string report;
 };
 
+/// One theme's automatic expedition of a player (SandboxCare): the citizen out there, its
+/// state (1 exploring, 2 returning, 3 dead, 4 stopped) and its times in server seconds.
+struct SandboxAutoExploreState {
+  int themaId = 0;
+  std::int64_t characterSrl = 0;
+  int state = 0;
+  std::int64_t startTs = 0;
+  std::int64_t refreshTs = 0;
+  std::int64_t returnCompleteTs = 0;
+  std::int64_t totalTs = 0;
+};
+
 /// Everything the sandbox holds for one player.
 struct SandboxPlayerState {
   // ---- account ----
@@ -189,6 +201,16 @@ struct SandboxPlayerState {
   std::int64_t raidDefenderSrl = -1;
   std::vector<std::int64_t> raidSquad;
   std::int64_t nextPostSrl = 1;
+  /// Banish points (SandboxCare): a new shelter starts close to its first draw.
+  int banishPoint = 80;
+  /// Failed gold level-ups since the last success, and the level-up and banish draws so far
+  /// (the seeds of their rolls).
+  int levelUpFailCnt = 0;
+  int levelUpRollCnt = 0;
+  int banishDrawCnt = 0;
+  /// Ids of the challenge rewards received.
+  std::vector<int> challengeRewardIds;
+  std::vector<SandboxAutoExploreState> autoExplores;
 
   SandboxCitizenState* FindCitizen(std::int64_t citizenSrl);
   const SandboxCitizenState* FindCitizen(std::int64_t citizenSrl) const;
@@ -269,6 +291,17 @@ void VisitFields(Visit& visit, SandboxMailState& m) {
 }
 
 template <class Visit>
+void VisitFields(Visit& visit, SandboxAutoExploreState& a) {
+  visit("themaId", a.themaId);
+  visit("characterSrl", a.characterSrl);
+  visit("state", a.state);
+  visit("startTs", a.startTs);
+  visit("refreshTs", a.refreshTs);
+  visit("returnCompleteTs", a.returnCompleteTs);
+  visit("totalTs", a.totalTs);
+}
+
+template <class Visit>
 void VisitFields(Visit& visit, SandboxPlayerState& p) {
   visit("srl", p.srl);
   visit("channelType", p.channelType);
@@ -312,6 +345,12 @@ void VisitFields(Visit& visit, SandboxPlayerState& p) {
   visit("raidDefenderSrl", p.raidDefenderSrl);
   visit("raidSquad", p.raidSquad);
   visit("nextPostSrl", p.nextPostSrl);
+  visit("banishPoint", p.banishPoint);
+  visit("levelUpFailCnt", p.levelUpFailCnt);
+  visit("levelUpRollCnt", p.levelUpRollCnt);
+  visit("banishDrawCnt", p.banishDrawCnt);
+  visit("challengeRewardIds", p.challengeRewardIds);
+  visit("autoExplores", p.autoExplores);
 }
 
 /// The record as one JSON document, and back (nullopt for a document that is not one;
