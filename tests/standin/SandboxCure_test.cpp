@@ -71,9 +71,13 @@ TEST_F(SandboxCureTest, OnlyWaitingMutantsAreLetGo) {
             R"({"ret":{}})");
   EXPECT_EQ(Shelter().FindCitizen(10013), nullptr);
   EXPECT_EQ(m_kLobby.RemoveCharacter(Post("character/remove", R"({"srls":[10012],"type":1})")).envelope,
-            R"({"ret":{}})")
-      << "other kinds keep the plain answer";
-  EXPECT_NE(Shelter().FindCitizen(10012), nullptr);
+            R"({"ret":{},"global":{"onUser":{"banishPoint":102}}})")
+      << "a citizen inside is banished for its points (80 + 22)";
+  EXPECT_EQ(Shelter().FindCitizen(10012), nullptr);
+  EXPECT_EQ(m_kLobby.RemoveCharacter(Post("character/remove", R"({"srls":[10011],"type":5})")).envelope,
+            R"({"err":{"type":1}})")
+      << "not the last citizen inside";
+  EXPECT_NE(Shelter().FindCitizen(10011), nullptr);
 }
 
 }  // namespace

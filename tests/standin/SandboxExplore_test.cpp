@@ -191,9 +191,9 @@ TEST_F(SandboxExploreExitTest, ReportedValuesStayWithinBoundsAndRefusalsAsATable
     int hp;
     std::size_t items;
   } cases[] = {
-      {"unknown session", "nope", Exit(R"(,"hp":1,"rp":1,"exp":0,"isWatchableAd":false)"), 94, 1000, 10, 100, 0},
-      {"missing member", m_kPlayer.sessId, Exit(R"(,"hp":1,"rp":1,"exp":0)"), 98, 1000, 10, 100, 0},
-      {"wrong kind", m_kPlayer.sessId, Exit(R"(,"hp":1,"rp":1,"exp":0,"isWatchableAd":false,"pickupGold":"9")"), 98, 1000, 10, 100, 0},
+      {"unknown session", "nope", Exit(R"(,"hp":1,"rp":1,"exp":0,"isWatchableAd":false)"), 94, 1000, 10, 120, 0},
+      {"missing member", m_kPlayer.sessId, Exit(R"(,"hp":1,"rp":1,"exp":0)"), 98, 1000, 10, 120, 0},
+      {"wrong kind", m_kPlayer.sessId, Exit(R"(,"hp":1,"rp":1,"exp":0,"isWatchableAd":false,"pickupGold":"9")"), 98, 1000, 10, 120, 0},
       {"dead: gold counts, items do not", m_kPlayer.sessId,
        Exit(R"(,"hp":0,"rp":0,"exp":5,"isWatchableAd":false,"pickupGold":-50,"pickupRuby":99999,)"
             R"("pickupItems":[{"itemId":101,"cnt":2}])"),

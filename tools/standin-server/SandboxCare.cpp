@@ -37,6 +37,15 @@ constexpr int kAutoDefaultMaxItem = 5;
 /// The longest name, in characters.
 constexpr std::size_t kMaxNameLength = 16;
 
+/// "item_suits" and "item_masks": the con and str the equipment adds.
+int EquipCon(const SandboxCitizenState& c) {
+  const int suit = c.itemSuitId == 201 ? 1 : c.itemSuitId == 202 ? 2 : c.itemSuitId == 203 ? 3 : 0;
+  const int mask = c.itemMaskId == 301 || c.itemMaskId == 302 ? 1 : c.itemMaskId == 303 ? 2 : 0;
+  return suit + mask;
+}
+int EquipStr(const SandboxCitizenState& c) {
+  return (c.itemSuitId == 202 ? 1 : c.itemSuitId == 203 ? 2 : 0) + (c.itemMaskId == 303 ? 1 : 0);
+}
 int SuitRp(int itemId) { return itemId == 201 ? 5 : itemId == 202 ? 10 : itemId == 203 ? 20 : 0; }
 int MaskRp(int itemId) { return itemId == 302 ? 5 : itemId == 303 ? 10 : 0; }
 int RareBanishPoint(int rareType) { return rareType == 2 ? 30 : rareType == 3 ? 100 : 10; }
@@ -90,7 +99,9 @@ int SandboxCare::LevelOf(std::int64_t exp) {
   return static_cast<int>(kNextExp.size());
 }
 
-int SandboxCare::MaxHp(const SandboxCitizenState& c) { return kDefaultMaxHp + (LevelOf(c.exp) - 1) * 5 + c.con * 5; }
+int SandboxCare::MaxHp(const SandboxCitizenState& c) {
+  return kDefaultMaxHp + (LevelOf(c.exp) - 1) * 5 + std::min(15, c.con + EquipCon(c)) * 5;
+}
 
 int SandboxCare::MaxRp(const SandboxCitizenState& c) {
   return kDefaultMaxRp + (LevelOf(c.exp) - 1) * 3 + SuitRp(c.itemSuitId) + MaskRp(c.itemMaskId);
@@ -100,7 +111,9 @@ int SandboxCare::BanishPointOf(const SandboxCitizenState& c) {
   return RareBanishPoint(c.rareType) + c.con + c.dex + c.str + c.luck;
 }
 
-int SandboxCare::AutoItemMax(const SandboxCitizenState& c) { return kAutoDefaultMaxItem + c.str / 3; }
+int SandboxCare::AutoItemMax(const SandboxCitizenState& c) {
+  return kAutoDefaultMaxItem + std::min(15, c.str + EquipStr(c)) / 3;
+}
 
 // ---- install ----------------------------------------------------------------------------------
 
