@@ -16,6 +16,7 @@
 #include "panels/PanelLayouts.h"
 #include "panels/economy/LobbyScene_InventoryPanel.h"
 #include "panels/economy/LobbyScene_ItemListContent.h"
+#include "panels/economy/LobbyScene_ChallengeRewardContent.h"
 #include "panels/economy/LobbyScene_MapSelectPanel.h"
 #include "panels/economy/LobbyScene_RewardResultPanel.h"
 
@@ -62,6 +63,31 @@ GameObject& BuildItemListContent(GameObject& root, int depth) {
 }
 
 // --- the map selection panel ------------------------------------------------------------------
+
+namespace {
+
+/// The challenge reward popup's contents: "Title", the star icons under "TotalStar" and the
+/// reward rows "Reward<id>" (Star, GetBtn (Label), Img, Label, Count) under "RewardGrid".
+void BuildChallengeRewardPopup(GameObject& popup, LobbyScene_MapSelectPanel& panel) {
+  Text(popup, "Title", 0.0f, 500.0f, 42);
+  panel.m_pTotalStarGrid = &Node(popup, "TotalStar", 0.0f, 100.0f);
+  GameObject& rewards = Node(popup, "RewardGrid", 0.0f, -60.0f);
+  panel.m_pChallengeRewardGrid =
+      &rewards.AddComponent<engine::ui::Grid>(engine::ui::Grid::Arrangement::Vertical, 820.0f, 130.0f, 0);
+  panel.m_pChaalengeRewardContent = std::make_shared<const engine::Prefab>("ChallengeRewardContent", [](GameObject& row) {
+    auto& content = row.AddComponent<LobbyScene_ChallengeRewardContent>();
+    Picture(row, "BackGround", kLobby, "lobby_content_box", 0.0f, 0.0f, 800.0f, 120.0f, 41);
+    Picture(row, "Star", kLobby, "challenge_reward_star", -330.0f, 0.0f, 80.0f, 80.0f, 42);
+    Picture(row, "Img", kLobby, "", -200.0f, 0.0f, 80.0f, 80.0f, 42);
+    Text(row, "Label", 0.0f, 20.0f, 42);
+    Text(row, "Count", 0.0f, -25.0f, 42);
+    Text(ButtonAt(row, "GetBtn", kLobby, "challenge_btn_green", 300.0f, 0.0f, 160.0f, 70.0f, 43,
+                  Call(content, &LobbyScene_ChallengeRewardContent::GetReward)),
+         "Label", 0.0f, 0.0f, 44);
+  });
+}
+
+}  // namespace
 
 LobbyScene_MapSelectPanel& BuildMapSelectPanel(GameObject& root) {
   using P = LobbyScene_MapSelectPanel;
@@ -177,6 +203,7 @@ LobbyScene_MapSelectPanel& BuildMapSelectPanel(GameObject& root) {
                                          1100.0f, 40)
                                      .GetGameObject());
   ButtonAt(challenge, "CloseBtn", kLobby, "lobby_btn_close", 400.0f, 500.0f, 80.0f, 80.0f, 43, Call(panel, &P::CloseChallengeRewardPanel));
+  BuildChallengeRewardPopup(challenge, panel);
   panel.m_pChallengeRewardPanel = &challenge;
   root.SetActive(false);
   return panel;

@@ -11,7 +11,9 @@
 //   ChallengeRewardBtn, Maps with one toggle "Map<id>" per map of the theme, each with its
 //   star "Grid"), ExploreTypeSelectPanel (MapName, StarGrid, GoalRecord, BestRecord
 //   (Sprite), Lock (Label), ChallengeReadyBtn, ConditionWarning, BossImg, RandomBoxImg,
-//   IsClear, ExploreReadyBtn, CloseBtn), ChallengeRewardPanel (CloseBtn).
+//   IsClear, ExploreReadyBtn, CloseBtn), ChallengeRewardPanel (CloseBtn, Title, TotalStar
+//   (the star icons "Star<n>"), RewardGrid (rows "Reward<id>": BackGround, Star, Img, Label,
+//   Count, GetBtn (Label))).
 // Inventory panel: Title, CloseBtn, Count, UpgradeBtn (Upgrade (NowCount, NextCount, Ruby),
 //   Max), ShowGrid (TotalBtn, MaterialBtn, SuitBtn, MaskBtn, BotBtn: tab toggles), List (the
 //   rows "Item<n>"), BundleBtns (SellBtn, FuelBtn), BundlesBack (Sprite, Label, OkBtn (Label),

@@ -261,17 +261,20 @@ void LobbyScene_MapSelectPanel::AddStars(engine::ui::Grid& grid, const MapManage
   for (int k = 0; k < icons; ++k) {
     engine::GameObject& star = m_pChallengeStarContent->Instantiate(&parent);
     star.GetTransform().SetLocalScale({scale, scale, 1.0f});
-    SetShown(star, "Sprite", true);
-    const float left = v - static_cast<float>(k);
-    if (left >= 1.0f) {
-      SetSprite(star, "Sprite", "challenge_star_full");
-    } else if (left > 0.0f) {
-      SetSprite(star, "Sprite", "challenge_star_half");
-    } else {
-      SetShown(star, "Sprite", false);
-    }
+    FillStar(star, v - static_cast<float>(k));
   }
   grid.Reposition();
+}
+
+void LobbyScene_MapSelectPanel::FillStar(engine::GameObject& star, float left) {
+  SetShown(star, "Sprite", true);
+  if (left >= 1.0f) {
+    SetSprite(star, "Sprite", "challenge_star_full");
+  } else if (left > 0.0f) {
+    SetSprite(star, "Sprite", "challenge_star_half");
+  } else {
+    SetShown(star, "Sprite", false);
+  }
 }
 
 // --- the map button, the theme row and the condition row ---------------------------------
@@ -466,12 +469,6 @@ void LobbyScene_MapSelectPanel::ChallengeExploreBtn() {
 void LobbyScene_MapSelectPanel::GuideBtn() {
   ClosePanel();
   if (LobbyScene_Controller* lobby = Lobby()) lobby->OpenGuideListPanel(4);  // MapSelect
-}
-
-void LobbyScene_MapSelectPanel::OpenChallengeRewardPanel(int themaId) {
-  // The challenge reward popup's content is drawn by its own rules; here it only opens.
-  m_iSelectThemaId = themaId;
-  if (m_pChallengeRewardPanel != nullptr) m_pChallengeRewardPanel->SetActive(true);
 }
 
 void LobbyScene_MapSelectPanel::CloseChallengeRewardPanel() {

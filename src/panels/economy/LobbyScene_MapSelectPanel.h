@@ -76,6 +76,9 @@ class LobbyScene_MapSelectPanel : public LobbyPanel {
 
   /// Adds the star icons of `map` under `grid` (scaled by `scale`) by the fill rule.
   void AddStars(engine::ui::Grid& grid, const MapManager::MapData& map, float scale) const;
+  /// The fill rule of one star icon with `left` stars still to show: full from 1, half above
+  /// 0, else its "Sprite" hidden.
+  static void FillStar(engine::GameObject& star, float left);
   /// The materials of a map: type-1 items of its stages' box and monster tables (and its
   /// clear tables for a boss map), once each, by grade, lowest first.
   static std::vector<int> MaterialIds(const MapManager::MapData& map);
@@ -94,6 +97,10 @@ class LobbyScene_MapSelectPanel : public LobbyPanel {
   engine::GameObject* m_pExploreTypeSelectPanel = nullptr;
   engine::GameObject* m_pChallengeRewardPanel = nullptr;
   std::shared_ptr<const engine::Prefab> m_pChallengeStarContent;
+  /// The challenge reward popup's star icons' parent, its reward rows and their template.
+  engine::GameObject* m_pTotalStarGrid = nullptr;
+  engine::ui::Grid* m_pChallengeRewardGrid = nullptr;
+  std::shared_ptr<const engine::Prefab> m_pChaalengeRewardContent;
   int m_iSelectThemaId = 0;
 
  private:
