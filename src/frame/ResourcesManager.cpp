@@ -61,14 +61,23 @@ bool ResourcesManager::IsPlainName(std::string_view name) {
   return true;
 }
 
-Resource ResourcesManager::Fetch(ResourceMap& map, const std::string& cacheKey, const std::string& path,
-                                 bool isSafe) {
+Resource ResourcesManager::Fetch(ResourceMap& map, std::string_view keyPrefix, std::string_view key,
+                                 std::string_view pathPrefix, bool isSafe) {
+  // The key is put together in a kept buffer, so a lookup that finds its entry (every one
+  // after the first, many a frame in a battle) allocates nothing.
+  thread_local std::string cacheKey;
+  cacheKey.assign(keyPrefix);
+  cacheKey += key;
   const auto it = map.find(cacheKey);
   if (it != map.end()) {
     return it->second;
   }
+  // A miss keeps its own copy of the key: loading may look up other resources.
+  std::string missed = cacheKey;
+  std::string path(pathPrefix);
+  path += missed;
   Resource loaded = isSafe ? ResourceRegistry::GetInst().Load(path) : nullptr;
-  map.emplace(cacheKey, loaded);
+  map.emplace(std::move(missed), loaded);
   return loaded;
 }
 
@@ -83,72 +92,57 @@ std::string Join(std::string_view a, std::string_view b) {
 }  // namespace
 
 Resource ResourcesManager::GetMonsterResources(std::string_view key) {
-  const std::string cacheKey = Join("Monster_", key);
-  return Fetch(m_dMonstersMap, cacheKey, "Monster/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dMonstersMap, "Monster_", key, "Monster/", IsSafeName(key));
 }
 
 Resource ResourcesManager::GetBotResources(std::string_view key) {
-  const std::string cacheKey = Join("Bot_", key);
-  return Fetch(m_dBotsMap, cacheKey, "Bot/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dBotsMap, "Bot_", key, "Bot/", IsSafeName(key));
 }
 
 Resource ResourcesManager::GetItemBoxResources(std::string_view key) {
-  const std::string cacheKey = Join("ItemBoxObj_", key);
-  return Fetch(m_dBoxsMap, cacheKey, "Obj/Box/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dBoxsMap, "ItemBoxObj_", key, "Obj/Box/", IsSafeName(key));
 }
 
 Resource ResourcesManager::GetBuffBoxResources(std::string_view key) {
-  const std::string cacheKey = Join("BuffBoxObj_", key);
-  return Fetch(m_dBoxsMap, cacheKey, "Obj/Box/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dBoxsMap, "BuffBoxObj_", key, "Obj/Box/", IsSafeName(key));
 }
 
 Resource ResourcesManager::GetAdBoxResources(std::string_view key) {
-  const std::string cacheKey(key);
-  return Fetch(m_dBoxsMap, cacheKey, "Obj/Box/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dBoxsMap, "", key, "Obj/Box/", IsSafeName(key));
 }
 
 Resource ResourcesManager::GetMissileResources(std::string_view key) {
-  const std::string cacheKey(key);
-  return Fetch(m_dMissileMap, cacheKey, Join("Obj/Missile/Missile_", key), IsSafeName(key));
+  return Fetch(m_dMissileMap, "", key, "Obj/Missile/Missile_", IsSafeName(key));
 }
 
 Resource ResourcesManager::GetExplosionResources(std::string_view key) {
-  const std::string cacheKey = Join("Explosion_", key);
-  return Fetch(m_dEffectMap, cacheKey, "Obj/Explosion/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dEffectMap, "Explosion_", key, "Obj/Explosion/", IsSafeName(key));
 }
 
 Resource ResourcesManager::GetEffectResources(std::string_view key) {
-  const std::string cacheKey(key);
-  return Fetch(m_dEffectMap, cacheKey, "Effect/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dEffectMap, "", key, "Effect/", IsSafeName(key));
 }
 
 Resource ResourcesManager::GetCharacterResources(std::string_view key) {
-  const std::string cacheKey(key);
-  return Fetch(m_dCharactersMap, cacheKey, "Obj/Character/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dCharactersMap, "", key, "Obj/Character/", IsSafeName(key));
 }
 
 Resource ResourcesManager::GetEtcResources(std::string_view key) {
-  const std::string cacheKey(key);
-  return Fetch(m_dEtcsMap, cacheKey, "Obj/Etc/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dEtcsMap, "", key, "Obj/Etc/", IsSafeName(key));
 }
 
 Resource ResourcesManager::GetMapResources(std::string_view key) {
-  const std::string cacheKey(key);
-  return Fetch(m_dMapMap, cacheKey, "Map/" + cacheKey, IsPlainName(key));
+  return Fetch(m_dMapMap, "", key, "Map/", IsPlainName(key));
 }
 
 Resource ResourcesManager::GetMapPieceResources(std::string_view thema, std::string_view key) {
-  const std::string cacheKey(key);
-  return Fetch(m_dMapPieceMap, cacheKey, Join(Join("MapPiece/", thema), "/") + cacheKey,
-               IsPlainName(thema) && IsPlainName(key));
+  return Fetch(m_dMapPieceMap, "", key, Join(Join("MapPiece/", thema), "/"), IsPlainName(thema) && IsPlainName(key));
 }
 
 Resource ResourcesManager::GetShelterRoomResources(std::string_view key) {
-  const std::string cacheKey(key);
-  return Fetch(m_dShelterRoomMap, cacheKey, "ShelterRoom/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dShelterRoomMap, "", key, "ShelterRoom/", IsSafeName(key));
 }
 
 Resource ResourcesManager::GetUIResources(std::string_view key) {
-  const std::string cacheKey(key);
-  return Fetch(m_dUIMap, cacheKey, "UI/" + cacheKey, IsSafeName(key));
+  return Fetch(m_dUIMap, "", key, "UI/", IsSafeName(key));
 }

@@ -85,10 +85,10 @@ class ResourcesManager {
   static bool IsPlainName(std::string_view name);
 
  private:
-  /// Returns the cached entry of `cacheKey`, loading `path` once when there is none.
-  /// `isSafe` false stores none without loading.
-  static Resource Fetch(ResourceMap& map, const std::string& cacheKey, const std::string& path,
-                        bool isSafe);
+  /// Returns the cached entry of the key `keyPrefix` + `key`, loading `pathPrefix` + that key
+  /// once when there is none. `isSafe` false stores none without loading.
+  static Resource Fetch(ResourceMap& map, std::string_view keyPrefix, std::string_view key,
+                        std::string_view pathPrefix, bool isSafe);
 
   ResourceMap m_dMonstersMap;
   ResourceMap m_dBoxsMap;
