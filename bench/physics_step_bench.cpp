@@ -4,10 +4,15 @@
 // The scene: an 80 x 80 grid of 0.5-unit cells with about 2,500 solid wall cells, 100
 // moving units (a capsule body with a trigger capsule child, as the stage's units carry)
 // and 50 standing triggers (pickups, tiles). The engine's step includes the transform
-// sync, the write-back and the contact events; the walls go in as one tile-grid collider
-// (merged boxes). The raw baseline builds the same scene on Box2D with one fixture per
-// wall cell and steps it with a listener that only counts. The program prints the ratio
-// of the two step times.
+// sync, the write-back and the contact events; the walls go in as one tile-grid collider.
+// The raw baseline builds the same world on Box2D from the same fixtures as the engine
+// makes: the wall cells merged into the same boxes, each unit's capsule as one rounded box
+// (a thin core and a radius) on the unit's body, each box with its skin, the same body and
+// fixture settings, created in the same order; it steps with a listener that only counts.
+// Before it is timed, the raw world must hold as many fixtures as the engine's and its
+// units' trajectories must agree with the engine's after kCheckSteps steps to within
+// kTrajectoryTolerance, or the benchmark fails. The program prints the ratio of the two
+// step times.
 //
 // Allocations: operator new is counted as in the other benchmarks, and malloc itself
 // (Box2D allocates through malloc) by a wrapper in this program. An idle step (every unit
@@ -16,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +74,9 @@ constexpr int kUnits = 100;
 constexpr int kTriggers = 50;
 constexpr float kStep = 0.02f;
 constexpr float kUnitSpeed = 2.0f;  // units per second: the stage's fastest (a force tile)
+constexpr int kCheckSteps = 200;
+/// How far (units) a raw unit may end from the engine's after kCheckSteps steps.
+constexpr float kTrajectoryTolerance = 1.0e-3f;
 
 // --- the scene, shared by both builds ----------------------------------------------------------
 
@@ -201,60 +210,82 @@ struct RawWorld {
   std::vector<b2Body*> bodies;
 };
 
-void AddCapsule(b2Body* body, float w, float h, b2Vec2 offset, bool sensor) {
-  const float r = w * 0.5f;
-  const float reach = h * 0.5f - r;
+/// The fixture settings the engine gives every shape: no density (the body's mass is set on
+/// the body), no friction, no bounce.
+b2FixtureDef FixtureDef(const b2Shape& shape, bool sensor) {
   b2FixtureDef def;
+  def.shape = &shape;
   def.density = 0.0f;
   def.friction = 0.0f;
+  def.restitution = 0.0f;
   def.isSensor = sensor;
+  return def;
+}
+
+/// A box of half size (hx, hy) as the engine makes it: the core shrunk by the polygon skin.
+void AddBox(b2Body* body, float hx, float hy, b2Vec2 centre, bool sensor) {
+  const float skin = std::min(b2_polygonRadius, 0.25f * std::min(hx, hy));
   b2PolygonShape box;
-  box.SetAsBox(r, reach, offset, 0.0f);
-  def.shape = &box;
+  box.SetAsBox(hx - skin, hy - skin, centre, 0.0f);
+  box.m_radius = skin;
+  const b2FixtureDef def = FixtureDef(box, sensor);
   body->CreateFixture(&def);
-  for (float sign : {-1.0f, 1.0f}) {
-    b2CircleShape circle;
-    circle.m_radius = r;
-    circle.m_p = offset + b2Vec2(0.0f, sign * reach);
-    def.shape = &circle;
-    body->CreateFixture(&def);
-  }
+}
+
+/// A vertical capsule `w` wide and `h` high as the engine makes it: one rounded box whose
+/// core is the segment between the end circles' centres widened by a sliver.
+void AddCapsule(b2Body* body, float w, float h, b2Vec2 offset, bool sensor) {
+  const float radius = w * 0.5f;
+  const float reach = h * 0.5f - radius;
+  const float sliver = 0.01f * radius;
+  b2PolygonShape shape;
+  shape.SetAsBox(sliver, reach + sliver, offset, 0.0f);
+  shape.m_radius = radius - sliver;
+  const b2FixtureDef def = FixtureDef(shape, sensor);
+  body->CreateFixture(&def);
 }
 
 void BuildRawScene(const Scene& scene, RawWorld& raw) {
   raw.world.SetAllowSleeping(false);
+  raw.world.SetContinuousPhysics(true);
   raw.world.SetContactListener(&raw.listener);
   b2BodyDef wallDef;
+  wallDef.type = b2_staticBody;
   b2Body* walls = raw.world.CreateBody(&wallDef);
-  for (const physics::TileCell c : scene.walls) {
-    b2PolygonShape box;
-    box.SetAsBox(kCell * 0.5f, kCell * 0.5f,
-                 b2Vec2(kCell * (static_cast<float>(c.x) + 0.5f), kCell * (static_cast<float>(c.y) + 0.5f)), 0.0f);
-    walls->CreateFixture(&box, 0.0f);
+  for (const physics::TileRect& r : physics::MergeTileCells(scene.walls)) {
+    const float w = static_cast<float>(r.width) * kCell;
+    const float h = static_cast<float>(r.height) * kCell;
+    AddBox(walls, w * 0.5f, h * 0.5f,
+           b2Vec2(static_cast<float>(r.x) * kCell + w * 0.5f, static_cast<float>(r.y) * kCell + h * 0.5f), false);
   }
   for (const Vector2 p : scene.units) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.fixedRotation = true;
+    def.allowSleep = false;
+    def.gravityScale = 0.0f;
     def.position = b2Vec2(p.x, p.y);
     b2Body* body = raw.world.CreateBody(&def);
-    AddCapsule(body, 0.3f, 0.45f, b2Vec2(0.0f, 0.0f), false);
-    AddCapsule(body, 0.25f, 0.4f, b2Vec2(0.0f, 0.08f), true);
     b2MassData mass{1.0f, b2Vec2(0.0f, 0.0f), 0.0f};
     body->SetMassData(&mass);
+    AddCapsule(body, 0.3f, 0.45f, b2Vec2(0.0f, 0.0f), false);
+    AddCapsule(body, 0.25f, 0.4f, b2Vec2(0.0f, 0.08f), true);
     raw.bodies.push_back(body);
   }
   for (const Vector2 p : scene.triggers) {
     b2BodyDef def;
+    def.type = b2_staticBody;
     def.position = b2Vec2(p.x, p.y);
-    b2Body* body = raw.world.CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(0.2f, 0.2f);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.isSensor = true;
-    body->CreateFixture(&fixture);
+    AddBox(raw.world.CreateBody(&def), 0.2f, 0.2f, b2Vec2(0.0f, 0.0f), true);
   }
+}
+
+std::size_t RawFixtureCount(b2World& world) {
+  std::size_t count = 0;
+  for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) ++count;
+  }
+  return count;
 }
 
 void RawStep(RawWorld& raw, int step, float speed) {
@@ -284,14 +315,46 @@ void BM_EngineStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
 
+/// Steps the engine's world and the raw one kCheckSteps steps from the same start and
+/// compares fixture counts and where every unit got to; leaves `raw` stepped that far.
+/// Empty when they agree, else what differs.
+std::string CheckRawAgainstEngine(const Scene& scene, RawWorld& raw) {
+  const auto bodies = BuildEngineScene(scene);
+  for (int step = 0; step < kCheckSteps; ++step) EngineStep(bodies, step, kUnitSpeed);
+  std::vector<Vector2> expected;
+  for (const physics::Rigidbody2D* body : bodies) {
+    const engine::Vector3 p = body->GetGameObject().GetTransform().GetPosition();
+    expected.push_back({p.x, p.y});
+  }
+  const std::size_t engineFixtures = physics::Physics2D::FixtureCount();
+  engine::Engine::Reset();
+  BuildRawScene(scene, raw);
+  for (int step = 0; step < kCheckSteps; ++step) RawStep(raw, step, kUnitSpeed);
+  if (RawFixtureCount(raw.world) != engineFixtures) {
+    return "raw Box2D has " + std::to_string(RawFixtureCount(raw.world)) + " fixtures, the engine " +
+           std::to_string(engineFixtures);
+  }
+  float worst = 0.0f;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const b2Vec2 p = raw.bodies[i]->GetPosition();
+    worst = std::max(worst, std::max(std::fabs(p.x - expected[i].x), std::fabs(p.y - expected[i].y)));
+  }
+  if (!(worst <= kTrajectoryTolerance)) {
+    return "the units' trajectories differ by up to " + std::to_string(worst) + " units";
+  }
+  return {};
+}
+
 void BM_RawBox2DStep(benchmark::State& state) {
   const Scene scene = MakeScene();
   RawWorld raw;
-  BuildRawScene(scene, raw);
-  int step = 0;
-  for (; step < 200; ++step) RawStep(raw, step, kUnitSpeed);
+  if (const std::string difference = CheckRawAgainstEngine(scene, raw); !difference.empty()) {
+    state.SkipWithError(difference.c_str());
+    return;
+  }
+  int step = kCheckSteps;  // the check was the warm-up
   for (auto _ : state) RawStep(raw, step++, kUnitSpeed);
-  state.counters["fixtures"] = static_cast<double>(scene.walls.size() + kUnits * 6 + kTriggers);
+  state.counters["fixtures"] = static_cast<double>(RawFixtureCount(raw.world));
 }
 BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMicrosecond);
 

@@ -1,160 +1,176 @@
-// Drawing one lobby frame: the HUD, the citizen list panel with 200 rows (most of them
-// clipped away by its scroll view), the shelter's floors under the world camera and the
-// 200 citizens in it, drawn as figures. Once into a null target (the scene walk alone),
-// once with the software renderer into a 540 x 960 surface (what headless screenshots and
-// the software window do). Neither may allocate once warm.
+// Drawing a frame as the window does it: the scene walked and drawn, then shown.
+//
+// Scenes: the real lobby (20 floors, 200 citizens wandering, the HUD) and the first stage
+// of the first map with its own monsters, the citizen walking. Targets:
+//   walk      a target that draws nothing: the cost of walking and ordering the scene
+//   surface   the headless software surface (what screenshots do), flushed
+//   software  a window on the display drawn by the software renderer, presented
+//   default   a window on the display with the default (accelerated) renderer, presented
+// The window targets need a display: run the program under xvfb-run; without one they
+// fail with "no display". Between two drawings the game's own frame runs untimed, so each
+// drawing shows a scene that moved. Once warm, a drawn and shown frame may neither
+// allocate nor make a glyph texture: the benchmark fails otherwise.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
-#include <string>
+#include <optional>
 
-#include "engine/core/Camera.h"
+#include "data/BuiltInLanguage.h"
+#include "data/MapManager.h"
 #include "engine/core/EngineCore.h"
-#include "engine/fx/FigureMark.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/tilemap/TileMap.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/ui/Widget.h"
+#include "explore/JoyStick.h"
+#include "explore/PlayScene_Controller.h"
+#include "frame/SceneControllers.h"
+#include "game/SceneRegistry.h"
+#include "model/CharacterManager.h"
+#include "net/PlayerManager.h"
 #include "platform/window/Window.h"
 #include "support/AllocationCounter.h"
+#include "support/LobbyShelter.h"
+#include "support/SampleTables.h"
 
 namespace {
 
-using engine::GameObject;
-namespace ui = engine::ui;
+constexpr float kDt = 1.0f / 64.0f;
+constexpr int kWarmFrames = 120;
 
-constexpr int kCitizens = 200;
+enum class SceneKind { Lobby, Stage };
+enum class TargetKind { Walk, Surface, SoftwareWindow, DefaultWindow };
 
-/// A target that draws nothing: the cost of walking and ordering the scene.
+/// A target that draws nothing: the cost of walking and ordering the scene. It counts the
+/// calls, the glyphs and the filled area (logical pixels, unclipped) of opaque and of
+/// translucent fills.
 class NullTarget final : public engine::render::RenderTarget {
  public:
   void Clear(engine::render::Color) override {}
   void SetClip(const engine::render::ScreenRect*) override {}
-  void FillRect(const engine::render::ScreenRect&, engine::render::Color) override { ++calls; }
+  void FillRect(const engine::render::ScreenRect& rect, engine::render::Color color) override {
+    ++calls;
+    (color.a >= 1.0f ? opaqueArea : blendArea) += static_cast<double>(rect.w) * static_cast<double>(rect.h);
+  }
   void OutlineRect(const engine::render::ScreenRect&, engine::render::Color) override { ++calls; }
   void Line(engine::render::Point, engine::render::Point, engine::render::Color) override { ++calls; }
   void FillTriangles(const engine::render::Point*, std::size_t, engine::render::Color) override { ++calls; }
-  void Glyph(char32_t, const engine::render::ScreenRect&, float, engine::render::Color) override { ++calls; }
+  void Glyph(char32_t, const engine::render::ScreenRect&, float, engine::render::Color) override {
+    ++calls;
+    ++glyphs;
+  }
   long long calls = 0;
+  long long glyphs = 0;
+  double opaqueArea = 0.0;
+  double blendArea = 0.0;
 };
 
-GameObject& At(const std::string& name, GameObject* parent, float x, float y) {
-  GameObject& object = GameObject::Create(name, parent);
-  object.GetTransform().SetLocalPosition({x, y, 0.0f});
-  return object;
+/// The first stage of map 100 with its monsters; the citizen walks and cannot fall.
+void StartStage() {
+  App::ResetAll();
+  BuiltInLanguage::FixLanguageInit();
+  BuiltInLanguage::WebErrorLanguageInit();
+  benchsupport::LoadSampleTables();
+  engine::Time::SetFixedDeltaTime(0.02f);
+  SceneRegistry::Install();
+  MapManager::GetInst().SetNowSelectMap(100);
+  auto record = std::make_shared<CharacterManager::CharacterOwn>();
+  record->m_iHp = CharacterManager::GetInst().GetMaxHp(*record);
+  record->m_iRp = CharacterManager::GetInst().GetMaxRp(*record);
+  PlayerManager::GetInst().m_pSelectCharacter = record;
+  engine::SceneManager::LoadScene("PlayScene");
+  for (int i = 0; i < 4; ++i) engine::Engine::Tick(kDt);
+  PlayScene_Controller& scene =
+      *engine::GameObject::Find(SceneControllers::kObjectName)->GetComponent<PlayScene_Controller>();
+  Character& citizen = *scene.m_pChar;
+  citizen.SetMaxHp(1.0e9f);
+  citizen.SetHp(1.0e9f);
+  citizen.SetMaxRp(1.0e9f);
+  citizen.SetRp(1.0e9f);
+  scene.SetStart(true);
+  if (scene.m_pJoyStick) scene.m_pJoyStick->Dir = {1.0f, 0.0f};
 }
 
-ui::Sprite& Picture(GameObject& object, const char* sprite, float w, float h, int depth) {
-  ui::Sprite& picture = object.AddComponent<ui::Sprite>("lobby", sprite);
-  picture.SetSize(w, h);
-  picture.SetDepth(depth);
-  return picture;
-}
-
-ui::Label& Text(GameObject& parent, const std::string& text, int size, int depth) {
-  ui::Label& label = GameObject::Create("Label", &parent).AddComponent<ui::Label>(text, size);
-  label.SetDepth(depth);
-  return label;
-}
-
-/// The lobby as the engine holds it: world camera, shelter floors, citizens, HUD, list.
-void BuildLobbyFrame() {
-  engine::Engine::Reset();
-  // The shelter: ten floors of one room each (a tile 6 x 2 world units a room), the
-  // camera showing about four floors.
-  GameObject& cameraObject = At("Main Camera", nullptr, 0.0f, 6.0f);
-  cameraObject.SetTag(engine::Camera::kMainCameraTag);
-  cameraObject.AddComponent<engine::Camera>(5.0f);
-  auto tiles = std::make_shared<engine::tilemap::TileSet>();
-  for (engine::tilemap::TileValue v = 0; v < 6; ++v) {
-    engine::tilemap::Tile room;
-    room.m_strName = "room_" + std::to_string(v);
-    room.m_strSprite = "Shelter_Room_" + std::to_string(v + 1);
-    tiles->Set(v, room);
+void BM_Frame(benchmark::State& state, SceneKind sceneKind, TargetKind targetKind) {
+  std::optional<platform::window::Window> window;
+  if (targetKind != TargetKind::Walk) {
+    platform::window::WindowOptions options;
+    options.m_isHeadless = targetKind == TargetKind::Surface;
+    options.m_isSoftwareRenderer = targetKind == TargetKind::SoftwareWindow;
+    if (!options.m_isHeadless && std::getenv("DISPLAY") == nullptr) {
+      state.SkipWithError("no display (run under xvfb-run)");
+      return;
+    }
+    try {
+      window.emplace(options);
+    } catch (const platform::window::FrontEndError& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    state.SetLabel(window->GetRendererName());
   }
-  GameObject& shelter = At("Shelter", nullptr, -3.0f, 0.0f);
-  engine::tilemap::TileMapLayer& rooms =
-      shelter.AddComponent<engine::tilemap::TileMapGroup>().AddLayer("Rooms", tiles, engine::Vector2{6.0f, 2.0f});
-  for (int floor = 0; floor < 10; ++floor) rooms.Set(0, floor, static_cast<engine::tilemap::TileValue>(floor % 6));
-  GameObject& citizens = At("Citizens", nullptr, 0.0f, 0.0f);
-  for (int i = 0; i < kCitizens; ++i) {
-    GameObject& citizen =
-        At("Citizen" + std::to_string(i), &citizens, -2.5f + 0.025f * static_cast<float>(i), 0.5f + 2.0f * static_cast<float>(i % 10));
-    // Drawn as the lobby's units are: a figure with its animation's name.
-    auto& figure = citizen.AddComponent<engine::fx::FigureMark>(engine::fx::FigureMark::Shape::Figure, 0.6f, 0.9f);
-    figure.SetName("LobbyCitizen");
-    figure.SetCaption(i % 3 == 0 ? "walk" : "idle");
-    figure.SetFlipX(i % 2 == 0);
+  if (sceneKind == SceneKind::Lobby) {
+    benchsupport::BuildLobby(false);
+  } else {
+    StartStage();
   }
-
-  // The HUD.
-  GameObject& root = At("UI Root", nullptr, 0.0f, 0.0f);
-  GameObject& hud = At("BasicPanel", &root, 0.0f, 0.0f);
-  hud.AddComponent<ui::Panel>().SetDepth(10);
-  const char* buttons[] = {"lobby_btn_menu", "lobby_btn_map", "lobby_btn_citizen", "lobby_btn_inven", "lobby_btn_mission"};
-  for (int i = 0; i < 5; ++i) {
-    GameObject& b = At(buttons[i], &hud, -400.0f + 150.0f * static_cast<float>(i), -880.0f);
-    Picture(b, buttons[i], 120.0f, 120.0f, 1);
-    b.AddComponent<ui::Button>();
-    Text(b, "Menu", 24, 2);
-  }
-  Text(At("Gold", &hud, 0.0f, 880.0f), "1,234,567", 32, 2);
-  Text(At("Ruby", &hud, 300.0f, 880.0f), "250", 32, 2);
-
-  // The citizen list: 200 rows in a clipped scroll view.
-  GameObject& list = At("CitizenListPanel", &root, 0.0f, 0.0f);
-  list.AddComponent<ui::Panel>().SetDepth(20);
-  Picture(At("Back", &list, 0.0f, 0.0f), "popup_back", 1000.0f, 1400.0f, 0);
-  GameObject& view = At("Scroll View", &list, 0.0f, 0.0f);
-  view.AddComponent<ui::Panel>().SetClipping({0.0f, 0.0f}, {960.0f, 1200.0f});
-  for (int i = 0; i < kCitizens; ++i) {
-    GameObject& row = At("Row" + std::to_string(i), &view, 0.0f, 540.0f - 150.0f * static_cast<float>(i));
-    Picture(row, "list_cell_back", 940.0f, 140.0f, 1).SetHitArea(true);
-    Picture(At("Portrait", &row, -380.0f, 0.0f), "portrait_body", 120.0f, 120.0f, 2);
-    Text(row, "\xec\x8b\x9c\xeb\xaf\xbc " + std::to_string(i) + " Lv.12", 30, 3);
-    ui::Sprite& hp = Picture(At("HpBar", &row, 250.0f, -40.0f), "bar_hp", 300.0f, 24.0f, 3);
-    hp.SetFillAmount(0.3f + 0.003f * static_cast<float>(i));
-  }
-  engine::Engine::Tick(1.0f / 60.0f);
-}
-
-void BM_LobbyFrameSceneWalk(benchmark::State& state) {
-  BuildLobbyFrame();
   engine::render::SceneRenderer renderer;
-  NullTarget target;
-  renderer.Render(target);
-  const long long before = benchsupport::AllocationCount();
-  for (auto _ : state) {
-    renderer.Render(target);
-    benchmark::DoNotOptimize(target.calls);
+  NullTarget nullTarget;
+  auto drawAndShow = [&] {
+    if (!window) {
+      renderer.Render(nullTarget);
+      return;
+    }
+    renderer.Render(window->BeginFrame());
+    if (window->IsHeadless()) {
+      benchmark::DoNotOptimize(window->GetSurface());  // flushes the drawing into the surface
+    } else {
+      window->Present();
+    }
+  };
+  for (int i = 0; i < kWarmFrames; ++i) {
+    engine::Engine::Tick(kDt);
+    drawAndShow();
   }
-  benchsupport::RequireIdleFramesAllocateNothing(state, before);
-  state.counters["draw_calls"] = static_cast<double>(target.calls) / static_cast<double>(state.iterations() + 1);
-  engine::Engine::Reset();
+  nullTarget = NullTarget{};  // counts of the timed frames only
+  const long long glyphsBefore = window ? window->BeginFrame().GetGlyphTexturesMade() : 0;
+  long long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Engine::Tick(kDt);
+    const long long before = benchsupport::AllocationCount();
+    state.ResumeTiming();
+    drawAndShow();
+    allocations += benchsupport::AllocationCount() - before;
+  }
+  const long long glyphs = window ? window->BeginFrame().GetGlyphTexturesMade() - glyphsBefore : 0;
+  const auto perFrame = benchmark::Counter::kAvgIterations;
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations), perFrame);
+  state.counters["glyph_textures_per_frame"] = benchmark::Counter(static_cast<double>(glyphs), perFrame);
+  if (!window) {
+    state.counters["draw_calls"] = benchmark::Counter(static_cast<double>(nullTarget.calls), perFrame);
+    state.counters["glyphs"] = benchmark::Counter(static_cast<double>(nullTarget.glyphs), perFrame);
+    state.counters["opaque_fill_screens"] =
+        benchmark::Counter(nullTarget.opaqueArea / (engine::render::kScreenWidth * engine::render::kScreenHeight), perFrame);
+    state.counters["blend_fill_screens"] =
+        benchmark::Counter(nullTarget.blendArea / (engine::render::kScreenWidth * engine::render::kScreenHeight), perFrame);
+  }
+  if (allocations != 0) {
+    state.SkipWithError("a drawn frame allocated");
+  } else if (glyphs != 0) {
+    state.SkipWithError("a drawn frame made glyph textures");
+  }
+  window.reset();
+  App::ResetAll();
 }
-BENCHMARK(BM_LobbyFrameSceneWalk)->Unit(benchmark::kMicrosecond);
 
-void BM_LobbyFrameSoftwareRenderer(benchmark::State& state) {
-  BuildLobbyFrame();
-  platform::window::WindowOptions options;
-  options.m_isHeadless = true;
-  platform::window::Window window(options);
-  engine::render::SceneRenderer renderer;
-  renderer.Render(window.BeginFrame());  // glyphs of the frame rendered once
-  window.GetSurface();
-  const long long before = benchsupport::AllocationCount();
-  for (auto _ : state) {
-    renderer.Render(window.BeginFrame());
-    benchmark::DoNotOptimize(window.GetSurface());  // flushes the drawing into the surface
-  }
-  benchsupport::RequireIdleFramesAllocateNothing(state, before);
-  engine::Engine::Reset();
-}
-BENCHMARK(BM_LobbyFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, lobby_walk, SceneKind::Lobby, TargetKind::Walk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, lobby_surface, SceneKind::Lobby, TargetKind::Surface)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, lobby_software_window, SceneKind::Lobby, TargetKind::SoftwareWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, lobby_default_window, SceneKind::Lobby, TargetKind::DefaultWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, stage_walk, SceneKind::Stage, TargetKind::Walk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, stage_surface, SceneKind::Stage, TargetKind::Surface)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, stage_software_window, SceneKind::Stage, TargetKind::SoftwareWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, stage_default_window, SceneKind::Stage, TargetKind::DefaultWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

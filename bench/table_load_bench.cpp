@@ -1,8 +1,8 @@
 // Table loading: a synthetic table of about 10 MB read through TableReader with column
-// binding, beside a plain loader of the same bytes into the same rows (lines and cells
-// split at LF and ";", numbers read by std::from_chars, array cells by a loop over their
-// numbers, no checks beyond from_chars' own), and a pass that only counts the lines (the
-// ceiling of any reader that looks at every byte). The ratios of ours to the plain loader
+// binding, beside a plain one-pass loader of the same bytes into the same rows (one cursor
+// over the text, each cell read where it stands, numbers by std::from_chars, array cells by
+// a loop over their numbers, no checks beyond from_chars' own), and a pass that only counts
+// the lines (the ceiling of any reader that looks at every byte). The ratios of ours to the plain loader
 // are printed at the end.
 //
 //   BM_TableLoad_Mixed / BM_PlainLoad_Mixed    rows of ints, floats, flags, texts and
@@ -159,103 +159,119 @@ BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond);
 
 // ---- the plain loader ------------------------------------------------------------------
 
-/// The next line of `text` from `pos` (without its LF and a CR before it); false at the end.
-bool PlainNextLine(std::string_view text, std::size_t& pos, std::string_view& line) {
-  if (pos > text.size()) return false;
-  const std::size_t lf = text.find('\n', pos);
-  const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-  line = text.substr(pos, end - pos);
-  pos = end + 1;
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return true;
-}
+/// A one-pass loader: one cursor walks the text once, each cell is read where it stands
+/// (numbers by std::from_chars, which stops at the ';' after them; texts up to the next
+/// ';' or the line's end), and nothing is split into lines or cells first. It expects the
+/// columns in the order it reads them (checked once on the header) and checks no more than
+/// from_chars does.
+class PlainCursor {
+ public:
+  explicit PlainCursor(std::string_view text) : m_p(text.data()), m_end(text.data() + text.size()) {}
 
-void PlainSplit(std::string_view line, std::vector<std::string_view>& cells) {
-  cells.clear();
-  std::size_t start = 0;
-  for (std::size_t semi; (semi = line.find(';', start)) != std::string_view::npos; start = semi + 1) {
-    cells.push_back(line.substr(start, semi - start));
+  /// Past the line ends and blank lines before a row; false at the end of the text.
+  bool NextRow() {
+    while (m_p != m_end && (*m_p == '\r' || *m_p == '\n')) ++m_p;
+    return m_p != m_end;
   }
-  cells.push_back(line.substr(start));
-}
-
-/// Positions of the named columns in the header line.
-std::vector<std::size_t> PlainColumns(std::string_view header, std::initializer_list<std::string_view> names) {
-  std::vector<std::string_view> cells;
-  PlainSplit(header, cells);
-  std::vector<std::size_t> positions;
-  for (const std::string_view name : names) {
-    const auto it = std::find(cells.begin(), cells.end(), name);
-    if (it == cells.end()) throw std::runtime_error("no column");
-    positions.push_back(static_cast<std::size_t>(it - cells.begin()));
+  /// The cell's text up to the next ';' or the line's end; the cursor moves past the ';'.
+  std::string_view Text() {
+    const char* start = m_p;
+    while (m_p != m_end && *m_p != ';' && *m_p != '\r' && *m_p != '\n') ++m_p;
+    const std::string_view cell(start, static_cast<std::size_t>(m_p - start));
+    Separator();
+    return cell;
   }
-  return positions;
-}
-
-template <typename T>
-T PlainNumber(const char*& p, const char* end) {
-  T value{};
-  const auto [next, ec] = std::from_chars(p, end, value);
-  if (ec != std::errc()) throw std::runtime_error("not a number");
-  p = next;
-  return value;
-}
-
-template <typename T>
-T PlainNumber(std::string_view cell) {
-  const char* p = cell.data();
-  return PlainNumber<T>(p, cell.data() + cell.size());
-}
-
-/// "[a,b,c]": the numbers in order.
-template <typename T>
-std::vector<T> PlainList(std::string_view cell) {
-  std::vector<T> values;
-  if (cell.size() <= 2) return values;
-  values.reserve(static_cast<std::size_t>(std::count(cell.begin(), cell.end(), ',')) + 1);
-  const char* p = cell.data() + 1;
-  const char* end = cell.data() + cell.size() - 1;
-  for (;;) {
-    values.push_back(PlainNumber<T>(p, end));
-    if (p == end) return values;
-    ++p;  // ','
+  template <typename T>
+  T Number() {
+    const T value = Read<T>();
+    Separator();
+    return value;
   }
-}
-
-/// "[[a,b],[c,d]]": one row per inner list, `width` columns.
-IntGrid PlainGrid(std::string_view cell, int width) {
-  const int rows = static_cast<int>(std::count(cell.begin(), cell.end(), '[')) - 1;
-  IntGrid grid(rows, width);
-  const char* p = cell.data() + 1;
-  for (int row = 0; row < rows; ++row) {
-    p += row == 0 ? 1 : 2;  // "[" or ",["
-    for (int column = 0; *p != ']'; ++column) {
-      if (*p == ',') ++p;
-      grid.At(row, column) = PlainNumber<int32_t>(p, cell.data() + cell.size());
+  bool Flag() { return Text() == "1"; }
+  /// "[a,b,c]": the numbers in order, read into `scratch` and copied out once.
+  template <typename T>
+  std::vector<T> List(std::vector<T>& scratch) {
+    scratch.clear();
+    ++m_p;  // '['
+    while (*m_p != ']') {
+      scratch.push_back(Read<T>());
+      if (*m_p == ',') ++m_p;
     }
-    ++p;  // ']'
+    ++m_p;  // ']'
+    Separator();
+    return std::vector<T>(scratch.begin(), scratch.end());
   }
-  return grid;
+  /// "[[a,b],[c,d]]": one row per inner list, `width` columns.
+  IntGrid Grid(int width, std::vector<int32_t>& scratch) {
+    scratch.clear();
+    ++m_p;  // '['
+    int rows = 0;
+    while (*m_p == '[') {
+      ++m_p;
+      while (*m_p != ']') {
+        scratch.push_back(Read<int32_t>());
+        if (*m_p == ',') ++m_p;
+      }
+      ++m_p;  // ']'
+      ++rows;
+      if (*m_p == ',') ++m_p;
+    }
+    ++m_p;  // ']'
+    Separator();
+    IntGrid grid(rows, width);
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < width; ++column) {
+        grid.At(row, column) = scratch[static_cast<std::size_t>(row * width + column)];
+      }
+    }
+    return grid;
+  }
+
+ private:
+  template <typename T>
+  T Read() {
+    T value{};
+    const auto [next, ec] = std::from_chars(m_p, m_end, value);
+    if (ec != std::errc()) throw std::runtime_error("not a number");
+    m_p = next;
+    return value;
+  }
+  void Separator() {
+    if (m_p != m_end && *m_p == ';') ++m_p;
+  }
+
+  const char* m_p;
+  const char* m_end;
+};
+
+/// Reads the header row and checks that it names `names` in that order.
+void PlainHeader(PlainCursor& cursor, std::initializer_list<std::string_view> names) {
+  if (!cursor.NextRow()) throw std::runtime_error("no header");
+  for (const std::string_view name : names) {
+    if (cursor.Text() != name) throw std::runtime_error("columns out of order");
+  }
 }
 
 void BM_PlainLoad_Mixed(benchmark::State& state) {
   const std::string text = MakeTable(true);
   for (auto _ : state) {
-    std::size_t pos = 0;
-    std::string_view line;
-    PlainNextLine(text, pos, line);
-    const std::vector<std::size_t> c = PlainColumns(
-        line, {"id", "name", "level", "rate", "isActive", "stage", "position", "setRate", "desc"});
-    std::vector<std::string_view> cells;
+    PlainCursor cursor(text);
+    PlainHeader(cursor, {"id", "name", "level", "rate", "isActive", "stage", "position", "setRate", "desc"});
+    std::vector<int32_t> ints;
+    std::vector<float> floats;
     std::vector<MixedRow> rows;
-    while (PlainNextLine(text, pos, line)) {
-      PlainSplit(line, cells);
-      if (cells.front().empty()) continue;
-      rows.push_back(MixedRow{PlainNumber<int32_t>(cells[c[0]]), std::string(cells[c[1]]),
-                              PlainNumber<int32_t>(cells[c[2]]), PlainNumber<float>(cells[c[3]]),
-                              cells[c[4]] == "1", PlainList<int32_t>(cells[c[5]]),
-                              PlainList<float>(cells[c[6]]), PlainGrid(cells[c[7]], 2),
-                              std::string(cells[c[8]])});
+    while (cursor.NextRow()) {
+      MixedRow row;
+      row.m_iId = cursor.Number<int32_t>();
+      row.m_strName = std::string(cursor.Text());
+      row.m_iLevel = cursor.Number<int32_t>();
+      row.m_fRate = cursor.Number<float>();
+      row.m_isActive = cursor.Flag();
+      row.m_aStage = cursor.List(ints);
+      row.m_aPosition = cursor.List(floats);
+      row.m_aSetRate = cursor.Grid(2, ints);
+      row.m_strDesc = std::string(cursor.Text());
+      rows.push_back(std::move(row));
     }
     benchmark::DoNotOptimize(rows.data());
   }
@@ -266,21 +282,21 @@ BENCHMARK(BM_PlainLoad_Mixed)->Unit(benchmark::kMillisecond)->Arg(10);
 void BM_PlainLoad_Scalar(benchmark::State& state) {
   const std::string text = MakeTable(false);
   for (auto _ : state) {
-    std::size_t pos = 0;
-    std::string_view line;
-    PlainNextLine(text, pos, line);
-    const std::vector<std::size_t> c =
-        PlainColumns(line, {"id", "name", "level", "rate", "isActive", "gold", "speed", "exp", "desc"});
-    std::vector<std::string_view> cells;
+    PlainCursor cursor(text);
+    PlainHeader(cursor, {"id", "name", "level", "rate", "isActive", "gold", "speed", "exp", "desc"});
     std::vector<ScalarRow> rows;
-    while (PlainNextLine(text, pos, line)) {
-      PlainSplit(line, cells);
-      if (cells.front().empty()) continue;
-      rows.push_back(ScalarRow{PlainNumber<int32_t>(cells[c[0]]), std::string(cells[c[1]]),
-                               PlainNumber<int32_t>(cells[c[2]]), PlainNumber<float>(cells[c[3]]),
-                               cells[c[4]] == "1", PlainNumber<int32_t>(cells[c[5]]),
-                               PlainNumber<float>(cells[c[6]]), PlainNumber<int32_t>(cells[c[7]]),
-                               std::string(cells[c[8]])});
+    while (cursor.NextRow()) {
+      ScalarRow row;
+      row.m_iId = cursor.Number<int32_t>();
+      row.m_strName = std::string(cursor.Text());
+      row.m_iLevel = cursor.Number<int32_t>();
+      row.m_fRate = cursor.Number<float>();
+      row.m_isActive = cursor.Flag();
+      row.m_iGold = cursor.Number<int32_t>();
+      row.m_fSpeed = cursor.Number<float>();
+      row.m_iExp = cursor.Number<int32_t>();
+      row.m_strDesc = std::string(cursor.Text());
+      rows.push_back(std::move(row));
     }
     benchmark::DoNotOptimize(rows.data());
   }

@@ -16,7 +16,10 @@ class WindowHost final : public IAppHost {
 
   void BeforeFrame() override { m_pFrontEnd->BeforeFrame(); }
   void AfterFrame() override { m_pFrontEnd->AfterFrame(); }
-  void OnRunEnd() override { m_pFrontEnd->TakeScreenshot("end"); }
+  void OnRunEnd() override {
+    m_pFrontEnd->ReportFrameStats();
+    m_pFrontEnd->TakeScreenshot("end");
+  }
 
   /// "scene LobbyScene" asks for a screenshot once the scene has faded in, "popup OkCancel
   /// 16 ..." for one of the frame the popup opened in; tagged "scene-LobbyScene" and

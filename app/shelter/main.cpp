@@ -1,7 +1,7 @@
 // shelter: the game client.
 //
 //   shelter [--config FILE] [--headless] [--script FILE] [--seconds N]
-//           [--screenshots DIR] [--window-scale S] [--software-renderer]
+//           [--screenshots DIR] [--window-scale S] [--software-renderer] [--frame-stats]
 //
 // Runs the game at 60 frames per second from the login scene on, printing its trace (see
 // src/game/Trace.h) on standard output. --headless runs frames as fast as they can (real
@@ -15,7 +15,9 @@
 // card. Without a display, or with --screenshots, it runs headless on the software
 // renderer and writes a PNG of the screen at each scene change and popup and at the end
 // (into DIR, default ./screenshots), printing "screenshot <path>" for each. --headless on
-// a display shows nothing unless --screenshots is given.
+// a display shows nothing unless --screenshots is given. --frame-stats prints at the end
+// "frame-stats frames N late L median M ms p95 P ms" of the window's frames (late: longer
+// than 1/60 s and 2 ms); F3 shows the same figures in the window.
 //
 // Configuration: the file (default config/dev.ini in the folder "content" beside the
 // executable), overridden by the environment variables SHELTER_SERVER, SHELTER_DOWNLOAD,
@@ -44,7 +46,7 @@ namespace {
 int Usage(std::string_view problem) {
   std::cerr << "shelter: " << problem << "\n"
             << "usage: shelter [--config FILE] [--headless] [--script FILE] [--seconds N]\n"
-            << "               [--screenshots DIR] [--window-scale S] [--software-renderer]\n";
+            << "               [--screenshots DIR] [--window-scale S] [--software-renderer] [--frame-stats]\n";
   return App::kExitBadSetup;
 }
 
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
   std::string screenshotDir;
   float windowScale = 0.5f;
   bool isSoftwareRenderer = false;
+  bool isFrameStats = false;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -103,6 +106,8 @@ int main(int argc, char** argv) {
       windowScale = static_cast<float>(scale);
     } else if (arg == "--software-renderer") {
       isSoftwareRenderer = true;
+    } else if (arg == "--frame-stats") {
+      isFrameStats = true;
     } else {
       return Usage("unknown or incomplete argument " + arg);
     }
@@ -121,6 +126,7 @@ int main(int argc, char** argv) {
     frontEnd.m_kWindow.m_fScale = windowScale;
     frontEnd.m_kWindow.m_isSoftwareRenderer = isSoftwareRenderer;
     frontEnd.m_strScreenshotDir = screenshotDir;
+    frontEnd.m_isFrameStats = isFrameStats;
     if (!isWindow) {
       options.m_isHeadless = true;
     }

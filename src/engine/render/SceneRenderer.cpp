@@ -271,6 +271,14 @@ void SceneRenderer::DrawUiOverlay(RenderTarget& target) {
     const std::string& name = widget.GetGameObject().GetName();
     DrawTextRun(target, name, 0, name.size(), 16, Point{rect.x + 3.0f, rect.y + 2.0f}, 1.0f, 1.0f, kName);
   }
+  if (!m_strOverlayNote.empty()) {
+    constexpr int kNoteSize = 24;
+    constexpr Color kNoteBack{0.0f, 0.0f, 0.0f, 0.7f};
+    const float width = ui::MeasureWidth(m_strOverlayNote, kNoteSize);
+    target.FillRect(ScreenRect{0.0f, 0.0f, width + 16.0f, ui::LineHeight(kNoteSize) + 8.0f}, kNoteBack);
+    DrawTextRun(target, m_strOverlayNote, 0, m_strOverlayNote.size(), kNoteSize, Point{8.0f, 4.0f}, 1.0f, 1.0f,
+                kName);
+  }
 }
 
 }  // namespace engine::render

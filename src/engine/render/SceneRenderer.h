@@ -25,6 +25,8 @@
 // Render allocates nothing once its lists have grown to the scene's size.
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,10 @@ class SceneRenderer {
   /// The debug overlay (physics shapes and object names).
   bool IsOverlay() const { return m_isOverlay; }
   void SetOverlay(bool isOverlay) { m_isOverlay = isOverlay; }
+  /// A line the overlay shows in the screen's top-left corner (the window's frame time);
+  /// empty: none.
+  void SetOverlayNote(std::string_view note) { m_strOverlayNote.assign(note); }
+  const std::string& GetOverlayNote() const { return m_strOverlayNote; }
 
   /// The logical rectangle of a widget as drawn (its world rectangle on the screen).
   static ScreenRect ScreenRectOf(const ui::Widget& widget);
@@ -131,6 +137,7 @@ class SceneRenderer {
 
   std::vector<UiItem> m_lUi;
   bool m_isOverlay = false;
+  std::string m_strOverlayNote;
 };
 
 }  // namespace engine::render

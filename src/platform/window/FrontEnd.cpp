@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -101,6 +102,15 @@ void FrontEnd::Draw() {
 }
 
 void FrontEnd::AfterFrame() {
+  if (m_kRenderer.IsOverlay()) {
+    char note[128];
+    const int n = std::snprintf(note, sizeof note, "frame %.1f ms | ", m_kFrameStats.GetLastSeconds() * 1000.0);
+    const std::size_t head = n > 0 ? std::min(static_cast<std::size_t>(n), sizeof note - 1) : 0;
+    const std::size_t length = head + m_kFrameStats.Summary(note + head, sizeof note - head);
+    m_kRenderer.SetOverlayNote(std::string_view(note, length));
+  } else if (!m_kRenderer.GetOverlayNote().empty()) {
+    m_kRenderer.SetOverlayNote({});
+  }
   Draw();
   if (m_oPendingTag && --m_iPendingFrames <= 0) {
     std::string tag = std::move(*m_oPendingTag);
@@ -109,7 +119,28 @@ void FrontEnd::AfterFrame() {
   }
   m_kWindow.Present();
   // What the renderer holds after showing it is undefined: a shot between frames draws anew.
-  m_isDrawn = false;
+  m_isDrawn = false;  CountFrame();
+}
+
+// ---- frame times ------------------------------------------------------------------------------------
+
+void FrontEnd::CountFrame() {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (m_iLastShown != 0) {
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    m_kFrameStats.Add(static_cast<double>(now - m_iLastShown) / frequency);
+  }
+  m_iLastShown = now;
+}
+
+void FrontEnd::ReportFrameStats() {
+  if (!m_kOptions.m_isFrameStats) {
+    return;
+  }
+  char summary[128];
+  const std::size_t length = m_kFrameStats.Summary(summary, sizeof summary);
+  m_kReport << "frame-stats " << std::string_view(summary, length) << "\n";
+  m_kReport.flush();
 }
 
 // ---- screenshots ------------------------------------------------------------------------------------

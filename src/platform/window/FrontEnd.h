@@ -9,6 +9,8 @@
 //                (platform::Device::Quit, the game's own exit path); F3 toggles the overlay
 //   (the host runs the engine's frame)
 //   AfterFrame   the scene is drawn; a screenshot that is due is written; the frame shown
+//                and its time (from the last frame shown) counted; with the overlay on, the
+//                last frame time and the run's figures show in its corner
 //
 // Screenshots (only with a screenshot folder): RequestScreenshot asks for one once the
 // screen has settled (after this frame is drawn, or some frames later when a fade is to
@@ -16,6 +18,7 @@
 // "<folder>/<NNN>-<tag>.png", numbered from 001 in the order written, and each path is
 // printed as "screenshot <path>" on the report stream.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "engine/render/SceneRenderer.h"
+#include "platform/window/FrameStats.h"
 #include "platform/window/InputBridge.h"
 #include "platform/window/Window.h"
 
@@ -34,6 +38,8 @@ struct FrontEndOptions {
   WindowOptions m_kWindow;
   /// Folder for screenshots; empty: none are written.
   std::filesystem::path m_strScreenshotDir;
+  /// ReportFrameStats prints the run's frame figures.
+  bool m_isFrameStats = false;
 };
 
 class FrontEnd {
@@ -67,11 +73,18 @@ class FrontEnd {
   Window& GetWindow() { return m_kWindow; }
   engine::render::SceneRenderer& GetRenderer() { return m_kRenderer; }
   InputBridge& GetInput() { return m_kInput; }
+  /// The frame times so far.
+  const FrameStats& GetFrameStats() const { return m_kFrameStats; }
+  /// With the frame-stats option: prints "frame-stats frames N late L median M ms p95 P ms"
+  /// on the report stream (late: over 1/60 s and a 2 ms margin).
+  void ReportFrameStats();
+
   /// True once the window's close button was pressed.
   bool IsCloseRequested() const { return m_isCloseRequested; }
 
  private:
   void FollowTextFocus();
+  void CountFrame();
   void WriteShot(const std::string& tag);
 
   FrontEndOptions m_kOptions;
@@ -86,6 +99,8 @@ class FrontEnd {
   int m_iPendingFrames = 0;
   int m_iShotNumber = 0;
   std::vector<std::filesystem::path> m_lScreenshots;
+  FrameStats m_kFrameStats;
+  std::uint64_t m_iLastShown = 0;  ///< performance counter when the last frame was shown
 };
 
 }  // namespace platform::window

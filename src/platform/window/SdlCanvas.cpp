@@ -64,6 +64,7 @@ const GlyphCache::Glyph& GlyphCache::Get(char32_t codePoint, int pixelSize) {
       glyph.width = surface->w;
       glyph.height = surface->h;
       glyph.texture.reset(SDL_CreateTextureFromSurface(&m_kRenderer, surface.get()));
+      ++m_iTexturesMade;
       if (glyph.texture) {
         SDL_SetTextureBlendMode(glyph.texture.get(), SDL_BLENDMODE_BLEND);
       }
@@ -76,7 +77,7 @@ const GlyphCache::Glyph& GlyphCache::Get(char32_t codePoint, int pixelSize) {
 
 SdlCanvas::SdlCanvas(SDL_Renderer& renderer, const std::filesystem::path& fontPath)
     : m_kRenderer(renderer), m_kGlyphs(renderer, fontPath) {
-  SDL_SetRenderDrawBlendMode(&m_kRenderer, SDL_BLENDMODE_BLEND);
+  SetBlend(SDL_BLENDMODE_BLEND);
 }
 
 void SdlCanvas::SetOutput(int width, int height) {
@@ -85,19 +86,37 @@ void SdlCanvas::SetOutput(int width, int height) {
   m_kViewport = Viewport::Fit(width, height);
 }
 
+void SdlCanvas::SetBlend(SDL_BlendMode mode) {
+  if (mode != m_eBlend) {
+    SDL_SetRenderDrawBlendMode(&m_kRenderer, mode);
+    m_eBlend = mode;
+  }
+}
+
 void SdlCanvas::SetColor(Color color) {
-  SDL_SetRenderDrawColor(&m_kRenderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+  const Uint8 alpha = Channel(color.a);
+  // Blending an opaque colour gives the colour itself, at the price of a read and a
+  // multiply per pixel in the software renderer.
+  SetBlend(alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(&m_kRenderer, Channel(color.r), Channel(color.g), Channel(color.b), alpha);
 }
 
 void SdlCanvas::Clear(Color color) {
-  // The bars are black; the game screen gets the colour.
+  // The game screen gets the colour, the bars around it (if the output is not 9:16) black.
   SDL_RenderSetClipRect(&m_kRenderer, nullptr);
-  SDL_SetRenderDrawColor(&m_kRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(&m_kRenderer);
-  SetClip(nullptr);
   SetColor(Color{color.r, color.g, color.b, 1.0f});
-  const SDL_FRect screen{m_kViewport.x, m_kViewport.y, m_kViewport.Width(), m_kViewport.Height()};
-  SDL_RenderFillRectF(&m_kRenderer, &screen);
+  const SDL_Rect screen{static_cast<int>(m_kViewport.x), static_cast<int>(m_kViewport.y),
+                        static_cast<int>(std::lround(m_kViewport.Width())),
+                        static_cast<int>(std::lround(m_kViewport.Height()))};
+  if (screen.x > 0 || screen.y > 0 || screen.w < m_iOutputWidth || screen.h < m_iOutputHeight) {
+    SDL_SetRenderDrawColor(&m_kRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(&m_kRenderer);
+    SetColor(Color{color.r, color.g, color.b, 1.0f});
+    SDL_RenderFillRect(&m_kRenderer, &screen);
+  } else {
+    SDL_RenderClear(&m_kRenderer);  // one plain fill of the whole output
+  }
+  SetClip(nullptr);
 }
 
 void SdlCanvas::SetClip(const ScreenRect* rect) {
@@ -146,6 +165,8 @@ void SdlCanvas::FillTriangles(const Point* points, std::size_t count, Color colo
     return;
   }
   const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  // Untextured geometry is drawn with the draw blend mode.
+  SetBlend(c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   m_lVertices.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     m_lVertices[i] = SDL_Vertex{SDL_FPoint{X(points[i].x), Y(points[i].y)}, c, SDL_FPoint{0.0f, 0.0f}};

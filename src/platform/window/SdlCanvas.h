@@ -2,8 +2,12 @@
 // The render target over an SDL renderer (a window's, accelerated or software, or the
 // software renderer of a surface): the logical 1080 x 1920 screen scaled into a viewport
 // that keeps 9:16, with bars around it; glyphs from the UI font, cached as textures.
+// Opaque colours are drawn as plain fills (no blending): the software renderer's blend
+// loop is the cost of a frame without a graphics card.
 //
 // Sections: Viewport, GlyphCache, SdlCanvas.
+
+#include <SDL_blendmode.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +49,8 @@ class GlyphCache {
   GlyphCache(SDL_Renderer& renderer, const std::filesystem::path& fontPath);
   /// The glyph, rendered on first use; null texture for a glyph the font lacks.
   const Glyph& Get(char32_t codePoint, int pixelSize);
+  /// Glyph textures made so far (a steady frame makes none).
+  long long GetTexturesMade() const { return m_iTexturesMade; }
 
  private:
   /// Glyphs kept before the cache starts again (a long run through many texts).
@@ -52,6 +58,7 @@ class GlyphCache {
   SDL_Renderer& m_kRenderer;
   FontPtr m_pFont;
   int m_iFontSize = 0;
+  long long m_iTexturesMade = 0;
   std::unordered_map<std::uint64_t, Glyph> m_dGlyphs;
 };
 
@@ -63,6 +70,8 @@ class SdlCanvas final : public engine::render::RenderTarget {
   /// The output size in pixels; fixes the viewport.
   void SetOutput(int width, int height);
   const Viewport& GetViewport() const { return m_kViewport; }
+  /// Glyph textures made so far.
+  long long GetGlyphTexturesMade() const { return m_kGlyphs.GetTexturesMade(); }
 
   void Clear(engine::render::Color color) override;
   void SetClip(const engine::render::ScreenRect* rect) override;
@@ -74,7 +83,9 @@ class SdlCanvas final : public engine::render::RenderTarget {
              engine::render::Color color) override;
 
  private:
+  /// Sets the draw colour, and plain drawing for an opaque one, blending otherwise.
   void SetColor(engine::render::Color color);
+  void SetBlend(SDL_BlendMode mode);
   float X(float x) const { return m_kViewport.x + x * m_kViewport.scale; }
   float Y(float y) const { return m_kViewport.y + y * m_kViewport.scale; }
 
@@ -83,6 +94,7 @@ class SdlCanvas final : public engine::render::RenderTarget {
   Viewport m_kViewport;
   int m_iOutputWidth = 0;
   int m_iOutputHeight = 0;
+  SDL_BlendMode m_eBlend = SDL_BLENDMODE_INVALID;
   std::vector<SDL_Vertex> m_lVertices;
 };
 
