@@ -12,7 +12,7 @@
 // Before it is timed, the raw world must hold as many fixtures as the engine's and its
 // units' trajectories must agree with the engine's after kCheckSteps steps to within
 // kTrajectoryTolerance, or the benchmark fails. The program prints the ratio of the two
-// step times.
+// steps' CPU times.
 //
 // Allocations: operator new is counted as in the other benchmarks, and malloc itself
 // (Box2D allocates through malloc) by a wrapper in this program. An idle step (every unit
@@ -426,14 +426,17 @@ void BM_WallGridRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_WallGridRebuild)->Arg(1024)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
 
-/// Prints as usual and keeps each benchmark's time per iteration for the ratio.
+/// Prints as usual and keeps each benchmark's CPU time per step for the ratio (on a shared
+/// machine the wall time also holds the time the program waited for a core): of its last
+/// run, or the median of its repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+      const bool isMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if ((run.run_type == Run::RT_Iteration && run.iterations > 0) || isMedian) {
+        m_times[run.run_name.function_name] = run.GetAdjustedCPUTime();
       }
     }
   }
