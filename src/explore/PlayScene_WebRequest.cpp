@@ -23,7 +23,7 @@
 #include "net/PlayerManager.h"
 #include "net/WebServer.h"
 #include "data/RewardResultKinds.h"
-#include "services/AdManager.h"
+#include "services/InAppManager.h"
 #include "services/AnalyticsManager.h"
 
 using TolvyJson::PlainList;
@@ -32,10 +32,6 @@ using TolvyJson::PlainMap;
 namespace {
 
 // --- helpers -------------------------------------------------------------------------------------
-
-void Analytics(const std::string& name, AnalyticsManager::EventData data = {}) {
-  AnalyticsManager::GetInst().CustomEvent(name, data);
-}
 
 /// A count of the run as the body reports it: never below 0.
 int Count(int value) { return std::max(value, 0); }
@@ -166,17 +162,17 @@ void PlayScene_WebRequest::ExploreExit() {
     analytics.FirstExploreArriveEnd();
   } else {
     analytics.FirstExploreDeadEnd();
-    Analytics("CharacterDead", {{"mapId", std::to_string(SelectedMapId())}, {"stage", std::to_string(scene->m_iNowStage)}});
+    analytics.CharacterDead(SelectedMapId(), scene->m_iNowStage);
   }
-  Analytics("ExploreTimeCheck", {{"time", std::to_string(static_cast<int>(scene->m_fGameTimer))}});
-  Analytics("ExploreEndGetGold", {{"gold", std::to_string(scene->m_iGetGold)}});
+  analytics.ExploreTimeCheck(static_cast<int>(scene->m_fGameTimer));
+  analytics.ExploreEndGetGold(scene->m_iGetGold);
   SendRequest("explore/exit", BuildExploreExitBody(*scene));
 }
 
 void PlayScene_WebRequest::ExploreResurrection() {
   PlayScene_Controller* scene = m_pPlayScene != nullptr ? m_pPlayScene : GetComponent<PlayScene_Controller>();
   if (scene == nullptr) return;
-  Analytics("CharacterRevival", {{"mapId", std::to_string(SelectedMapId())}, {"stage", std::to_string(scene->m_iNowStage)}});
+  AnalyticsManager::GetInst().CharacterRevival(SelectedMapId(), scene->m_iNowStage);
   Request body;
   body.Add("characterSrl", CitizenSrl(*scene));
   body.Add("stageId", scene->GetNowStage() != nullptr ? scene->GetNowStage()->m_iId : 0);
@@ -184,7 +180,7 @@ void PlayScene_WebRequest::ExploreResurrection() {
 }
 
 void PlayScene_WebRequest::MarketBuy(int marketId) {
-  Analytics("MarketBuy", {{"id", std::to_string(marketId)}});
+  AnalyticsManager::GetInst().MarketBuy(marketId);
   Request body;
   body.Add("id", marketId);
   SendRequest("lobby/buyMarketSale", std::move(body));

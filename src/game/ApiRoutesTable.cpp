@@ -27,6 +27,7 @@
 #include "model/MissionManager.h"
 #include "net/LoginScene_WebRequest.h"
 #include "net/PlayerManager.h"
+#include "services/InAppManager.h"
 #include "pvp/InvasionScene.h"
 #include "pvp/PvPState.h"
 
@@ -448,7 +449,13 @@ void ApiRoutes::AddRewardAndMissionRoutes() {
       play->MarketBuyComplete(id, isInApp);
     }
   };
-  r->fail = [](Request&, int failType) {
+  r->fail = [](Request& request, int failType) {
+    // A receipt the server refused: the store decides whether its transaction stays pending.
+    if (request.m_dData.Contains("inAppPaidObj")) {
+      if (const auto sale = MarketManager::GetInst().GetMarketSaleData(routes::ReqInt(request.m_dData, "id"))) {
+        InAppManager::Instance().OnServerRefused(sale->m_strInAppName, failType);
+      }
+    }
     if (Lobby* lobby = SceneComponent<Lobby>()) {
       lobby->MarketBuyFail(failType);
     } else if (Play* play = SceneComponent<Play>()) {

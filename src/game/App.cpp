@@ -53,6 +53,11 @@
 #include "pvp/PvPState.h"
 #include "services/AdManager.h"
 #include "services/AdbrixManager.h"
+#include "services/InAppManager.h"
+#include "services/NoahManager.h"
+#include "platform/sdk/SdkLog.h"
+#include "platform/sdk/Sdks.h"
+#include "game/ServiceHooks.h"
 #include "platform/http/HttpClient.h"
 #include "services/AnalyticsManager.h"
 #include "services/LocalPushManager.h"
@@ -64,7 +69,10 @@ namespace {
 const std::vector<std::string>& ConfigKeys() {
   static const std::vector<std::string> kKeys = {"server",     "download",   "geo_service", "aes_key",
                                                  "aes_iv",     "data_dir",   "support_mail", "store_host",
-                                                 "package_id", "game_title", "max_reply_bytes", "content_dir"};
+                                                 "package_id", "game_title", "max_reply_bytes", "content_dir",
+                                                 "offerwall_app_key", "offerwall_secret_key",
+                                                 "offerwall_install_action_id", "offerwall_engagement_action_id",
+                                                 "offerwall_app_title"};
   return kKeys;
 }
 
@@ -88,6 +96,7 @@ platform::Config App::LoadConfig(const AppOptions& options) {
   }
   config.MarkSecret("aes_key");
   config.MarkSecret("aes_iv");
+  for (const char* key : NoahManager::kConfigKeys) config.MarkSecret(key);
   return config;
 }
 
@@ -146,6 +155,13 @@ void App::SetUp(const platform::Config& config) {
     m_pTrace->SetLineListener([host](std::string_view line) { host->OnTraceLine(line); });
   }
   Trace* trace = m_pTrace.get();
+  // The SDK stand-ins: what they do comes from the configuration, their calls go to the trace,
+  // and the store keeps its transactions with the player's data.
+  platform::sdk::ApplyConfig(config);
+  platform::sdk::FakeStore().SetStorageFolder(dataFolder);
+  platform::sdk::SetListener([trace](std::string_view line) { trace->Line(line); });
+  NoahManager::SetBuildSettings(config);
+  SocialManager::GetInst().ApplyConfig(config);
   // A stored setting that cannot be written would lose the account at the next start. It
   // goes to the log hub as a warning (the crash popup would end the game before the player
   // could be told at registration), shows on the trace as an error and marks the run.
@@ -320,6 +336,7 @@ void App::ResetAll() {
   NoahManager::Destroy();
   InAppManager::Destroy();
   LocalPushManager::Destroy();
+  platform::sdk::ResetAll();
   SoundManager::DestroyObject();
   ErrorExceptionManager::Destroy();
   BonusEventManager::Destroy();
@@ -354,5 +371,7 @@ void App::ResetAll() {
   LoginScene_Controller::ResetHooks();
   SubUtill::ResetCipher();
   SubUtill::ResetBuildSettings();
+  NoahManager::ResetBuildSettings();
+  ResetServiceHooks();
   SubUtill::m_iServerTimeStamp = 0;
 }

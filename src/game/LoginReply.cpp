@@ -25,7 +25,7 @@
 #include "model/RoomManager.h"
 #include "net/PlayerManager.h"
 #include "pvp/PvPState.h"
-#include "services/AdManager.h"
+#include "services/NoahManager.h"
 #include "services/AnalyticsManager.h"
 
 namespace {

@@ -47,6 +47,9 @@
 #include "pvp/PvPState.h"
 #include "services/AdManager.h"
 #include "services/AdbrixManager.h"
+#include "services/InAppManager.h"
+#include "services/LocalPushManager.h"
+#include "services/NoahManager.h"
 #include "services/AnalyticsManager.h"
 
 namespace {
@@ -233,7 +236,11 @@ void DestroyLoginManagers() {
 
 void InstallLoginSceneHooks(const std::string& serverDomain) {
   LoginScene_Controller::Hooks& hooks = LoginScene_Controller::GetHooks();
-  hooks.adbrixInit = [] { AdbrixManager::Instance().Init(); };
+  hooks.adbrixInit = [] {
+    AdbrixManager::Instance().Init();
+    // The notification wrapper keeps the SDK's session in step with pauses from the start.
+    LocalPushManager::Instance();
+  };
   hooks.adInit = [] { AdManager::Instance().Init(); };
   hooks.noahInit = [] { NoahManager::Instance().Init(); };
   hooks.installCrashHandler = [] { ErrorExceptionManager::Instance().InitHandler(); };

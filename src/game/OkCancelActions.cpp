@@ -34,6 +34,8 @@
 #include "panels/options/OptionPanels.h"
 #include "platform/Device.h"
 #include "services/AdManager.h"
+#include "services/NoahManager.h"
+#include "game/ServiceHooks.h"
 #include "services/SocialManager.h"
 
 namespace {
@@ -383,9 +385,8 @@ void OkCancelActions::Install() {
      }));
   Ok(State::AdBox, Plain([] { AdManager::Instance().PlayAd(AdManager::AdState::AdBox); }));
   Cancel(State::AdBox, Plain(AdBoxCancel));
-  AdManager::Instance().SetEndHandler(AdManager::AdState::AdBox,
-                                      [](const AdManager::RecordedAd&) { EndAdBoxAdvertisement(); });
-  AdManager::Instance().SetEndHandler(AdManager::AdState::AdRevival, [](const AdManager::RecordedAd&) {
+  AdManager::SetEndHandler(AdManager::AdState::AdBox, [](const AdManager::RecordedAd&) { EndAdBoxAdvertisement(); });
+  AdManager::SetEndHandler(AdManager::AdState::AdRevival, [](const AdManager::RecordedAd&) {
     if (PlayScene_Controller* play = Play()) play->AdRevivalWatched();
   });
   Ok(State::RareSell, Plain(BundleOk));
@@ -406,4 +407,5 @@ void OkCancelActions::Install() {
   });
   // CitizenKick, WaitCitizenKick, WaitMutationKick, MissionChangeFree, CitizenAllRemove,
   // MutationAllRemove and ReStart have no opener and only close.
+  InstallServiceHooks();
 }

@@ -20,6 +20,7 @@
 #include "game/ScriptWalk.h"
 #include "game/Trace.h"
 #include "net/WebServer.h"
+#include "platform/sdk/Sdks.h"
 
 namespace {
 
@@ -169,6 +170,8 @@ std::vector<ScriptCommand> ScriptRunner::Parse(std::string_view text) {
     } else if (verb == "drag") {
       ok = argc == 5 && ParseSeconds(command.m_lArgs[4], seconds) &&
            ArePixels({command.m_lArgs.begin(), command.m_lArgs.begin() + 4}, 0);
+    } else if (verb == "sdk") {
+      ok = argc >= 2;
     } else if (verb == "walk") {
       ok = (argc == 1 || argc == 2) && scriptwalk::ParseGoal(command.m_lArgs[0]).has_value() &&
            (argc == 1 || ParseSeconds(command.m_lArgs[1], seconds));
@@ -315,6 +318,10 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
   }
   if (verb == "walk") {
     return ExecuteWalk(command);
+  }
+  if (verb == "sdk") {
+    const std::string error = platform::sdk::SetFromScript(args);
+    return error.empty() || Fail(command, error);
   }
   // label
   const std::optional<std::string> text = m_kDriver.ReadLabel(args[0]);

@@ -34,6 +34,9 @@
 //                                        goal: box, survivor, event (either), monster or
 //                                        entry (the entry door, until the run is over);
 //                                        see game/ScriptWalk.h
+//   sdk <kind> <setting> <value...>      what an SDK stand-in does next (the list is in
+//                                        platform/sdk/Sdks.h), e.g. "sdk ad ready 0",
+//                                        "sdk store purchase cancel", "sdk app pause"
 // Screen pixels have their origin at the bottom-left corner, y up. Each touch command runs
 // the frame its touch arrives in (press, move and release one frame each).
 // A wait without a maximum gives up after 30 seconds of game time. A command that fails

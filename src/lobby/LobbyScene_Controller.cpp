@@ -32,6 +32,7 @@
 #include "lobby/LobbyScene_WebRequest.h"
 #include "net/PlayerManager.h"
 #include "net/WebServer.h"
+#include "services/InAppManager.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -373,6 +374,8 @@ void LobbyScene_Controller::LobbySceneStepCheck() {
 void LobbyScene_Controller::BackKeyCheck() {
   if (IsTutorial()) return;
   if (WebServer::HasInstance() && WebServer::Instance().GetIsRequesting()) return;
+  // No panel closes under a running store purchase.
+  if (InAppManager::HasInstance() && InAppManager::Instance().IsBuyRequest()) return;
 
   if (UI_FeedbackPanel* feedback = GetFeedbackPanel()) {
     engine::GameObject& root = feedback->GetGameObject();

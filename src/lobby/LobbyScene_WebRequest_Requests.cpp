@@ -14,7 +14,7 @@
 #include "lobby/LobbyScene_WebRequest.h"
 #include "model/BuffManager.h"
 #include "net/WebServer.h"
-#include "services/AdManager.h"
+#include "services/NoahManager.h"
 #include "services/AnalyticsManager.h"
 
 using TolvyJson::PlainList;
@@ -22,10 +22,6 @@ using TolvyJson::PlainMap;
 using TolvyJson::PlainValue;
 
 namespace {
-
-void Analytics(const std::string& name, AnalyticsManager::EventData data = {}) {
-  AnalyticsManager::GetInst().CustomEvent(name, data);
-}
 
 PlainList IntList(const std::vector<int>& values) {
   PlainList list;
@@ -85,7 +81,7 @@ int SelectedFloorId(const LobbyScene_Controller* lobby) {
 // --- shelter floors -------------------------------------------------------------------------------
 
 void LobbyScene_WebRequest::RoomSlotEntry(bool isSelectSlot) {
-  Analytics("FirstCitizenEntry");
+  AnalyticsManager::GetInst().FirstCitizenEntry();
   PlainMap map;
   map.Add("id", SelectedFloorId(m_pLobbyScene));
   map.Add("slot", m_pLobbyScene != nullptr && m_pLobbyScene->m_pSelectSlot ? m_pLobbyScene->m_pSelectSlot->m_iSlot : 0);
@@ -111,7 +107,7 @@ void LobbyScene_WebRequest::CureMutation(bool isAccel, bool isDirect) {
 }
 
 void LobbyScene_WebRequest::ChangeMutation(bool isDirect) {
-  Analytics("FirstCitizenGet");
+  AnalyticsManager::GetInst().FirstCitizenGet();
   PlainMap map;
   map.Add("characterSrl", SelectedSrl(m_pLobbyScene));
   map.Add("isDirect", isDirect);
@@ -125,8 +121,8 @@ void LobbyScene_WebRequest::UpgradeFloor() {
 }
 
 void LobbyScene_WebRequest::UnlockFloor(int id) {
-  Analytics("FirstUnlockFloor");
-  Analytics("UnlockFloor", {{"id", std::to_string(id)}});
+  AnalyticsManager::GetInst().FirstUnlockFloor();
+  AnalyticsManager::GetInst().UnlockFloor(id);
   PlainMap map;
   map.Add("id", id);
   SendRequest("shelterFloor/unlock", std::move(map));
@@ -135,7 +131,7 @@ void LobbyScene_WebRequest::UnlockFloor(int id) {
 void LobbyScene_WebRequest::RepairGateReq() { SendRequest("shelterFloor/repairGateHp", PlainMap{}); }
 
 void LobbyScene_WebRequest::CreateGold() {
-  Analytics("FirstCreateGold");
+  AnalyticsManager::GetInst().FirstCreateGold();
   SendRequest("shelterFloor/procProduction", PlainMap{});
 }
 
@@ -153,7 +149,7 @@ void LobbyScene_WebRequest::ProductItemStart(int recipeId) {
 }
 
 void LobbyScene_WebRequest::ProductItem(bool isAccel, int recipeId) {
-  Analytics("ItemProductComplete", {{"recipeId", std::to_string(recipeId)}});
+  AnalyticsManager::GetInst().ItemProductComplete(recipeId);
   PlainMap map;
   map.Add("characterSrl", SelectedSrl(m_pLobbyScene));
   map.Add("isAccel", isAccel);
@@ -259,8 +255,8 @@ void LobbyScene_WebRequest::InventoryLevelUp() { SendRequest("lobby/upgradeInven
 void LobbyScene_WebRequest::ExploreStart(int playType) {
   const MapManager::MapDataPtr map = MapManager::GetInst().GetNowSelectMap();
   const int mapId = map ? map->m_iId : 0;
-  Analytics("FirstExploreStart");
-  Analytics("ExploreStart", {{"mapId", std::to_string(mapId)}});
+  AnalyticsManager::GetInst().FirstExploreStart();
+  AnalyticsManager::GetInst().ExploreStart(mapId);
   PlainMap body;
   body.Add("characterSrl", SelectedSrl(m_pLobbyScene));
   body.Add("mapId", mapId);
@@ -270,7 +266,7 @@ void LobbyScene_WebRequest::ExploreStart(int playType) {
 }
 
 void LobbyScene_WebRequest::UnlockMap(int id) {
-  Analytics("ExploreMapUnlock", {{"id", std::to_string(id)}});
+  AnalyticsManager::GetInst().ExploreMapUnlock(id);
   PlainMap map;
   map.Add("mapId", id);
   map.Add("noahId", NoahManager::Instance().GetUserId());
@@ -315,7 +311,7 @@ void LobbyScene_WebRequest::MissionComplete(int completeId, int openId) {
   PlainMap map;
   map.Add("completeIds", PlainList{completeId});
   map.Add("openIds", PlainList{openId});
-  Analytics("MissionComplete", {{"id", std::to_string(completeId)}});
+  AnalyticsManager::GetInst().MissionComplete(completeId);
   SendRequest("mission/updates", std::move(map));
 }
 
@@ -335,7 +331,7 @@ void LobbyScene_WebRequest::ChallengeRewardGet(int themaId, int rewardId) {
 }
 
 void LobbyScene_WebRequest::MarketBuy(int marketId) {
-  Analytics("MarketBuy", {{"id", std::to_string(marketId)}});
+  AnalyticsManager::GetInst().MarketBuy(marketId);
   PlainMap map;
   map.Add("id", marketId);
   SendRequest("lobby/buyMarketSale", std::move(map));
@@ -391,8 +387,8 @@ void LobbyScene_WebRequest::ClearTutorial(bool isSkip, bool isOnGoing) {
   PlainMap map;
   map.Add("tutorialProcType", isSkip ? 1 : 2);
   map.Add("isOnGoing", isOnGoing);
-  Analytics("FirstTutorialComplete");
-  Analytics("TutorialComplete", {{"skip", isSkip ? "true" : "false"}});
+  AnalyticsManager::GetInst().FirstTutorialComplete();
+  AnalyticsManager::GetInst().TutorialComplete(isSkip);
   SendRequest("user/updateTutorialProcType", std::move(map));
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/Config.h"
+#include "platform/sdk/SdkLog.h"
 
 namespace platform {
 
@@ -24,6 +25,7 @@ void GamesService::Activate(bool debugLog) {
 
 void GamesService::SignIn(SignInCallback callback) {
   ++m_iSignInCount;
+  sdk::Record("games", "signIn");
   if (m_isHoldSignIn) {
     m_fnPending = std::move(callback);
     return;
@@ -69,6 +71,28 @@ void GamesService::ApplyConfig(const Config& config) {
     m_isSignInSuccess = *outcome != "fail";
     m_strSignInReason = m_isSignInSuccess ? "" : "sign-in refused";
   }
+}
+
+void GamesService::ReportProgress(const std::string& id, double progress) {
+  sdk::Record("games", "achievement", id + " " + std::to_string(static_cast<int>(progress)));
+}
+
+void GamesService::ReportScore(const std::string& id, long long score) {
+  sdk::Record("games", "score", id + " " + std::to_string(score));
+}
+
+std::string GamesService::Set(const std::string& key, const std::vector<std::string>& values) {
+  bool flag = false;
+  if (key == "signedin" && !values.empty() && values.size() <= 2 && sdk::ParseFlag(values[0], flag)) {
+    SetSignedIn(flag, values.size() == 2 ? values[1] : m_strSignInUserId);
+    return {};
+  }
+  if (key == "signin" && values.size() == 1 && (values[0] == "success" || values[0] == "fail")) {
+    m_isSignInSuccess = values[0] == "success";
+    m_strSignInReason = m_isSignInSuccess ? "" : "sign-in refused";
+    return {};
+  }
+  return "games has signedin <1|0> [<user id>] and signin <success|fail>";
 }
 
 void GamesService::Answer(const SignInCallback& callback) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -51,6 +52,14 @@ class GamesService {
   /// Reads "games_service_signed_in" (0/1), "games_service_user_id" and
   /// "games_service_sign_in" ("success" or "fail"); absent keys keep the current answers.
   void ApplyConfig(const Config& config);
+
+  /// Reports achievement progress (0..100) under the service's id; "sdk games achievement".
+  void ReportProgress(const std::string& id, double progress);
+  /// Posts a leaderboard score under the service's id; "sdk games score".
+  void ReportScore(const std::string& id, long long score);
+  /// A script's "sdk games signedin <1|0> [<user id>]" or "sdk games signin <success|fail>";
+  /// "" when done, else why not.
+  std::string Set(const std::string& key, const std::vector<std::string>& values);
 
   int SignInCount() const { return m_iSignInCount; }
   int SignOutCount() const { return m_iSignOutCount; }

@@ -2,68 +2,77 @@
 
 #include <utility>
 
-#include "platform/Device.h"
-#include "platform/Settings.h"
+#include "frame/LanguageManager.h"
+#include "frame/SoundManager.h"
+#include "net/PlayerManager.h"
+#include "platform/sdk/Sdks.h"
+#include "services/ServiceScenes.h"
 
-std::unique_ptr<AdManager> AdManager::s_pInstance;
-std::unique_ptr<NoahManager> NoahManager::s_pInstance;
-std::unique_ptr<InAppManager> InAppManager::s_pInstance;
-
-AdManager& AdManager::Instance() {
-  if (!s_pInstance) {
-    s_pInstance = std::make_unique<AdManager>();
-  }
-  return *s_pInstance;
-}
-
-void AdManager::Destroy() { s_pInstance.reset(); }
-
-void AdManager::PlayAd(AdState state, TolvyJson::JsonObjectCollectionPtr data) {
-  m_lPlayedAds.push_back(RecordedAd{state, std::move(data)});
-  m_oPlaying = m_lPlayedAds.back();
+std::array<AdManager::EndHandler, 5>& AdManager::Handlers() {
+  static std::array<EndHandler, 5> handlers{};
+  return handlers;
 }
 
 void AdManager::SetEndHandler(AdState state, EndHandler handler) {
   const auto index = static_cast<std::size_t>(state);
-  if (index < m_aEndHandlers.size()) m_aEndHandlers[index] = std::move(handler);
+  if (index < Handlers().size()) Handlers()[index] = std::move(handler);
+}
+
+void AdManager::ResetHandlers() { Handlers() = {}; }
+
+void AdManager::Awake() {
+  // The instance receives the SDK's messages from its creation on.
+  platform::sdk::Ad().SetEventListener([self = engine::Ref<AdManager>(this)](const std::string& ev) {
+    if (AdManager* manager = self.Get()) manager->onAppLovinEventReceived(ev);
+  });
+}
+
+void AdManager::Init() {
+  platform::sdk::IAdSdk& sdk = platform::sdk::Ad();
+  sdk.Initialize();
+  Awake();
+  sdk.PreloadInterstitial();
+}
+
+bool AdManager::IsReady() const { return platform::sdk::Ad().HasPreloadedInterstitial(); }
+
+void AdManager::PlayAd(AdState state, TolvyJson::JsonObjectCollectionPtr data) {
+  SoundManager::Instance().OffAllSound();
+  m_eAdState = state;
+  m_pJsonData = std::move(data);
+  m_isPlaying = true;
+  m_lPlayedAds.push_back(RecordedAd{m_eAdState, m_pJsonData});
+  OpenLoadingPanel(LanguageManager::GetInst().GetText("AD_REQUEST"));
+  if (PlayerManager::GetInst().m_isSkipAdVideo || !IsReady()) {
+    EndAd();
+    return;
+  }
+  platform::sdk::Ad().ShowInterstitial();
+}
+
+void AdManager::onAppLovinEventReceived(const std::string& ev) {
+  // Displayed, loaded and load-failed messages change nothing; a failed load waits for the
+  // next closed video to try again.
+  if (ev != platform::sdk::kAdEventHidden) return;
+  EndAd();
+  platform::sdk::Ad().PreloadInterstitial();
 }
 
 void AdManager::EndAd() {
-  if (!m_oPlaying) return;
-  const RecordedAd ad = std::move(*m_oPlaying);
-  m_oPlaying.reset();
-  const auto index = static_cast<std::size_t>(ad.m_eState);
-  if (index < m_aEndHandlers.size() && m_aEndHandlers[index]) m_aEndHandlers[index](ad);
+  if (!m_isPlaying) return;
+  m_isPlaying = false;
+  SoundManager::Instance().OnAllSound();
+  CloseLoadingPanel();
+  const auto index = static_cast<std::size_t>(m_eAdState);
+  // The handler may start the next video: it gets a copy of what this one kept.
+  const RecordedAd ad{m_eAdState, m_pJsonData};
+  if (index < Handlers().size() && Handlers()[index]) Handlers()[index](ad);
 }
 
-NoahManager& NoahManager::Instance() {
-  if (!s_pInstance) {
-    s_pInstance = std::make_unique<NoahManager>();
-  }
-  return *s_pInstance;
-}
+void AdManager::OpenOkPanel(const std::string& str, UI_Ok::State state) { servicescenes::OpenOkPanel(str, state); }
 
-void NoahManager::Destroy() { s_pInstance.reset(); }
+void AdManager::OpenLoadingPanel(const std::string& str) { servicescenes::OpenLoadingPanel(str); }
 
-const std::string& NoahManager::GetDeviceId() {
-  if (m_strDeviceId.empty()) {
-    platform::Settings& settings = platform::Settings::Get();
-    std::string id = settings.GetString(kDeviceIdKey, "");
-    // An id of its own: the SDK never reports the device's unique id.
-    if (id.empty() || id == platform::Device::Instance().UniqueId()) {
-      id = "noah-" + platform::Device::NewRandomId();
-      settings.SetString(kDeviceIdKey, id);
-    }
-    m_strDeviceId = std::move(id);
-  }
-  return m_strDeviceId;
-}
+void AdManager::CloseLoadingPanel() { servicescenes::CloseLoadingPanel(); }
 
-InAppManager& InAppManager::Instance() {
-  if (!s_pInstance) {
-    s_pInstance = std::make_unique<InAppManager>();
-  }
-  return *s_pInstance;
-}
-
-void InAppManager::Destroy() { s_pInstance.reset(); }
+void AdManager::Update() { platform::sdk::Ad().Poll(); }

@@ -1,120 +1,82 @@
 #pragma once
-// Advertising, the offer wall and store purchases. This build has none of their SDKs: each
-// wrapper records what it was asked to do. Their rewards and confirmations belong to the
-// platform services and are added with them.
+// AdManager: rewarded full-screen videos, a component on the surviving object
+// "AdvertisementHandler". A video is offered by the lobby's random ad box, the stage's death
+// result (a revival), the stage's ad box and the automatic-expedition revival; its reward is
+// given when the video is closed, or at once when the server's skip flag is set or no video
+// is preloaded. While a video runs the sound is muted (the stored sound settings are left as
+// they are) and the loading panel is up. One video is kept preloaded.
 //
-// Sections:
-//   AdManager    - rewarded advertisements
-//   NoahManager  - the offer wall and its banner
-//   InAppManager - store purchases
+// The rewards themselves are the scenes' (the composition root sets a handler per state);
+// the popups and the loading panel go to the lobby's controller, else the stage's.
 
 #include <array>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "frame/PopupStates.h"
 #include "json/JsonObject.h"
+#include "services/SurvivingComponent.h"
 
-class AdManager {
+class AdManager : public engine::Component {
  public:
-  /// What an advertisement rewards.
-  enum class AdState : int { VideoRandom = 1, AdRevival = 2, AdBox = 3, AdAutoExploreRevival = 4 };
+  static constexpr const char* kObjectName = "AdvertisementHandler";
 
+  /// Which reward follows the video (there is no 0).
+  enum class AdState : int { VideoRandom = 1, AdRevival = 2, AdBox = 3, AdAutoExploreRevival = 4 };
+  using State = AdState;
+
+  /// One PlayAd call: the state and its side data (may be null).
   struct RecordedAd {
     AdState m_eState = AdState::VideoRandom;
     TolvyJson::JsonObjectCollectionPtr m_pData;
   };
+  /// What the end of a video of one state gives; set by the composition root.
+  using EndHandler = std::function<void(const RecordedAd& ad)>;
 
-  static AdManager& Instance();
-  static void Destroy();
+  static AdManager& Instance() { return services::SurvivingComponent<AdManager>::Instance(); }
+  static bool HasInstance() { return services::SurvivingComponent<AdManager>::HasInstance(); }
+  static void Destroy() { services::SurvivingComponent<AdManager>::Destroy(); }
 
-  /// Starts the advertising SDK (the stand-in counts the starts).
-  void Init() { ++m_iInitCount; }
-  int GetInitCount() const { return m_iInitCount; }
+  /// Each start of the login scene: initialises the SDK, receives its events and asks for a
+  /// video to be preloaded.
+  void Init();
 
-  /// Shows an advertisement whose reward follows the state; `data` may be null.
+  /// Starts one rewarded video for `state` with its side data; a second call before the
+  /// first ends replaces what is kept.
   void PlayAd(AdState state, TolvyJson::JsonObjectCollectionPtr data = nullptr);
+  /// Ends the video: sound back, loading panel closed, the state's reward. Nothing when no
+  /// video was started.
+  void EndAd();
+  /// True when a video is preloaded and can be shown.
+  bool IsReady() const;
+  /// The SDK's event messages: a hidden video ends it and the next one is preloaded.
+  void onAppLovinEventReceived(const std::string& ev);
 
+  void OpenOkPanel(const std::string& str, UI_Ok::State state);
+  void OpenLoadingPanel(const std::string& str);
+  void CloseLoadingPanel();
+
+  /// The state of the last video and its side data (kept after it ended).
+  AdState GetAdState() const { return m_eAdState; }
+  const TolvyJson::JsonObjectCollectionPtr& GetJsonData() const { return m_pJsonData; }
+  bool IsPlaying() const { return m_isPlaying; }
+  /// Every PlayAd of this run, oldest first.
   const std::vector<RecordedAd>& GetPlayedAds() const { return m_lPlayedAds; }
 
-  /// What the end of an advertisement of one state gives; set by the scenes' composition.
-  using EndHandler = std::function<void(const RecordedAd& ad)>;
-  void SetEndHandler(AdState state, EndHandler handler);
-  /// The advertisement being shown closes: the handler of its state runs once. Nothing when
-  /// no advertisement is being shown.
-  void EndAd();
-  bool IsPlaying() const { return m_oPlaying.has_value(); }
+  /// The reward of a state (kept across resets of the instance; ResetHandlers clears them).
+  static void SetEndHandler(AdState state, EndHandler handler);
+  static void ResetHandlers();
 
-  /// True when an advertising video is loaded and can be shown (the stand-in: as set, ready
-  /// by default).
-  bool IsReady() const { return m_isReady; }
-  void SetReady(bool ready) { m_isReady = ready; }
+  void Awake() override;
+  void Update() override;
 
  private:
+  AdState m_eAdState = AdState::VideoRandom;
+  TolvyJson::JsonObjectCollectionPtr m_pJsonData;
+  bool m_isPlaying = false;
   std::vector<RecordedAd> m_lPlayedAds;
-  std::optional<RecordedAd> m_oPlaying;
-  std::array<EndHandler, 5> m_aEndHandlers{};
-  bool m_isReady = true;
-  int m_iInitCount = 0;
-  static std::unique_ptr<AdManager> s_pInstance;
-};
 
-class NoahManager {
- public:
-  static NoahManager& Instance();
-  static void Destroy();
-
-  /// Connects the offer-wall SDK (the stand-in counts the connections).
-  void Init() { ++m_iInitCount; }
-  int GetInitCount() const { return m_iInitCount; }
-
-  /// Shows the offer wall's standard-size banner (the stand-in counts the showings).
-  void ShowBanner() { ++m_iShowBannerCount; }
-  int GetShowBannerCount() const { return m_iShowBannerCount; }
-  /// Closes the offer wall's banner.
-  void CloseBanner() { ++m_iCloseBannerCount; }
-  int GetCloseBannerCount() const { return m_iCloseBannerCount; }
-
-  /// The offer-wall SDK's own identifier of this device ("noahId" of the login requests):
-  /// kept in the stored settings under kDeviceIdKey, made at random on first use, and
-  /// never the same as the device's unique id.
-  const std::string& GetDeviceId();
-  static constexpr std::string_view kDeviceIdKey = "NoahDeviceId";
-
-  /// The offer wall's user id: the player's server serial, set at each login.
-  void SetUserId(std::string userId) { m_strUserId = std::move(userId); }
-  const std::string& GetUserId() const { return m_strUserId; }
-
- private:
-  std::string m_strUserId;
-  std::string m_strDeviceId;
-  int m_iCloseBannerCount = 0;
-  int m_iShowBannerCount = 0;
-  int m_iInitCount = 0;
-  static std::unique_ptr<NoahManager> s_pInstance;
-};
-
-class InAppManager {
- public:
-  static InAppManager& Instance();
-  static void Destroy();
-
-  /// Starts the store's initialisation (the stand-in counts the starts).
-  void Init() { ++m_iInitCount; }
-  int GetInitCount() const { return m_iInitCount; }
-
-  /// Starts the store purchase of a store-bought sale.
-  void BuyProductID(const std::string& productId) { m_lStartedPurchases.push_back(productId); }
-  const std::vector<std::string>& GetStartedPurchases() const { return m_lStartedPurchases; }
-  /// Confirms the pending store transaction of a product once the game server accepted it.
-  void ConfirmPendingPurchase(const std::string& productId) { m_lConfirmedPurchases.push_back(productId); }
-  const std::vector<std::string>& GetConfirmedPurchases() const { return m_lConfirmedPurchases; }
-
- private:
-  std::vector<std::string> m_lStartedPurchases;
-  std::vector<std::string> m_lConfirmedPurchases;
-  int m_iInitCount = 0;
-  static std::unique_ptr<InAppManager> s_pInstance;
+  static std::array<EndHandler, 5>& Handlers();
 };

@@ -1,83 +1,76 @@
 #pragma once
-// AdbrixManager: the attribution and live-ops wrapper, a component on the surviving scene
-// object "AdbrixHandler". This build has no live-ops SDK: the wrapper is an in-process
-// stand-in whose answers (do the popup resources load, is a maintenance notice up) are set by
-// configuration or by tests, and which records what it showed.
+// AdbrixManager: the attribution and live-ops wrapper, a component on the surviving object
+// "AdbrixHandler". It starts the SDK, shows its server-driven popup spaces (the maintenance
+// notice at login), starts the game's first server request once the popup resources are
+// there, and follows the SDK's deep links.
 //
-// The live-ops start-up (IgaworksSetting) runs once the login scene's permission check
-// passed: it shows the notice "maintenance" and then sends the first request,
-// "getClientSync", through the login scene's request component.
+// Start-up: the login scene's start creates the instance (Init), which initialises the SDK
+// and its callbacks; after the permission check the login scene calls IgaworksSetting: with
+// the popup resources already loaded (a later pass through the login scene) the space
+// "maintenance" is shown and "getClientSync" sent at once; otherwise the SDK's user id becomes
+// the device's unique id, live ops start, the push service follows the stored "push"
+// (default 1), the popup resources are asked for and the notification icon set. When they
+// arrive: "maintenance", then "getClientSync". When they fail: the one-button popup
+// "ERROR_EXCEPTION" (with the nickname) in state GameExit. When they never come, the login
+// does not wait for ever: after kPopupResourceWaitSeconds it is logged and the login goes on.
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
-
-namespace platform {
-class Config;
-}
+#include "services/SurvivingComponent.h"
 
 class AdbrixManager : public engine::Component {
  public:
   static constexpr const char* kObjectName = "AdbrixHandler";
-  /// The live-ops notice space shown at start-up.
+  /// The live-ops popup space shown at start-up.
   static constexpr const char* kMaintenanceSpace = "maintenance";
+  /// Real seconds the login waits for the popup resources before it goes on without them.
+  static constexpr float kPopupResourceWaitSeconds = 10.0f;
 
-  /// The wrapper; on first use creates "AdbrixHandler", which survives scene changes.
-  static AdbrixManager& Instance();
-  static bool HasInstance();
-  /// Tears the wrapper and its object down at once (tests).
-  static void Destroy();
+  struct Hooks {
+    /// A deep link's "type" while the lobby runs: closes the daily reward panel and the
+    /// OK-cancel popup, and for type 1 opens the market; false when there is no lobby.
+    std::function<bool(int type)> deeplinkInLobby;
+  };
+  static Hooks& GetHooks();
+  static void ResetHooks();
 
-  /// Empty body.
+  static AdbrixManager& Instance() { return services::SurvivingComponent<AdbrixManager>::Instance(); }
+  static bool HasInstance() { return services::SurvivingComponent<AdbrixManager>::HasInstance(); }
+  static void Destroy() { services::SurvivingComponent<AdbrixManager>::Destroy(); }
+
+  /// Empty: the login scene calls it so that the instance exists.
   void Init() {}
-
-  /// With the popup resources loaded (a later start of the login scene): the notice
-  /// "maintenance", then "getClientSync" at once. Otherwise: the SDK's user id becomes the
-  /// device's unique id, live ops start, push messages follow the stored "push" (default 1),
-  /// and the popup resources are asked for; they arrive on a later frame, then the notice
-  /// and "getClientSync" follow; when they fail, the one-button popup "ERROR_EXCEPTION"
-  /// (with the nickname) in state GameExit opens instead.
+  /// The SDK's initialisation with its three callbacks.
+  void IgaworksInit();
+  /// After the login scene's permission check (see above).
   void IgaworksSetting();
+  /// A deep link from the SDK: ignored before the tutorial is cleared; a text that is not a
+  /// JSON object, or lacks an integer "type", is ignored as well.
+  void mOnReceiveDeeplinkData(const std::string& deeplink);
 
-  // --- answers chosen by configuration and tests ----------------------------------------
-  /// Whether asking for the popup resources fails.
-  void SetPopupResourcesFail(bool fail) { m_isResourcesFail = fail; }
-  /// Text of a maintenance notice that is up; "" (the default) when none is. A notice
-  /// that is up is shown as the one-button popup in state GameExit.
-  void SetMaintenanceNotice(std::string text) { m_strMaintenanceNotice = std::move(text); }
-  /// Reads "liveops_resources" ("fail" makes them fail) and "liveops_maintenance" (the
-  /// notice text); absent keys keep the current answers.
-  void ApplyConfig(const platform::Config& config);
-
-  // --- what the wrapper did ---------------------------------------------------------------
-  bool IsPopupResourcesLoaded() const { return m_isResourcesLoaded; }
-  bool IsLiveOpsStarted() const { return m_isLiveOpsStarted; }
-  bool IsPushEnabled() const { return m_isPushEnabled; }
-  /// Turns the live-ops service's push notices on or off (the settings panel's switch).
-  void SetPushEnabled(bool enabled) { m_isPushEnabled = enabled; }
-  const std::string& GetUserId() const { return m_strUserId; }
-  /// Shows a live-ops popup space (its content is the service's).
+  /// Shows a live-ops popup space; a notice up there shows as the one-button popup in state
+  /// GameExit.
   void ShowNotice(const std::string& space);
-  /// Notice spaces shown, in order.
+  /// Turns the live-ops push service on or off (the settings panel's switch).
+  void SetPushEnabled(bool enabled);
+
+  bool IsPopupResourcesLoaded() const { return m_isPopupResourceLoad; }
+  /// Spaces shown in this run, in order.
   const std::vector<std::string>& GetShownNotices() const { return m_lShownNotices; }
 
+  void Start() override;
   void Update() override;
 
  private:
-  /// Shows the notice space and sends "getClientSync" through the login scene.
+  void OnPopupResources(bool success);
+  /// Shows "maintenance" and sends the first request.
   void ShowNoticeAndSync();
 
-  bool m_isResourcesFail = false;
-  std::string m_strMaintenanceNotice;
-  bool m_isResourcesRequested = false;
-  bool m_isResourcesLoaded = false;
-  bool m_isLiveOpsStarted = false;
-  bool m_isPushEnabled = false;
-  std::string m_strUserId;
+  bool m_isPopupResourceLoad = false;
+  /// Seconds waited for the popup resources; negative when not waiting.
+  float m_fResourceWait = -1.0f;
   std::vector<std::string> m_lShownNotices;
-
-  static engine::Ref<AdbrixManager> m_Instance;
 };

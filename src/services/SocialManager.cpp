@@ -4,10 +4,14 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/Config.h"
+#include "platform/GamesService.h"
+
 std::unique_ptr<SocialManager> SocialManager::s_pInstance;
 
 namespace {
-// Game names and the service's ids; the ids are those registered with the games service.
+// Game names and the service's ids of the development project; a deployment names its own
+// ids in the configuration (games_service_id_achievement_1 ...).
 constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kServiceIds{{
     {"Achievement_1", "achievement_1"},
     {"Achievement_2", "achievement_2"},
@@ -47,13 +51,25 @@ void SocialManager::SignIn(const Callback& callback) {
   }
 }
 
-std::string SocialManager::GetServiceId(const std::string& name) {
-  for (const auto& [gameName, serviceId] : kServiceIds) {
-    if (gameName == name) {
-      return std::string(serviceId);
-    }
-  }
+std::string SocialManager::GetServiceId(const std::string& name) const {
+  if (const auto it = m_dAndroidMap.find(name); it != m_dAndroidMap.end()) return it->second;
   return {};
+}
+
+SocialManager::SocialManager() {
+  for (const auto& [gameName, serviceId] : kServiceIds) m_dAndroidMap.emplace(gameName, serviceId);
+}
+
+void SocialManager::ApplyConfig(const platform::Config& config) {
+  for (auto& [gameName, serviceId] : m_dAndroidMap) {
+    if (auto id = config.Get(ConfigKey(gameName)); id && !id->empty()) serviceId = *id;
+  }
+}
+
+std::string SocialManager::ConfigKey(std::string_view name) {
+  std::string key = "games_service_id_";
+  for (const char c : name) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return key;
 }
 
 void SocialManager::ReportProgress(const std::string& name, float progress, const Callback& callback) {
@@ -61,6 +77,7 @@ void SocialManager::ReportProgress(const std::string& name, float progress, cons
   if (!IsSignedIn() || id.empty()) {
     return;
   }
+  platform::GamesService::Instance().ReportProgress(id, progress);
   m_lRecordedReports.push_back(RecordedReport{name, std::move(id), progress, 0, false});
   if (callback) {
     callback(true);
@@ -72,6 +89,7 @@ void SocialManager::ReportScore(long long score, const std::string& name, const 
   if (!IsSignedIn() || id.empty()) {
     return;
   }
+  platform::GamesService::Instance().ReportScore(id, score);
   m_lRecordedReports.push_back(RecordedReport{name, std::move(id), 0.0f, score, true});
   if (callback) {
     callback(true);

@@ -1,12 +1,18 @@
 #pragma once
-// The games-service wrapper: achievements and leaderboards by the game's own names. This
-// build has no games-service SDK: the manager records every report that would have gone
-// out, and asks the composition root whether a user is signed in.
+// The games-service wrapper: achievements and leaderboards by the game's own names, reported
+// to the games service only while a user is signed in and the name has an id. It keeps a
+// record of what it reported, and asks the composition root whether a user is signed in.
 
 #include <functional>
+#include <map>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace platform {
+class Config;
+}
 
 class SocialManager {
  public:
@@ -43,9 +49,15 @@ class SocialManager {
   /// Asks the service to sign in; without a source that can, reports a failure at once.
   void SignIn(const Callback& callback);
 
+  SocialManager();
+
   /// The service's id of "Achievement_1".."Achievement_10", "Leaderboard_1", "Leaderboard_2";
   /// "" for any other name.
-  static std::string GetServiceId(const std::string& name);
+  std::string GetServiceId(const std::string& name) const;
+  /// Reads the ids from "games_service_id_<name in lower case>" (e.g.
+  /// games_service_id_achievement_1); absent keys keep the development ids.
+  void ApplyConfig(const platform::Config& config);
+  static std::string ConfigKey(std::string_view name);
 
   /// When signed in and the name is mapped, reports that progress for the achievement.
   void ReportProgress(const std::string& name, float progress, const Callback& callback = {});
@@ -57,6 +69,8 @@ class SocialManager {
 
  private:
   UserSource m_kUserSource;
+  /// Game names to the Android games service's ids.
+  std::map<std::string, std::string, std::less<>> m_dAndroidMap;
   std::vector<RecordedReport> m_lRecordedReports;
 
   static std::unique_ptr<SocialManager> s_pInstance;

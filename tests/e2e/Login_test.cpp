@@ -25,6 +25,7 @@
 #include "platform/archive/ZipBuilder.h"
 #include "standin-server/Sandbox.h"
 #include "standin-server/StandinServer.h"
+#include "support/TraceLines.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -115,7 +116,7 @@ class LoginRoadTest : public ::testing::Test {
     std::ostringstream trace;
     App app(std::move(options), trace);
     result.code = app.Run();
-    result.trace = trace.str();
+    result.trace = testsupport::WithoutSdkLines(trace.str());
     return result;
   }
 

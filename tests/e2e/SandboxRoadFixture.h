@@ -28,6 +28,7 @@
 #include "standin-server/SandboxTutorial.h"
 #include "standin-server/StandinServer.h"
 #include "support/TestPaths.h"
+#include "support/TraceLines.h"
 
 namespace e2etest {
 
@@ -35,8 +36,12 @@ inline const std::filesystem::path kContent = SHELTER_CONTENT_DIR;
 
 struct ScriptRun {
   int code = -1;
+  /// The game's lines of the trace: the SDK call lines ("sdk ...") left out.
   std::string trace;
+  /// The whole trace, the SDK call lines among the others.
+  std::string full;
   bool Has(const std::string& line) const { return trace.find(line) != std::string::npos; }
+  bool FullHas(const std::string& lines) const { return full.find(lines) != std::string::npos; }
 };
 
 class SandboxRoadFixture : public ::testing::Test {
@@ -99,7 +104,8 @@ class SandboxRoadFixture : public ::testing::Test {
     std::ostringstream trace;
     App app(std::move(options), trace);
     result.code = app.Run();
-    result.trace = trace.str();
+    result.full = trace.str();
+    result.trace = testsupport::WithoutSdkLines(result.full);
     return result;
   }
 

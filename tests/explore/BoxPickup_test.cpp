@@ -16,6 +16,8 @@
 #include "explore/LootFixture.h"
 #include "frame/LanguageManager.h"
 #include "frame/ResourcesManager.h"
+#include "platform/sdk/SdkLog.h"
+#include "platform/sdk/Sdks.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -234,11 +236,15 @@ TEST_F(BoxPickupTest, TheAdBoxAsksByPopupAndGivesItsPackAfterTheAdvertisement) {
   EXPECT_EQ(ui.ReadLabel("UI Root/FeedbackPanel/OkCancelBack/Label").value_or(""), question);
   // OK plays the advertisement; when it ends the pack is granted and the box goes.
   const std::size_t before = c->m_lBuffList.size();
+  platform::sdk::FakeAd().SetReady(true);
   ui.TapOrThrow("UI Root/FeedbackPanel/OkCancelBack/OkBtn");
   ui.Step();
   ASSERT_EQ(AdManager::Instance().GetPlayedAds().size(), 1u);
   EXPECT_EQ(AdManager::Instance().GetPlayedAds()[0].m_eState, AdManager::AdState::AdBox);
-  AdManager::Instance().EndAd();
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+  // The video runs until the SDK reports it hidden.
+  for (int i = 0; i < 2 * platform::sdk::FakeAdSdk::kWatchPolls && AdManager::Instance().IsPlaying(); ++i) Tick();
+  ASSERT_FALSE(AdManager::Instance().IsPlaying()) << ::testing::PrintToString(platform::sdk::Calls());
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
   EXPECT_EQ(c->GetNowAdBox(), nullptr);
   EXPECT_EQ(c->m_fNowSpeed, c->GetMoveSpeed());

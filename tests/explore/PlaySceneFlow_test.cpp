@@ -23,6 +23,8 @@
 #include "model/BuffManager.h"
 #include "panels/economy/LobbyScene_RewardResultPanel.h"
 #include "platform/Settings.h"
+#include "platform/sdk/SdkLog.h"
+#include "platform/sdk/Sdks.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -309,7 +311,7 @@ TEST_F(PlaySceneFlowTest, ADroppedExpeditionNeverChangesTheScene) {
 }
 
 TEST_F(PlaySceneFlowTest, DeathOffersTheRubyRevivalWhoseReplyRevivesWithFullHpAndRp) {
-  AdManager::Instance().SetReady(false);
+  platform::sdk::FakeAd().SetReady(false);
   Enter();
   PlayerManager::GetInst().SetRuby(1000);
   Die();
@@ -357,7 +359,7 @@ TEST_F(PlaySceneFlowTest, DeathOffersTheRubyRevivalWhoseReplyRevivesWithFullHpAn
 }
 
 TEST_F(PlaySceneFlowTest, GivingUpAfterDeathReportsTheRunWithoutItsLoot) {
-  AdManager::Instance().SetReady(false);
+  platform::sdk::FakeAd().SetReady(false);
   Enter();
   c->GetItem(101, 2);
   scene->GetGold(9);
@@ -506,7 +508,7 @@ TEST_F(PlaySceneFlowTest, AMarketPurchaseReplyOpensTheRewardPopupEvenForASaleThe
   ASSERT_NE(scene->m_pMarketPanel.Get(), nullptr);
   requests->MarketBuyComplete(987654, true);
   EXPECT_EQ(scene->m_pMarketPanel.Get(), nullptr);
-  EXPECT_TRUE(InAppManager::Instance().GetConfirmedPurchases().empty());
+  EXPECT_TRUE(platform::sdk::CallsOf("store", "confirm").empty());
   ASSERT_NE(scene->m_pRewardResultPanel.Get(), nullptr);
   auto* reward = scene->m_pRewardResultPanel->GetComponent<LobbyScene_RewardResultPanel>();
   ASSERT_NE(reward, nullptr);
@@ -517,8 +519,9 @@ TEST_F(PlaySceneFlowTest, AMarketPurchaseReplyOpensTheRewardPopupEvenForASaleThe
   const auto sale = MarketManager::GetInst().GetMarketSaleData(2);
   ASSERT_NE(sale, nullptr);
   requests->MarketBuyComplete(2, true);
-  ASSERT_EQ(InAppManager::Instance().GetConfirmedPurchases().size(), 1u);
-  EXPECT_EQ(InAppManager::Instance().GetConfirmedPurchases()[0], sale->m_strInAppName);
+  const std::vector<std::string> confirms = platform::sdk::CallsOf("store", "confirm");
+  ASSERT_EQ(confirms.size(), 1u);
+  EXPECT_EQ(confirms[0], "sdk store confirm " + sale->m_strInAppName + " none-pending");
 }
 
 /// The tutorial as the stage sees it through its gate: the current and the next step, the
@@ -549,7 +552,7 @@ class TutorialStub {
 };
 
 TEST_F(PlaySceneFlowTest, InTheTutorialADeathLeadsToItsPagesAndOkRevivesForFreeWithFullHpAndRp) {
-  AdManager::Instance().SetReady(false);
+  platform::sdk::FakeAd().SetReady(false);
   Enter();
   TutorialStub tutorial;
   Die();

@@ -32,6 +32,7 @@
 #include "platform/Clock.h"
 #include "platform/archive/TextArchive.h"
 #include "pvp/PvPState.h"
+#include "services/NoahManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "standin-server/Sandbox.h"

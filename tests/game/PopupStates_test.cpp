@@ -28,6 +28,8 @@
 #include "panels/options/OptionPanels.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "platform/sdk/SdkLog.h"
+#include "services/NoahManager.h"
 #include "services/AdManager.h"
 #include "services/SocialManager.h"
 
@@ -370,7 +372,7 @@ TEST_F(PopupStatesTest, MappingNeedsASignedInGamesServiceUser) {
 TEST_F(PopupStatesTest, EveryCancelClosesTheOfferWallBanner) {
   ASSERT_TRUE(PopupActions::Get().closeOfferWallBanner);
   PopupActions::Get().closeOfferWallBanner();
-  EXPECT_EQ(NoahManager::Instance().GetCloseBannerCount(), 1);
+  EXPECT_EQ(platform::sdk::CallsOf("offerwall", "closeBanner").size(), 1u);
 }
 
 // ---- the retry of a timed-out request ------------------------------------------------------

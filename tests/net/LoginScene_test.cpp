@@ -32,6 +32,10 @@
 #include "model/ItemManager.h"
 #include "model/MissionManager.h"
 #include "pvp/PvPState.h"
+#include "platform/sdk/SdkLog.h"
+#include "platform/sdk/Sdks.h"
+#include "services/InAppManager.h"
+#include "services/NoahManager.h"
 #include "services/AdManager.h"
 #include "services/SocialManager.h"
 #include "support/LoginSceneFixture.h"
@@ -59,8 +63,9 @@ TEST_F(LoginSceneTest, StartRebuildsTheManagersAndShowsLogoThenMainPanel) {
   EXPECT_EQ(engine::Application::GetSleepTimeout(), engine::Application::kNeverSleep);
   EXPECT_TRUE(platform::GamesService::Instance().IsActivated());
   EXPECT_TRUE(ErrorExceptionManager::HasInstance());
-  EXPECT_EQ(AdManager::Instance().GetInitCount(), 1);
-  EXPECT_EQ(NoahManager::Instance().GetInitCount(), 1);
+  EXPECT_EQ(platform::sdk::CallsOf("ad", "initialize").size(), 1u);
+  EXPECT_EQ(platform::sdk::CallsOf("ad", "preload").size(), 1u);
+  EXPECT_EQ(platform::sdk::CallsOf("offerwall", "connect").size(), 1u);
   // The rebuilt language store starts in Japanese, so the title is the Japanese logo.
   EXPECT_EQ(LanguageManager::GetInst().GetBaseLanguage(), "Japanese");
   auto* title = engine::GameObject::FindIncludingInactive(Path("Main/Title"))->GetComponent<engine::ui::Sprite>();
@@ -228,9 +233,9 @@ TEST_F(LoginSceneTest, ReturningGuestSignsInWithoutAnyPanelAndTouchGoesToLobby) 
   EXPECT_NE(mail.find("777"), std::string::npos) << mail;
   EXPECT_EQ(mail.find("guest-7"), std::string::npos) << mail;
 
-  EXPECT_EQ(InAppManager::Instance().GetInitCount(), 0);
+  EXPECT_TRUE(platform::sdk::CallsOf("store", "initialize").empty());
   ASSERT_TRUE(m_kDriver.Tap(Path("Main/BackGround")));
-  EXPECT_EQ(InAppManager::Instance().GetInitCount(), 1);
+  EXPECT_EQ(platform::sdk::CallsOf("store", "initialize").size(), 1u);
   EXPECT_TRUE(PumpUntil([] { return engine::SceneManager::GetActiveSceneName() == "LobbyScene"; }, 64));
   EXPECT_EQ(SceneTransManager::GetInst().GetCharacterOwnList(), PlayerManager::GetInst().m_lCharacterList);
   EXPECT_EQ(SceneTransManager::GetInst().GetLobbyViewPoint(), SceneTransManager::ViewPoint::ePlayerView);
@@ -505,17 +510,32 @@ TEST_F(LoginSceneTest, LoginFailureOtherThanType1ShowsTheApiCode) {
 }
 
 TEST_F(LoginSceneTest, LiveOpsResourcesFailingGivesTheQuitPopup) {
-  AdbrixManager::Instance().SetPopupResourcesFail(true);
+  using Resources = platform::sdk::FakeAttributionSdk::Resources;
+  platform::sdk::FakeAttribution().SetResources(Resources::Fail);
   LoadLoginScene();
   ASSERT_TRUE(PumpUntil([this] { return IsOkShown(); }));
   EXPECT_EQ(OkText(), LanguageManager::GetInst().GetText("ERROR_EXCEPTION", ""));
   EXPECT_EQ(OkState(), State::GameExit);
-  Tick(10);
+  Tick(10 * 64 + 8);
   EXPECT_TRUE(PostedApis().empty());
 }
 
+TEST_F(LoginSceneTest, LiveOpsResourcesThatNeverComeHoldTheLoginTenSecondsOnly) {
+  platform::sdk::FakeAttribution().SetResources(platform::sdk::FakeAttributionSdk::Resources::Never);
+  LoadLoginScene();
+  ASSERT_TRUE(PumpUntil([] { return !platform::sdk::CallsOf("attribution", "requestPopupResources").empty(); }));
+  Tick(9 * 64);
+  EXPECT_TRUE(PostedApis().empty());
+  EXPECT_TRUE(PumpUntil([this] { return !PostedApis().empty(); }, 2 * 64));
+  EXPECT_TRUE(PumpUntilWithin([this] { return !PostedApis().empty(); }));
+  EXPECT_EQ(PostedApis().front(), "getClientSync");
+  EXPECT_FALSE(IsOkShown());
+  EXPECT_EQ(platform::sdk::CallsOf("attribution", "wait"),
+            std::vector<std::string>{"sdk attribution wait popup-resources timed-out"});
+}
+
 TEST_F(LoginSceneTest, MaintenanceNoticeThatIsUpShowsAsTheQuitPopup) {
-  AdbrixManager::Instance().SetMaintenanceNotice("Down for maintenance");
+  platform::sdk::FakeAttribution().SetNotice("maintenance", "Down for maintenance");
   LoadLoginScene();
   ASSERT_TRUE(PumpUntil([this] { return IsOkShown(); }));
   EXPECT_EQ(OkText(), "Down for maintenance");

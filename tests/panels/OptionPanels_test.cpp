@@ -24,6 +24,9 @@
 #include "frame/PanelUi.h"
 #include "panels/options/OptionPanels.h"
 #include "platform/Settings.h"
+#include "platform/sdk/SdkLog.h"
+#include "platform/sdk/Sdks.h"
+#include "services/NoahManager.h"
 #include "services/AdManager.h"
 #include "services/AdbrixManager.h"
 #include "services/SocialManager.h"
@@ -94,7 +97,7 @@ TEST_F(OptionPanelsTest, AFreshDeviceOpensWithEverySwitchOnButTheFixedJoystick) 
     EXPECT_FALSE(Shown(button + c.hidden));
     EXPECT_EQ(settings.GetInt(c.key, -1), c.stored);
   }
-  EXPECT_TRUE(AdbrixManager::Instance().IsPushEnabled());
+  EXPECT_TRUE(platform::sdk::FakeAttribution().IsPushEnabled());
   EXPECT_EQ(Label(In("ChannelId")), "ChannelId : ");
 }
 
@@ -118,7 +121,7 @@ TEST_F(OptionPanelsTest, TappedSwitchesStoreTheirValuesAndTheMusicFollowsAtOnce)
   EXPECT_TRUE(Shown(In("MenuGrid1/InGameUI/Btn/Right")));
   Tap(In("MenuGrid1/Push/Btn"));
   EXPECT_EQ(settings.GetInt("push", -1), 0);
-  EXPECT_FALSE(AdbrixManager::Instance().IsPushEnabled());
+  EXPECT_FALSE(platform::sdk::FakeAttribution().IsPushEnabled());
 
   // Opened again, the switches show what was stored.
   Tap(In("CloseBtn"));
@@ -342,15 +345,16 @@ TEST_F(OptionPanelsTest, ClosingAConfirmationDropsItsSideData) {
 
 TEST_F(OptionPanelsTest, DropOutAsksWithTheBannerAndItsCancelClosesTheBanner) {
   OpenSettings();
-  NoahManager& wall = NoahManager::Instance();
-  const int shown = wall.GetShowBannerCount();
-  const int closed = wall.GetCloseBannerCount();
+  const auto shownCount = [] { return platform::sdk::CallsOf("offerwall", "showBanner").size(); };
+  const auto closedCount = [] { return platform::sdk::CallsOf("offerwall", "closeBanner").size(); };
+  const std::size_t shown = shownCount();
+  const std::size_t closed = closedCount();
   Tap(In("MenuGrid2/DropOutBtn"));
   EXPECT_EQ(Label(std::string(kOkCancel) + "/Label"), Text("DROPOUT_POPUP"));
   EXPECT_TRUE(Shown(std::string(kOkCancel) + "/Caution"));
-  EXPECT_EQ(wall.GetShowBannerCount(), shown + 1);
+  EXPECT_EQ(shownCount(), shown + 1);
   Tap(std::string(kOkCancel) + "/CancelBtn");
-  EXPECT_EQ(wall.GetCloseBannerCount(), closed + 1);
+  EXPECT_EQ(closedCount(), closed + 1);
   EXPECT_TRUE(Calls().empty());
   Tap(In("MenuGrid2/DropOutBtn"));
   Tap(std::string(kOkCancel) + "/OkBtn");

@@ -21,6 +21,7 @@
 #include "platform/Device.h"
 #include "platform/Settings.h"
 #include "services/AdManager.h"
+#include "services/NoahManager.h"
 #include "services/AdbrixManager.h"
 #include "services/SocialManager.h"
 
