@@ -32,6 +32,7 @@
 #include "standin-server/SandboxTutorial.h"
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxLobby.h"
+#include "standin-server/SandboxMarket.h"
 #include "standin-server/StandinScript.h"
 #include "standin-server/StandinServer.h"
 
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     standin::Sandbox sandbox(args.versions);
     standin::SandboxLobby sandboxLobby(sandbox);
     standin::SandboxExplore explore(sandbox);
+    standin::SandboxMarket market(sandbox);
     standin::SandboxAccount account(sandbox);
     standin::SandboxTutorial tutorial(sandbox);
     standin::SandboxCare care(sandbox);
@@ -176,6 +178,7 @@ int main(int argc, char** argv) {
       sandbox.Install(server);
       sandboxLobby.Install(server);
       explore.Install(server);
+      market.Install(server);
       account.Install(server);
       tutorial.Install(server);
       care.Install(server);

@@ -25,6 +25,7 @@
 #include "standin-server/SandboxCare.h"
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxLobby.h"
+#include "standin-server/SandboxMarket.h"
 #include "standin-server/SandboxTutorial.h"
 #include "standin-server/StandinServer.h"
 #include "support/TestPaths.h"
@@ -66,6 +67,7 @@ class SandboxRoadFixture : public ::testing::Test {
     m_kSandbox.Install(*m_pServer);
     m_kLobby.Install(*m_pServer);
     m_kExplore.Install(*m_pServer);
+    m_kMarket.Install(*m_pServer);
     m_kAccount.Install(*m_pServer);
     m_kTutorial.Install(*m_pServer);
     m_kCare.Install(*m_pServer);
@@ -93,9 +95,12 @@ class SandboxRoadFixture : public ::testing::Test {
   }
 
   /// Plays `script` headless; `beforeTearDown` runs while the last scene still stands.
-  ScriptRun Run(const std::string& script, std::function<void()> beforeTearDown = {}) const {
+  /// `host` (optional) sees every frame, as a window front end would.
+  ScriptRun Run(const std::string& script, std::function<void()> beforeTearDown = {},
+                std::shared_ptr<IAppHost> host = nullptr) const {
     ScriptRun result;
     AppOptions options;
+    options.m_pHost = std::move(host);
     options.m_strConfigPath = m_pathConfig;
     options.m_isUseEnvironment = false;
     options.m_isHeadless = true;
@@ -150,6 +155,7 @@ class SandboxRoadFixture : public ::testing::Test {
   standin::Sandbox m_kSandbox;
   standin::SandboxLobby m_kLobby{m_kSandbox};
   standin::SandboxExplore m_kExplore{m_kSandbox};
+  standin::SandboxMarket m_kMarket{m_kSandbox};
   standin::SandboxAccount m_kAccount{m_kSandbox};
   standin::SandboxTutorial m_kTutorial{m_kSandbox};
   standin::SandboxCare m_kCare{m_kSandbox};

@@ -28,6 +28,7 @@
 #include "model/BuffManager.h"
 #include "net/PlayerManager.h"
 #include "platform/Settings.h"
+#include "platform/sdk/Sdks.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST_F(PlaySceneStartTest, PrepareBuffsActOnTheCitizensOwnFiguresAtTheStart) {
 }
 
 TEST_F(PlaySceneStartTest, ACitizenStartingAtHpZeroDiesAtOnceAndIsOfferedTheRevival) {
-  AdManager::Instance().SetReady(false);
+  platform::sdk::FakeAd().SetReady(false);
   PlayerManager::GetInst().SetRuby(1000);
   PlayerManager::GetInst().m_pSelectCharacter = Citizen(0);
   AddMap(900, 1, {901});

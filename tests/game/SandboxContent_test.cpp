@@ -17,6 +17,7 @@
 #include "json/PlainValue.h"
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxExplore.h"
+#include "standin-server/SandboxMarket.h"
 
 namespace {
 
@@ -143,6 +144,34 @@ TEST(SandboxContentTest, TheSandboxSellsItemsAtTheSampleTablesPrices) {
     ASSERT_NE(price, byGrade.end()) << ids[i];
     EXPECT_EQ(standin::SandboxExplore::SellGoldOf(std::stoi(ids[i])), price->second.first) << ids[i];
     EXPECT_EQ(standin::SandboxExplore::FuelOf(std::stoi(ids[i])), price->second.second) << ids[i];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SandboxContentTest, TheSandboxMarketSellsTheSampleTablesSales) {
+  const std::vector<std::string> ids = Column("market_sales", "id");
+  const std::vector<std::string> buyTypes = Column("market_sales", "buyType");
+  const std::vector<std::string> names = Column("market_sales", "inAppName");
+  const std::vector<std::string> prices = Column("market_sales", "price");
+  const std::vector<std::string> types = Column("market_sales", "rewardType");
+  const std::vector<std::string> refIds = Column("market_sales", "rewardRefId");
+  const std::vector<std::string> refs = Column("market_sales", "rewardRef");
+  const std::vector<std::string> bonuses = Column("market_sales", "bonus");
+  ASSERT_EQ(ids.size(), standin::kMarketSales.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const standin::SandboxSale& sale = standin::kMarketSales[i];
+    SCOPED_TRACE(sale.id);
+    EXPECT_EQ(sale.id, std::stoi(ids[i]));
+    EXPECT_EQ(sale.buyType, std::stoi(buyTypes[i]));
+    EXPECT_EQ(sale.inAppName, names[i]);
+    // Store sales are priced by a text key; the others in whole rubies or gold.
+    EXPECT_EQ(sale.price, sale.buyType == 1 ? 0 : std::stoi(prices[i]));
+    EXPECT_EQ(sale.rewardType, std::stoi(types[i]));
+    EXPECT_EQ(sale.rewardRefId, std::stoi(refIds[i]));
+    EXPECT_EQ(sale.rewardRef, std::stoi(refs[i]) + std::stoi(bonuses[i]));
   }
 }
 

@@ -88,6 +88,7 @@ class RecordingWebRequest : public LobbyScene_WebRequest {
   void AutoExploreReExplore(int srl, int themaId) override { Pair("AutoExploreReExplore", srl, themaId); }
   void AutoExploreFastReturnEnd(int srl, int themaId) override { Pair("AutoExploreFastReturnEnd", srl, themaId); }
   void AutoExploreRevival(int srl, int themaId) override { Pair("AutoExploreRevival", srl, themaId); }
+  void RewardAd(int type) override { m_lCalls.push_back("RewardAd " + std::to_string(type)); }
   void AutoExploreGiveUp(int srl, int themaId) override { Pair("AutoExploreGiveUp", srl, themaId); }
   void Pair(const char* name, int srl, int themaId) {
     m_lCalls.push_back(std::string(name) + " " + std::to_string(srl) + " " + std::to_string(themaId));

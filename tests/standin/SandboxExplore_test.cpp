@@ -1,6 +1,6 @@
 // The sandbox's expedition: who may leave, the prepare-buff stock, the way home within
-// bounds, the boss clear's rewards, the report, sale and fuel of the loot at the door, the
-// ruby revival and the stage market's ruby sales.
+// bounds, the boss clear's rewards, the report, sale and fuel of the loot at the door and the
+// ruby revival.
 
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxLobby.h"
@@ -222,24 +222,12 @@ TEST_F(SandboxExploreExitTest, ReportedValuesStayWithinBoundsAndRefusalsAsATable
   EXPECT_EQ(back.items, (std::map<int, int>{{101, 999}}));
 }
 
-TEST_F(SandboxExploreExitTest, RevivalSpendsRubiesAndTheStageMarketSellsThem) {
+TEST_F(SandboxExploreExitTest, RevivalSpendsRubiesUntilTooFewAreLeft) {
   const std::string revive = R"({"characterSrl":)" + std::to_string(m_iCitizen) + R"(,"stageId":1001})";
   const PlainMap envelope = Envelope(m_kExplore.ExploreResurrection(Post("explore/resurrection", m_kPlayer.sessId, revive)));
   EXPECT_EQ(*envelope.Find("global")->GetMap()->Find("onUser")->GetMap()->Find("ruby")->GetInteger(), 5);
   EXPECT_EQ(FailType(m_kExplore.ExploreResurrection(Post("explore/resurrection", m_kPlayer.sessId, revive))), -1);
   EXPECT_EQ(FailType(m_kExplore.ExploreResurrection(Post("explore/resurrection", m_kPlayer.sessId, revive))), 2);
-
-  const struct {
-    const char* body;
-    int failType;
-  } buys[] = {{R"({"id":4})", 1}, {R"({"id":1})", 3}, {R"({"id":1,"inAppPaidObj":"receipt","platformType":1})", -1}};
-  for (const auto& b : buys) {
-    SCOPED_TRACE(b.body);
-    EXPECT_EQ(FailType(m_kExplore.BuyMarketSale(Post("lobby/buyMarketSale", m_kPlayer.sessId, b.body))), b.failType);
-  }
-  EXPECT_EQ(State().payRuby, 100);
-  EXPECT_EQ(FailType(m_kExplore.ExploreResurrection(Post("explore/resurrection", m_kPlayer.sessId, revive))), -1);
-  EXPECT_EQ(State().payRuby, 95);
 }
 
 TEST_F(SandboxExploreExitTest, AtTheDoorTheLootIsSoldOrFuelledAndTheRestJoinsTheInventory) {

@@ -33,7 +33,6 @@ void SandboxExplore::Install(StandinServer& server) {
   sandbox.Route(server, "explore/start", [this](const ReceivedRequest& r) { return ExploreStart(r); });
   sandbox.Route(server, "explore/exit", [this](const ReceivedRequest& r) { return ExploreExit(r); });
   sandbox.Route(server, "explore/resurrection", [this](const ReceivedRequest& r) { return ExploreResurrection(r); });
-  sandbox.Route(server, "lobby/buyMarketSale", [this](const ReceivedRequest& r) { return BuyMarketSale(r); });
   sandbox.Route(server, "character/reportExplore", [this](const ReceivedRequest& r) { return ReportExplore(r); });
   sandbox.Route(server, "item/sells", [this](const ReceivedRequest& r) { return SellOrFuel(r, false); });
   sandbox.Route(server, "lobby/createFuels", [this](const ReceivedRequest& r) { return SellOrFuel(r, true); });
@@ -95,8 +94,6 @@ namespace standin {
 namespace {
 
 constexpr int kFailRubies = 2;
-constexpr int kFailReceipt = 3;
-constexpr int kFailSale = 1;
 constexpr int kMaxHp = 100;
 constexpr int kMaxRp = 50;
 constexpr int kMaxItemCount = 999;
@@ -292,29 +289,6 @@ ScriptedReply SandboxExplore::ExploreResurrection(const ReceivedRequest& request
     if (citizen == nullptr || !citizen->isExplore) return Fail(kFailCitizen);
     if (!SpendRubies(player, kRevivalRuby)) return Fail(kFailRubies);
     return Reply(PlainMap{}, RubyTotals(player));
-  });
-}
-
-ScriptedReply SandboxExplore::BuyMarketSale(const ReceivedRequest& request) {
-  const std::optional<PlainMap> body = RequestMap(request);
-  const std::optional<std::int64_t> id = body ? IntMember(*body, "id") : std::nullopt;
-  const PlainValue* receipt = body ? body->Find("inAppPaidObj") : nullptr;
-  const std::string* receiptText = receipt != nullptr ? receipt->GetString() : nullptr;
-  return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
-    if (!id) return Fail(kFailBadRequest);
-    const auto sale = std::find_if(kRubySales.begin(), kRubySales.end(), [&](const auto& s) { return s.first == *id; });
-    if (sale == kRubySales.end()) return Fail(kFailSale);
-    if (receiptText == nullptr || receiptText->empty()) return Fail(kFailReceipt);
-    // One store receipt pays once, ever.
-    if (!m_rSandbox.Store().CreditReceiptOnce(BodyDigest(*receiptText))) return Fail(kFailReceipt);
-    player.payRuby = WalletAdd(player.payRuby, sale->second);
-    PlainList rewards;
-    rewards.Add(PlainMap({{"type", 13}, {"refId", 0}, {"ref", sale->second}}));
-    PlainMap ret;
-    ret.Add("rewards", std::move(rewards));
-    // The rubies reach the client's wallet through the reward popup, so the reply carries no
-    // "global" money that would count them twice.
-    return Reply(std::move(ret));
   });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The sandbox's expedition: "explore/start", "explore/exit", "explore/resurrection" and the
-// stage's market purchases for the players of a Sandbox, with the prepare-buff stock each
-// player spends and each player's wallet and returning citizens.
+// The sandbox's expedition: "explore/start", "explore/exit" and "explore/resurrection" for
+// the players of a Sandbox, with the prepare-buff stock each player spends and each player's
+// wallet and returning citizens.
 //
 // Answers "explore/start" {"characterSrl", "mapId", "prepareBuffIds", "playType"}:
 //   - an unknown session: failure type 94; a payload that lacks a member: 98;
@@ -28,17 +28,11 @@
 // Answers "explore/resurrection" {"characterSrl", "stageId"}: 94, 98 and 1 as above; fewer
 // rubies than kRevivalRuby: 2; otherwise the rubies are spent (free ones first) and the
 // reply is {"ret": {}, "global": {"onUser": {"ruby", "pay_ruby"}}}.
-// Answers "lobby/buyMarketSale" {"id", "inAppPaidObj", "platformType"} for the ruby sales of
-// the stage's market (kRubySales): 94 and 98 as above; a sale that is not one of them: 1;
-// without the store receipt: 3; otherwise the rubies join the paid ones and the reply is
-// {"ret": {"rewards": [{"type": 13, "refId": 0, "ref": amount}]}} (the client's reward popup
-// adds them to its wallet).
 // A boss clear ("isClear" true) of a map not cleared before is its first clear: the reply's
 // "clearRewards" are kClearRewards, which the sandbox grants at once (gold in the wallet,
 // items in the inventory, prepare buffs in the stock) and the map is kept as cleared; a
 // later clear of the same map grants and lists nothing. "global" carries the wallet's
-// totals. A store receipt ("inAppPaidObj") is credited once, ever: the same receipt again
-// gets failure type 3 and nothing.
+// totals.
 //
 // The door and the citizen's loot:
 //   character/reportExplore {srl}: the citizen's carried items join the player's inventory
@@ -72,8 +66,6 @@ inline constexpr std::size_t kMaxRunItems = 64;
 inline constexpr std::size_t kMaxRunSurvivors = 20;
 /// The rubies a revival costs in the sandbox.
 inline constexpr int kRevivalRuby = 5;
-/// The ruby sales of the stage's market: sale id -> rubies (the sample market's store sales).
-inline const std::vector<std::pair<int, int>> kRubySales{{1, 100}, {2, 550}};
 
 /// A new player's inventory: item id -> count (the login reply sends the same).
 inline const std::vector<std::pair<int, int>> kStartInventory{{101, 3}, {102, 2}};
@@ -94,12 +86,11 @@ class SandboxExplore {
   explicit SandboxExplore(Sandbox& sandbox) : m_rSandbox(sandbox) {}
 
   /// Registers "explore/start", "explore/exit", "explore/resurrection",
-  /// "lobby/buyMarketSale", "character/reportExplore", "item/sells" and "lobby/createFuels".
+  /// "character/reportExplore", "item/sells" and "lobby/createFuels".
   void Install(StandinServer& server);
   ScriptedReply ExploreStart(const ReceivedRequest& request);
   ScriptedReply ExploreExit(const ReceivedRequest& request);
   ScriptedReply ExploreResurrection(const ReceivedRequest& request);
-  ScriptedReply BuyMarketSale(const ReceivedRequest& request);
   ScriptedReply ReportExplore(const ReceivedRequest& request);
   /// "item/sells" (`isFuel` false) and "lobby/createFuels" (true).
   ScriptedReply SellOrFuel(const ReceivedRequest& request, bool isFuel);

@@ -211,6 +211,8 @@ struct SandboxPlayerState {
   /// Ids of the challenge rewards received.
   std::vector<int> challengeRewardIds;
   std::vector<SandboxAutoExploreState> autoExplores;
+  /// Market purchases per sale id.
+  std::map<int, int> marketBuyCounts;
 
   SandboxCitizenState* FindCitizen(std::int64_t citizenSrl);
   const SandboxCitizenState* FindCitizen(std::int64_t citizenSrl) const;
@@ -351,6 +353,7 @@ void VisitFields(Visit& visit, SandboxPlayerState& p) {
   visit("banishDrawCnt", p.banishDrawCnt);
   visit("challengeRewardIds", p.challengeRewardIds);
   visit("autoExplores", p.autoExplores);
+  visit("marketBuyCounts", p.marketBuyCounts);
 }
 
 /// The record as one JSON document, and back (nullopt for a document that is not one;
