@@ -25,8 +25,12 @@ using Watch = platform::sdk::FakeAdSdk::Watch;
 constexpr const char* kNotice = "UI Root/BoxRewardInfoPanel";
 constexpr const char* kLoading = "UI Root/FeedbackPanel/LoadingPanel";
 
-class AdvertisingTest : public PanelFixture {
+class AdvertisingTest : public paneltest::WithOkCancelActions<PanelFixture> {
  protected:
+  void SetUp() override {
+    WithOkCancelActions::SetUp();
+    ASSERT_TRUE(SoundManager::LoadBuiltInClips());
+  }
   bool MusicPlays() const { return SoundManager::Instance().GetSource(0).isPlaying(); }
   int Stored(const char* key) const { return platform::Settings::Get().GetInt(key, -1); }
 };
@@ -51,8 +55,8 @@ TEST_F(AdvertisingTest, EachWayAVideoEndsGivesTheRewardOnceAndLeavesTheSoundAsIt
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetAll();
-    PanelFixture::SetUp();
+    TearDown();
+    SetUp();
     platform::Settings::Get().SetInt("bgmSound", 1);
     platform::Settings::Get().SetInt("effectSound", 1);
     LobbyScene_Controller& lobby = StartLobby();

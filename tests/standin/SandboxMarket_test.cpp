@@ -54,20 +54,22 @@ TEST_F(SandboxMarketTest, EachKindOfSaleTakesItsPriceAndPaysItsRewardAndAReceipt
   } cases[] = {
       {R"({"id":99})", standin::kFailMarketSale, 1000, 10, 0, 10},
       {R"({})", 98, 1000, 10, 0, 10},
-      {R"({"id":3})", standin::kFailMarketFunds, 1000, 10, 0, 10},       // 300 rubies, 10 held
-      {R"({"id":4})", -1, 1000 - 50 + 5000, 10, 0, 10},                   // gold sale for gold
-      {R"({"id":9})", -1, 5950 - 800, 10, 0, 20},                         // gold sale for fuel
-      {R"({"id":1})", standin::kFailMarketCondition, 5150, 10, 0, 20},   // no receipt
-      {R"({"id":1,"inAppPaidObj":"not*base64"})", standin::kFailMarketCondition, 5150, 10, 0, 20},
-      {R"({"id":1,"inAppPaidObj":")" + Paid("ruby_550", "GPA.B") + R"("})", standin::kFailMarketCondition, 5150, 10,
-       0, 20},                                                            // another product's receipt
-      {R"({"id":1,"inAppPaidObj":")" + Paid("ruby_100", "") + R"("})", standin::kFailMarketCondition, 5150, 10, 0, 20},
-      {R"({"id":1,"inAppPaidObj":")" + receiptA + R"("})", -1, 5150, 10, 100, 20},
+      {R"({"id":3})", standin::kFailMarketFunds, 1000, 10, 0, 10},      // 300 rubies, 10 held
+      {R"({"id":9})", -1, 200, 10, 0, 20},                               // 800 gold for 10 fuel
+      {R"({"id":5})", standin::kFailMarketFunds, 200, 10, 0, 20},       // 1000 gold, 200 held
+      {R"({"id":1})", standin::kFailMarketCondition, 200, 10, 0, 20},   // no receipt
+      {R"({"id":1,"inAppPaidObj":"not*base64"})", standin::kFailMarketCondition, 200, 10, 0, 20},
+      {R"({"id":1,"inAppPaidObj":")" + Paid("ruby_550", "GPA.B") + R"("})", standin::kFailMarketCondition, 200, 10, 0,
+       20},                                                               // another product's receipt
+      {R"({"id":1,"inAppPaidObj":")" + Paid("ruby_100", "") + R"("})", standin::kFailMarketCondition, 200, 10, 0, 20},
+      {R"({"id":1,"inAppPaidObj":")" + receiptA + R"("})", -1, 200, 10, 100, 20},
       // The same request again (a retry after a lost reply): its first reply, nothing paid.
-      {R"({"id":1,"inAppPaidObj":")" + receiptA + R"("})", -1, 5150, 10, 100, 20},
+      {R"({"id":1,"inAppPaidObj":")" + receiptA + R"("})", -1, 200, 10, 100, 20},
       // The same transaction in another request: already processed.
-      {R"({"id":1,"platformType":1,"inAppPaidObj":")" + receiptA + R"("})", standin::kFailMarketRepeat, 5150, 10, 100,
+      {R"({"id":1,"platformType":1,"inAppPaidObj":")" + receiptA + R"("})", standin::kFailMarketRepeat, 200, 10, 100,
        20},
+      // 50 rubies, the free ones first, for 5000 gold.
+      {R"({"id":4})", -1, 5200, 0, 60, 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
@@ -80,11 +82,11 @@ TEST_F(SandboxMarketTest, EachKindOfSaleTakesItsPriceAndPaysItsRewardAndAReceipt
   }
   EXPECT_EQ(State().marketBuyCounts, (std::map<int, int>{{1, 1}, {4, 1}, {9, 1}}));
   // The reply: the reward and the sale's new count.
-  const PlainMap reply = Envelope(m_kMarket.BuyMarketSale(standintest::Post("lobby/buyMarketSale", R"({"id":4})")));
+  const PlainMap reply = Envelope(m_kMarket.BuyMarketSale(standintest::Post("lobby/buyMarketSale", R"({"id":9})")));
   const PlainMap& ret = *reply.Find("ret")->GetMap();
   const PlainMap& reward = *ret.Find("rewards")->GetList()->begin()->GetMap();
-  EXPECT_EQ(reward.Find("type")->GetInteger(), 1);
-  EXPECT_EQ(reward.Find("ref")->GetInteger(), 5000);
+  EXPECT_EQ(reward.Find("type")->GetInteger(), 12);
+  EXPECT_EQ(reward.Find("ref")->GetInteger(), 10);
   EXPECT_EQ(ret.Find("changed")->GetMap()->Find("cnt")->GetInteger(), 2);
   EXPECT_EQ(reply.Find("global"), nullptr);
 
