@@ -13,7 +13,8 @@
 #include "panels/PanelFixture.h"
 #include "panels/economy/LobbyScene_MarketPanel.h"
 #include "platform/Clock.h"
-#include "services/AdManager.h"
+#include "platform/sdk/SdkLog.h"
+#include "services/InAppManager.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ class MarketPanelTest : public paneltest::WithOkCancelActions<PanelFixture> {
     WithOkCancelActions::SetUp();
     m_pClock = &platform::InstallManualClock(kNow * 1000);
     InAppManager::Destroy();
+    // The store starts with the first frame.
+    InAppManager::Instance().Init();
     PlayerManager& player = PlayerManager::GetInst();
     player.m_iGold = 5000;
     player.m_iRuby = 500;
@@ -156,7 +159,7 @@ TEST_F(MarketPanelTest, EachKindOfSaleIsConfirmedItsOwnWayAndABalanceEqualToTheP
   Tap(confirm + "OkBtn");
   // A store sale goes straight to the store.
   Tap(Card("RubyBack", 1));
-  EXPECT_EQ(InAppManager::Instance().GetStartedPurchases(), (std::vector<std::string>{"ruby_100"}));
+  EXPECT_EQ(platform::sdk::CallsOf("store", "purchase"), (std::vector<std::string>{"sdk store purchase ruby_100"}));
   EXPECT_EQ(m_pRequests->m_lCalls, (std::vector<std::string>{"MarketBuy 9", "MarketBuy 8"}));
   // Nothing was taken on the device.
   EXPECT_EQ(player.m_iGold, 800);
@@ -182,7 +185,7 @@ TEST_F(MarketPanelTest, AShortBalanceOrASaleThatCannotBeBoughtSendsNothing) {
   Tap("UI Root/FeedbackPanel/OkCancelBack/OkBtn");
   EXPECT_FALSE(Shown("UI Root/FeedbackPanel/OkBack"));
   EXPECT_TRUE(m_pRequests->m_lCalls.empty());
-  EXPECT_TRUE(InAppManager::Instance().GetStartedPurchases().empty());
+  EXPECT_TRUE(platform::sdk::CallsOf("store", "purchase").empty());
 }
 
 }  // namespace

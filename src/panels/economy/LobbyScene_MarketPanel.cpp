@@ -26,6 +26,7 @@
 #include "net/PlayerManager.h"
 #include "services/AdManager.h"
 #include "services/AdbrixManager.h"
+#include "services/InAppManager.h"
 
 namespace {
 
