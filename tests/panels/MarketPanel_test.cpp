@@ -160,7 +160,11 @@ TEST_F(MarketPanelTest, EachKindOfSaleIsConfirmedItsOwnWayAndABalanceEqualToTheP
   // A store sale goes straight to the store.
   Tap(Card("RubyBack", 1));
   EXPECT_EQ(platform::sdk::CallsOf("store", "purchase"), (std::vector<std::string>{"sdk store purchase ruby_100"}));
-  EXPECT_EQ(m_pRequests->m_lCalls, (std::vector<std::string>{"MarketBuy 9", "MarketBuy 8"}));
+  // The store's purchase goes out with its receipt.
+  ASSERT_EQ(m_pRequests->m_lCalls.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(m_pRequests->m_lCalls.begin(), m_pRequests->m_lCalls.begin() + 2),
+            (std::vector<std::string>{"MarketBuy 9", "MarketBuy 8"}));
+  EXPECT_EQ(m_pRequests->m_lCalls[2].rfind("MarketBuy 1 ", 0), 0u) << m_pRequests->m_lCalls[2];
   // Nothing was taken on the device.
   EXPECT_EQ(player.m_iGold, 800);
   EXPECT_EQ(player.m_iRuby + player.m_iPayRuby, 120);
