@@ -19,6 +19,7 @@
 #include "panels/citizens/LobbyScene_AutoExploreCitizenListPanel.h"
 #include "panels/citizens/LobbyScene_AutoExploreInfoPanel.h"
 #include "platform/Clock.h"
+#include "platform/sdk/Sdks.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -207,10 +208,10 @@ TEST_F(AutoExplorePanelsTest, TheLockClearsOnEveryPathThatEndsWithoutASuccess) {
   EXPECT_EQ(Calls().back(), "AutoExploreGiveUp 7 1");
   // No video to show: nothing locks; a watched one sends the revival.
   info.SetSecondUpdateLock(false);
-  AdManager::Instance().SetReady(false);
+  platform::sdk::FakeAd().SetReady(false);
   Tap(kButtons + "/Rivaval/RevivalAdBtn");
   EXPECT_FALSE(info.IsSecondUpdateLock());
-  AdManager::Instance().SetReady(true);
+  platform::sdk::FakeAd().SetReady(true);
   Tap(kButtons + "/Rivaval/RevivalAdBtn");
   EXPECT_TRUE(info.IsSecondUpdateLock());
   AdManager::Instance().EndAd();
