@@ -75,15 +75,29 @@ void LobbyScene_StoragePanel::OpenPanel(const LobbyPanelArgs& args) {
   StorageManager& mail = StorageManager::GetInst();
   mail.m_iOldStorageCount = mail.m_iNowStorageCount;
   if (m_pStorageListTable == nullptr) return;
-  panelui::ClearChildren(*m_pStorageListTable);
-  int index = 0;
+  // Rows are kept and filled again in order (a tapped row's button may be the one that
+  // reopened the panel); rows beyond the posts go.
+  std::size_t index = 0;
   for (const StorageManager::StorageDataPtr& post : mail.m_lStorageDataList) {
     if (!post || IsPendingDelete(post->m_iId)) continue;
-    engine::GameObject& row = panelui::Node(*m_pStorageListTable, "Row" + std::to_string(index), 0.0f,
-                                            -kRowHeight * static_cast<float>(index));
+    engine::GameObject* row = index < m_pStorageListTable->GetChildCount() ? &m_pStorageListTable->GetChild(index)
+                                                                         : nullptr;
+    if (row == nullptr) {
+      row = &panelui::Node(*m_pStorageListTable, "Row" + std::to_string(index), 0.0f,
+                           -kRowHeight * static_cast<float>(index));
+      BuildRow(*row);
+    }
+    row->GetComponent<LobbyScene_StorageContent>()->Init(post);
     ++index;
-    BuildRow(row);
-    row.GetComponent<LobbyScene_StorageContent>()->Init(post);
+  }
+  // Left at the end of the frame (the tapped row may be one of them), hidden and unnamed
+  // until then.
+  for (std::size_t i = index; i < m_pStorageListTable->GetChildCount(); ++i) {
+    engine::GameObject& extra = m_pStorageListTable->GetChild(i);
+    if (extra.GetName().empty()) continue;
+    extra.SetName("");
+    extra.SetActive(false);
+    engine::Destroy(extra);
   }
 }
 
