@@ -31,6 +31,7 @@
 #include "standin-server/SandboxCare.h"
 #include "standin-server/SandboxTutorial.h"
 #include "standin-server/SandboxExplore.h"
+#include "standin-server/SandboxItems.h"
 #include "standin-server/SandboxLobby.h"
 #include "standin-server/SandboxMarket.h"
 #include "standin-server/StandinScript.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
     standin::SandboxLobby sandboxLobby(sandbox);
     standin::SandboxExplore explore(sandbox);
     standin::SandboxMarket market(sandbox);
+    standin::SandboxItems items(sandbox);
     standin::SandboxAccount account(sandbox);
     standin::SandboxTutorial tutorial(sandbox);
     standin::SandboxCare care(sandbox);
@@ -179,6 +181,7 @@ int main(int argc, char** argv) {
       sandboxLobby.Install(server);
       explore.Install(server);
       market.Install(server);
+      items.Install(server);
       account.Install(server);
       tutorial.Install(server);
       care.Install(server);

@@ -12,6 +12,7 @@
 #include "panels/citizens/LobbyScene_EquipItemPanel.h"
 #include "panels/economy/EconomyPanelBuilders.h"
 #include "panels/economy/LobbyScene_BoxRewardInfoPanel.h"
+#include "panels/economy/LobbyScene_RecipePanels.h"
 #include "panels/mail/LobbyScene_StoragePanel.h"
 #include "panels/missions/MissionPanelBuilders.h"
 #include "panels/mutants/MutantPanelBuilders.h"
@@ -71,6 +72,12 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildEquipItemPanel(root);
   } else if (name == LobbyPanelNames::kItemListPanel) {
     BuildInventoryPanel(root);
+  } else if (name == LobbyPanelNames::kItemRecipeListPanel) {
+    BuildItemRecipeListPanel(root);
+  } else if (name == LobbyPanelNames::kItemRecipeGetPanel) {
+    BuildItemRecipeGetPanel(root);
+  } else if (name == LobbyPanelNames::kProductItemResultPanel) {
+    BuildProductItemResultPanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }

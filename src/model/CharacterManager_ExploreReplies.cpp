@@ -252,8 +252,12 @@ void CharacterManager::ParseReportExploreData(const TolvyJson::JsonObjectCollect
     items.m_lNewItemRecipeDataList.clear();
     for (const std::int32_t id : newRecipeIds) {
       const ItemManager::ItemRecipeDataPtr row = items.GetItemRecipeData(id);
-      // A recipe already found is not new; an id without a row has nothing to show.
-      if (row && row->m_isLock) items.m_lNewItemRecipeDataList.push_back(row);
+      // A recipe already found is not new; an id without a row has nothing to show; an id
+      // listed twice is announced once.
+      const auto& queue = items.m_lNewItemRecipeDataList;
+      if (row && row->m_isLock && std::find(queue.begin(), queue.end(), row) == queue.end()) {
+        items.m_lNewItemRecipeDataList.push_back(row);
+      }
     }
     items.ParseRecipeData(*recipeIds);
     platform::Settings& settings = platform::Settings::Get();

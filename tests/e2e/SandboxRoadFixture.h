@@ -24,6 +24,7 @@
 #include "standin-server/SandboxAccount.h"
 #include "standin-server/SandboxCare.h"
 #include "standin-server/SandboxExplore.h"
+#include "standin-server/SandboxItems.h"
 #include "standin-server/SandboxLobby.h"
 #include "standin-server/SandboxMarket.h"
 #include "standin-server/SandboxTutorial.h"
@@ -68,6 +69,7 @@ class SandboxRoadFixture : public ::testing::Test {
     m_kLobby.Install(*m_pServer);
     m_kExplore.Install(*m_pServer);
     m_kMarket.Install(*m_pServer);
+    m_kItems.Install(*m_pServer);
     m_kAccount.Install(*m_pServer);
     m_kTutorial.Install(*m_pServer);
     m_kCare.Install(*m_pServer);
@@ -156,6 +158,7 @@ class SandboxRoadFixture : public ::testing::Test {
   standin::SandboxLobby m_kLobby{m_kSandbox};
   standin::SandboxExplore m_kExplore{m_kSandbox};
   standin::SandboxMarket m_kMarket{m_kSandbox};
+  standin::SandboxItems m_kItems{m_kSandbox};
   standin::SandboxAccount m_kAccount{m_kSandbox};
   standin::SandboxTutorial m_kTutorial{m_kSandbox};
   standin::SandboxCare m_kCare{m_kSandbox};

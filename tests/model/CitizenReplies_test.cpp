@@ -408,7 +408,8 @@ TEST_F(CitizenRepliesTest, NewRecipesAndTheNewRecipeSetting) {
     AddRecipe(11, false);
     const auto recipe = AddRecipe(12, c.isNewRecipeLocked);
     AddFloor(1, kProduct, !c.hasWorkshop);
-    Characters().ParseReportExploreData(*Ret(R"({"onItemRecipeIds":[11,12]})"), PlainMap{{"srl", 404}});
+    // Recipe 12 listed twice is announced once.
+    Characters().ParseReportExploreData(*Ret(R"({"onItemRecipeIds":[11,12,12]})"), PlainMap{{"srl", 404}});
     std::string list;
     for (const auto& row : ItemManager::GetInst().m_lNewItemRecipeDataList) list += std::to_string(row->m_iId) + " ";
     EXPECT_EQ(list, c.expectedList);

@@ -106,7 +106,7 @@ TEST_F(SandboxExploreTest, RefusalsAsATable) {
       {"missing member", m_kPlayer.sessId, R"({"characterSrl":1,"mapId":100,"playType":1})", 98},
       {"not the player's citizen", m_kPlayer.sessId, Body(citizen + 5, 100, "[]"), 1},
       {"the waiting mutant", m_kPlayer.sessId, Body(citizen + 2, 100, "[]"), 1},
-      {"a locked map", m_kPlayer.sessId, Body(citizen, 1, "[]"), 2},
+      {"a locked map", m_kPlayer.sessId, Body(citizen, 3, "[]"), 2},
       {"a buff without stock", m_kPlayer.sessId, Body(citizen, 100, "[9]"), 3},
       {"more than the stock", m_kPlayer.sessId, Body(citizen, 100, "[2,2]"), -1},
   };
@@ -165,7 +165,7 @@ TEST_F(SandboxExploreExitTest, TheRunComesHomeIntoTheWalletAndTheCitizen) {
   EXPECT_EQ(*rewards[0].GetMap()->Find("type")->GetInteger(), 1);
   EXPECT_EQ(*rewards[0].GetMap()->Find("ref")->GetInteger(), 200);
   EXPECT_EQ(*rewards[1].GetMap()->Find("refId")->GetInteger(), 103);
-  EXPECT_EQ(State().inventory, (std::map<int, int>{{101, 3}, {102, 2}, {103, 1}}));
+  EXPECT_EQ(State().inventory, (std::map<int, int>{{101, 3}, {102, 2}, {103, 1}, {301, 1}}));
   EXPECT_EQ(State().prepareBuffs.at(2), 2);
   const PlainMap& onUser = *envelope.Find("global")->GetMap()->Find("onUser")->GetMap();
   EXPECT_EQ(*onUser.Find("gold")->GetInteger(), 1320);
@@ -275,7 +275,7 @@ TEST_F(SandboxExploreExitTest, AtTheDoorTheLootIsSoldOrFuelledAndTheRestJoinsThe
   EXPECT_EQ(FailType(m_kExplore.ReportExplore(Post("character/reportExplore", m_kPlayer.sessId,
                                                    R"({"srl":)" + std::to_string(m_iCitizen) + "}"))),
             -1);
-  EXPECT_EQ(State().inventory, (std::map<int, int>{{101, 4}, {102, 1}, {105, 2}}));
+  EXPECT_EQ(State().inventory, (std::map<int, int>{{101, 4}, {102, 1}, {105, 2}, {301, 1}}));
   EXPECT_TRUE(Citizen(m_iCitizen).items.empty());
   EXPECT_TRUE(SurvivorsOf(m_iCitizen).empty()) << "Sora joined the waiting citizens";
   EXPECT_FALSE(State().FindCitizen(joon));

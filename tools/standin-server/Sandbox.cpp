@@ -343,7 +343,7 @@ PlainMap User(const SandboxPlayerState& player) {
   u.Add("isSkipAdMovie", false);
   u.Add("isSkipAdForward", false);
   u.Add("lastRefreshMissionTs", player.lastRefreshMissionTs);
-  u.Add("inventoryLevel", 1);
+  u.Add("inventoryLevel", player.inventoryLevel);
   u.Add("tutorialDepth", 0);
   u.Add("tutorialReward", 0);
   u.Add("name", player.name);
@@ -402,6 +402,9 @@ SandboxPlayerState Sandbox::NewPlayer(std::int64_t srl, int channelType, std::st
   }
   for (const int id : {10000, 721, 722, 723, 724}) p.missions.push_back({id, 0});
   p.maps.push_back({100, false, 0, 0});
+  // Maps 1 and 2 are open too: map 2 opens the fuel the inventory makes.
+  p.maps.push_back({1, false, 0, 0});
+  p.maps.push_back({2, false, 0, 0});
   p.inventory = std::map<int, int>(kStartInventory.begin(), kStartInventory.end());
   p.prepareBuffs = std::map<int, int>(kStartPrepareBuffs.begin(), kStartPrepareBuffs.end());
   p.itemRecipeIds = {1};

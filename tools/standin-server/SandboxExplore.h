@@ -68,7 +68,7 @@ inline constexpr std::size_t kMaxRunSurvivors = 20;
 inline constexpr int kRevivalRuby = 5;
 
 /// A new player's inventory: item id -> count (the login reply sends the same).
-inline const std::vector<std::pair<int, int>> kStartInventory{{101, 3}, {102, 2}};
+inline const std::vector<std::pair<int, int>> kStartInventory{{101, 3}, {102, 2}, {301, 1}};
 
 /// One reward of a boss clear: {"type", "refId", "ref"} of the reward catalogue.
 struct SandboxReward {

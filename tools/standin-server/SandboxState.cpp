@@ -257,6 +257,7 @@ int SandboxStore::ReplayWindowSeconds(std::string_view api) {
       {"item/sells", 0},
       {"lobby/createFuels", 0},
       {"explore/resurrection", 0},
+      {"item/decompose", 0},
       {"shelterFloor/procProduction", 45},
       {"shelterFloor/procCure", 45},
   };

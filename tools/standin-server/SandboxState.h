@@ -213,6 +213,8 @@ struct SandboxPlayerState {
   std::vector<SandboxAutoExploreState> autoExplores;
   /// Market purchases per sale id.
   std::map<int, int> marketBuyCounts;
+  /// The inventory level ("inventory_levels").
+  int inventoryLevel = 1;
 
   SandboxCitizenState* FindCitizen(std::int64_t citizenSrl);
   const SandboxCitizenState* FindCitizen(std::int64_t citizenSrl) const;
@@ -354,6 +356,7 @@ void VisitFields(Visit& visit, SandboxPlayerState& p) {
   visit("challengeRewardIds", p.challengeRewardIds);
   visit("autoExplores", p.autoExplores);
   visit("marketBuyCounts", p.marketBuyCounts);
+  visit("inventoryLevel", p.inventoryLevel);
 }
 
 /// The record as one JSON document, and back (nullopt for a document that is not one;
