@@ -7,6 +7,7 @@
 #include "engine/tilemap/Light2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "explore/Bot.h"
 #include "explore/ExploreHud.h"
@@ -59,7 +60,14 @@ void BuildUi(GameObject& uiRoot, PlayScene_Controller& scene) {
   areaWidget.SetDepth(0);
   GameObject& padRoot = Node(hud, "JoyStickRoot", {0.0f, -600.0f, 0.0f});
   GameObject& pad = Node(padRoot, "JoyStick", {0.0f, -50.0f, 0.0f});
-  Node(pad, "Stick");
+  GameObject& knob = Node(pad, "Stick");
+  // The pad's base and knob are drawn where the pad stands; neither takes a touch.
+  auto& base = pad.AddComponent<engine::ui::Widget>(220.0f, 220.0f);
+  base.SetColor({0.80f, 0.86f, 0.95f, 0.28f});
+  base.SetDepth(1);
+  auto& knobWidget = knob.AddComponent<engine::ui::Widget>(110.0f, 110.0f);
+  knobWidget.SetColor({0.92f, 0.95f, 1.0f, 0.7f});
+  knobWidget.SetDepth(2);
   JoyStick& stick = padRoot.AddComponent<JoyStick>();
   stick.m_pJoyStick = pad;
   stick.m_pNguiCamera = uiCamera;
@@ -86,6 +94,10 @@ void BuildUi(GameObject& uiRoot, PlayScene_Controller& scene) {
 
   GameObject& missions = Node(uiRoot, "MissionList");
   missions.AddComponent<engine::ui::Widget>(900.0f, 1200.0f).SetDepth(20);
+  // The list's back, under its rows and buttons.
+  GameObject& missionBack = Node(missions, "Back");
+  missionBack.AddComponent<engine::ui::Sprite>("ingame", "ingame_popup_bg_mission").SetSize(900.0f, 1200.0f);
+  missionBack.GetComponent<engine::ui::Sprite>()->SetDepth(20);
   engine::Ref<PlayScene_Controller> self(scene);
   ButtonAt(missions, "StartBtn", {0.0f, -400.0f, 0.0f}, 21).AddOnClick([self] {
     if (PlayScene_Controller* s = self.Get()) s->OkCheckMission();

@@ -3,8 +3,11 @@
 
 #include "lobby/LobbyFigures.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/fx/FigureMark.h"
+#include "frame/LanguageManager.h"
 #include "lobby/LobbyScene_CharacterUnit.h"
 #include "lobby/LobbyScene_Room.h"
 #include "lobby/LobbyShelterGeometry.h"
@@ -34,7 +37,12 @@ void MakeRoomFigure(LobbyScene_Room& room) {
   engine::GameObject& object = room.GetGameObject();
   FigureMark& mark = MarkOf(object, FigureMark::Shape::Panel, 2.0f * G::kRoomHalfWidth, 2.0f * halfHeight);
   mark.SetName(object.GetName());
-  mark.SetCaption(object.GetName());
+  // The room's name as the tables give it (the room panel's title); the object's name for
+  // a floor whose room the tables do not name.
+  const std::string key =
+      room.m_pFloorData ? "SHELTER_ROOM_NAME_" + std::to_string(room.m_pFloorData->m_iShelterRoomId) : std::string();
+  const LanguageManager& texts = LanguageManager::GetInst();
+  mark.SetCaption(!key.empty() && texts.HasText(key) ? texts.GetText(key) : object.GetName());
   room.m_pFigure = &mark;
 }
 

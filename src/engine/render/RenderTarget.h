@@ -53,7 +53,7 @@ class RenderTarget {
   /// Filled triangles: `count` points, three per triangle.
   virtual void FillTriangles(const Point* points, std::size_t count, Color color) = 0;
   /// One glyph of the UI font, `fontSize` logical pixels high, centred in its advance cell
-  /// (the cell the UI toolkit's text metrics give it) and squeezed to the cell's width when
+  /// (the cell the UI toolkit's text metrics give it), from a smaller size of the font when
   /// the font draws it wider.
   virtual void Glyph(char32_t codePoint, const ScreenRect& cell, float fontSize, Color color) = 0;
 };

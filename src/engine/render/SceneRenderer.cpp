@@ -13,7 +13,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/ScreenQuads.h"
+#include "engine/render/SpriteLook.h"
 #include "engine/render/TextDraw.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextInput.h"
@@ -43,8 +45,8 @@ ScreenRect FromUiRect(const ui::Rect& r) {
 const ScreenRect kWholeScreen{0.0f, 0.0f, kScreenWidth, kScreenHeight};
 
 /// Colours of a plain widget's frame.
-constexpr Color kFrameFill{0.13f, 0.15f, 0.19f, 0.88f};
-constexpr Color kFrameEdge{0.52f, 0.58f, 0.68f, 0.9f};
+/// The face of a button without a picture.
+constexpr Color kPlainButton{0.30f, 0.42f, 0.58f, 1.0f};
 
 Color WithAlpha(Color c, float alpha) { return Color{c.r, c.g, c.b, c.a * alpha}; }
 
@@ -143,13 +145,16 @@ void SceneRenderer::DrawWidget(RenderTarget& target, ui::Widget& widget, const S
     return;
   }
   const Color color = widget.GetColor();
-  if (IsDefaultColor(color)) {
-    target.FillRect(rect, WithAlpha(kFrameFill, alpha));
-    target.OutlineRect(rect, WithAlpha(kFrameEdge, alpha));
-  } else {
-    // Effective alpha already holds the widget's own alpha.
+  if (!IsDefaultColor(color)) {
+    // A colour of its own (a dimming layer): filled with it. Effective alpha already holds
+    // the widget's own alpha.
     target.FillRect(rect, Color{color.r, color.g, color.b, alpha});
+  } else if (IsPressable(widget.GetGameObject())) {
+    // A button without a picture still looks like one.
+    DrawRaised(target, rect, kPlainButton, alpha);
+    DrawCaption(target, widget.GetGameObject(), {}, rect, clip, kPlainButton, alpha);
   }
+  // Otherwise a bare area (a touch area, a layout node) draws nothing; F3 outlines it.
 }
 
 // ---- labels --------------------------------------------------------------------------------------
@@ -204,7 +209,23 @@ void SceneRenderer::DrawSprite(RenderTarget& target, const ui::Sprite& sprite, c
     return;  // no picture set
   }
   const Color widgetColor = sprite.GetColor();
-  const Color base = Tinted(PlaceholderColor(sprite.GetAtlas(), name), Color{widgetColor.r, widgetColor.g, widgetColor.b, 1.0f});
+  const Color base =
+      Tinted(SpriteColor(sprite.GetAtlas(), name), Color{widgetColor.r, widgetColor.g, widgetColor.b, 1.0f});
+  const GameObject& object = sprite.GetGameObject();
+  const bool isPressable = IsPressable(object);
+  if (!isPressable && IsPanelBack(name)) {
+    // A panel's back: a dark frame in the shade of its picture, edged in its colour.
+    target.FillRect(rect, WithAlpha(Color{base.r * 0.22f, base.g * 0.22f, base.b * 0.24f, 0.94f}, alpha));
+    target.OutlineRect(rect, WithAlpha(base, alpha));
+    const ScreenRect inner{rect.x + 4.0f, rect.y + 4.0f, rect.w - 8.0f, rect.h - 8.0f};
+    if (!inner.IsEmpty()) target.OutlineRect(inner, WithAlpha(Color{base.r, base.g, base.b, 0.35f}, alpha));
+    return;
+  }
+  if (isPressable) {
+    DrawRaised(target, rect, base, alpha);
+    DrawCaption(target, object, CaptionOfSprite(name), rect, clip, base, alpha);
+    return;
+  }
   const float fill = sprite.GetFillAmount();
   ScreenRect shown = rect;
   shown.w = rect.w * fill;
@@ -216,30 +237,85 @@ void SceneRenderer::DrawSprite(RenderTarget& target, const ui::Sprite& sprite, c
     target.FillRect(shown, WithAlpha(base, alpha));
   }
   target.OutlineRect(rect, Color{base.r * 0.55f, base.g * 0.55f, base.b * 0.55f, alpha});
-
-  // The name, small and cut to the box: centred in a small picture (a button), in the
-  // top-left corner of a large one (a panel's back), where the panel's content is not.
-  // As large as fits the box's width (at size s the name is half units x s / 2 wide; at
-  // size 2 that is its count of half units), down to a least size; below that it is cut.
-  const float halfUnits = ui::MeasureWidth(name, 2);
-  float nameSize = std::min(22.0f, rect.h * 0.45f);
-  if (halfUnits > 0.0f) {
-    nameSize = std::min(nameSize, std::max(10.0f, 2.0f * (rect.w - 6.0f) / halfUnits));
+  if (IsIconName(name)) {
+    DrawCaption(target, object, CaptionOfSprite(name), rect, clip, base, alpha);
   }
-  if (nameSize < 8.0f || rect.w < 16.0f) {
+}
+
+bool SceneRenderer::IsPressable(const GameObject& object) {
+  return object.GetComponent<ui::Button>() != nullptr || object.GetComponent<ui::Toggle>() != nullptr;
+}
+
+bool SceneRenderer::IsIconName(std::string_view name) {
+  return name.find("icon") != std::string_view::npos;
+}
+
+bool SceneRenderer::HasShownLabel(const GameObject& object, int levels) {
+  for (const GameObject* child : object.GetChildren()) {
+    if (!child->IsActiveSelf()) continue;
+    const ui::Label* label = child->GetComponent<ui::Label>();
+    if (label != nullptr && label->IsEnabled() && !label->GetText().empty() && label->GetEffectiveAlpha() > 0.0f) {
+      return true;
+    }
+    if (levels > 1 && HasShownLabel(*child, levels - 1)) return true;
+  }
+  return false;
+}
+
+void SceneRenderer::DrawRaised(RenderTarget& target, const ScreenRect& rect, Color base, float alpha) {
+  // A raised face: light top and left edges, dark bottom and right ones, a dark outline.
+  const float edge = std::clamp(std::min(rect.w, rect.h) * 0.08f, 2.0f, 6.0f);
+  const Color light{base.r + (1.0f - base.r) * 0.45f, base.g + (1.0f - base.g) * 0.45f, base.b + (1.0f - base.b) * 0.45f,
+                    alpha};
+  const Color dark{base.r * 0.45f, base.g * 0.45f, base.b * 0.45f, alpha};
+  target.FillRect(rect, WithAlpha(base, alpha));
+  target.FillRect(ScreenRect{rect.x, rect.y, rect.w, edge}, light);
+  target.FillRect(ScreenRect{rect.x, rect.y + edge, edge, rect.h - edge}, light);
+  target.FillRect(ScreenRect{rect.x, rect.Bottom() - edge, rect.w, edge}, dark);
+  target.FillRect(ScreenRect{rect.Right() - edge, rect.y, edge, rect.h - edge}, dark);
+  target.OutlineRect(rect, Color{base.r * 0.25f, base.g * 0.25f, base.b * 0.25f, alpha});
+}
+
+void SceneRenderer::DrawCaption(RenderTarget& target, const GameObject& object, Caption caption, const ScreenRect& rect,
+                                const ScreenRect& clip, Color base, float alpha) {
+  // A labelled widget shows its label alone.
+  if (HasShownLabel(object, 2)) {
+    return;
+  }
+  if (caption.IsEmpty()) {
+    caption = CaptionOfObject(object.GetName());
+  }
+  if (caption.IsEmpty()) {
+    return;
+  }
+  // The words on one line, as large as fits the box (down to a least size; below it they
+  // are cut at the box's edges).
+  float halfUnits = 0.0f;
+  for (std::size_t i = 0; i < caption.count; ++i) {
+    halfUnits += ui::MeasureWidth(caption.words[i], 2) + (i > 0 ? 1.0f : 0.0f);
+  }
+  float size = std::min(30.0f, rect.h * 0.42f);
+  if (halfUnits > 0.0f) {
+    size = std::min(size, 2.0f * (rect.w - 12.0f) / halfUnits);
+  }
+  size = std::max(size, 14.0f);
+  if (rect.w < 16.0f || rect.h < 14.0f) {
     return;
   }
   const ScreenRect inner = ScreenRect{rect.x + 2.0f, rect.y, rect.w - 4.0f, rect.h}.Intersect(clip);
   if (inner.IsEmpty()) {
     return;
   }
+  const int fontSize = static_cast<int>(size);
+  const float width = ui::HalfUnitsToPixels(1, fontSize) * halfUnits;
+  const float lineHeight = ui::LineHeight(fontSize);
   target.SetClip(&inner);
-  const Color ink = WithAlpha(ContrastingInk(base), 0.85f * alpha);
-  const int size = static_cast<int>(nameSize);
-  if (rect.h > 160.0f) {
-    DrawTextRun(target, name, 0, name.size(), size, Point{rect.x + 8.0f, rect.y + 6.0f}, 1.0f, 1.0f, ink);
-  } else {
-    DrawTextCentered(target, name, size, Point{rect.x + rect.w / 2.0f, rect.y + rect.h / 2.0f}, ink);
+  const Color ink = WithAlpha(ContrastingInk(base), alpha);
+  Point at{rect.x + (rect.w - width) / 2.0f, rect.y + (rect.h - lineHeight) / 2.0f};
+  for (std::size_t i = 0; i < caption.count; ++i) {
+    if (i > 0) at.x += ui::HalfUnitsToPixels(1, fontSize);
+    const std::string_view word = caption.words[i];
+    at.x += DrawTextRun(target, word, 0, word.size(), fontSize, at, 1.0f, 1.0f, ink);
   }
   target.SetClip(&clip);
 }
@@ -260,14 +336,26 @@ void SceneRenderer::DrawScreenQuads(RenderTarget& target) {
 void SceneRenderer::DrawUiOverlay(RenderTarget& target) {
   constexpr Color kHit{0.2f, 1.0f, 0.4f, 0.9f};
   constexpr Color kHitOff{1.0f, 0.3f, 0.3f, 0.9f};
+  constexpr Color kBare{0.6f, 0.6f, 1.0f, 0.6f};
   constexpr Color kName{1.0f, 1.0f, 0.5f, 1.0f};
+  constexpr Color kSpriteName{0.7f, 0.9f, 1.0f, 1.0f};
   for (const UiItem& item : m_lUi) {
     const ui::Widget& widget = *item.widget;
-    if (!widget.HasHitArea() || !(widget.GetEffectiveAlpha() > 0.0f)) {
+    if (!(widget.GetEffectiveAlpha() > 0.0f)) {
       continue;
     }
     const ScreenRect rect = ScreenRectOf(widget);
-    target.OutlineRect(rect, widget.IsHitEnabled() ? kHit : kHitOff);
+    // The whole picture name shows here only, at the bottom of its box.
+    if (const auto* sprite = dynamic_cast<const ui::Sprite*>(&widget); sprite != nullptr && !sprite->GetSpriteName().empty()) {
+      const std::string& name = sprite->GetSpriteName();
+      DrawTextRun(target, name, 0, name.size(), 14, Point{rect.x + 3.0f, rect.Bottom() - 18.0f}, 1.0f, 1.0f, kSpriteName);
+    }
+    const bool isBare = dynamic_cast<const ui::Label*>(&widget) == nullptr &&
+                        dynamic_cast<const ui::Sprite*>(&widget) == nullptr && IsDefaultColor(widget.GetColor());
+    if (!widget.HasHitArea() && !isBare) {
+      continue;
+    }
+    target.OutlineRect(rect, !widget.HasHitArea() ? kBare : (widget.IsHitEnabled() ? kHit : kHitOff));
     const std::string& name = widget.GetGameObject().GetName();
     DrawTextRun(target, name, 0, name.size(), 16, Point{rect.x + 3.0f, rect.y + 2.0f}, 1.0f, 1.0f, kName);
   }

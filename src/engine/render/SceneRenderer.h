@@ -10,17 +10,20 @@
 //              Label   its printed lines in the UI font at its font size and colour, each
 //                      line placed by the pivot (left, centre or right; top, middle or
 //                      bottom), glyphs in the cells of the toolkit's text metrics
-//              Sprite  a placeholder box in the picture's stable colour (Placeholder.h),
-//                      tinted by the widget colour, cut to its fill amount (from the left),
-//                      with the sprite name written small (centred, or in the top-left
-//                      corner of a large picture)
-//              Widget  (no picture of its own) a frame: a dark translucent box with an
-//                      outline; a widget whose colour was set (a dimming layer) is filled
-//                      with that colour instead
+//              Sprite  in the colour of the colour word in its name, else its stable hashed
+//                      colour (SpriteLook.h), tinted by the widget colour:
+//                        a panel's back  a dark frame edged in that colour
+//                        a button        a raised face; without a label of its own, the
+//                                        caption of its name's meaningful words
+//                        an icon         a box with that caption when it has no label
+//                        else            a box cut to its fill amount (from the left)
+//              Widget  (no picture of its own) nothing, unless its colour was set (a dimming
+//                      layer: filled with that colour) or it is a button (a raised face
+//                      captioned by its object's name)
 //            The focused text input shows a caret and the input method's composition.
 //   quads    ScreenQuads of the current frame over everything
-//   overlay  (when on) hit areas and object names of the UI, physics shapes and names of
-//            the world
+//   overlay  (when on) hit areas, bare areas and object names of the UI, every picture's
+//            whole name, physics shapes and names of the world
 //
 // Render allocates nothing once its lists have grown to the scene's size.
 
@@ -33,6 +36,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteLook.h"
 
 namespace engine {
 class Camera;
@@ -91,6 +95,17 @@ class SceneRenderer {
   void DrawLabel(RenderTarget& target, const ui::Label& label, const ScreenRect& rect, float alpha);
   void DrawSprite(RenderTarget& target, const ui::Sprite& sprite, const ScreenRect& rect, const ScreenRect& clip,
                   float alpha);
+  /// A Button or Toggle on the object.
+  static bool IsPressable(const GameObject& object);
+  /// A picture named as an icon ("lobby_icon_remain").
+  static bool IsIconName(std::string_view name);
+  /// A shown label with text among the object's children (`levels` deep).
+  static bool HasShownLabel(const GameObject& object, int levels);
+  static void DrawRaised(RenderTarget& target, const ScreenRect& rect, Color base, float alpha);
+  /// The caption of a button or icon that has no label: `caption`, or the object's name's
+  /// words when it is empty, centred in `rect`.
+  static void DrawCaption(RenderTarget& target, const GameObject& object, Caption caption, const ScreenRect& rect,
+                          const ScreenRect& clip, Color base, float alpha);
   void DrawScreenQuads(RenderTarget& target);
   void DrawUiOverlay(RenderTarget& target);
 

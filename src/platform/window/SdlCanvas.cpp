@@ -188,25 +188,27 @@ void SdlCanvas::Glyph(char32_t codePoint, const ScreenRect& cell, float fontSize
     FillRect(ScreenRect{cell.x + cell.w * 0.2f, cell.y + cell.h * 0.4f, cell.w * 0.6f, cell.h * 0.3f}, color);
     return;
   }
-  const GlyphCache::Glyph& glyph = m_kGlyphs.Get(codePoint, pixelSize);
-  if (!glyph.texture) {
+  // Glyphs are copied unscaled: a scaled copy samples the nearest pixels and drops the
+  // one-pixel stems of small text ("1" would read "'", "0" would read "C"). A glyph the
+  // font draws wider than its cell is taken from a smaller size of the font instead.
+  int size = pixelSize;
+  const GlyphCache::Glyph* glyph = &m_kGlyphs.Get(codePoint, size);
+  while (glyph->texture && static_cast<float>(glyph->width) > cellW + 1.0f && size > 4) {
+    glyph = &m_kGlyphs.Get(codePoint, --size);
+  }
+  if (!glyph->texture) {
     // A glyph the font lacks: an empty box, as fonts draw it.
     OutlineRect(ScreenRect{cell.x + cell.w * 0.15f, cell.y + cell.h * 0.2f, cell.w * 0.7f, cell.h * 0.6f}, color);
     return;
   }
-  SDL_SetTextureColorMod(glyph.texture.get(), Channel(color.r), Channel(color.g), Channel(color.b));
-  SDL_SetTextureAlphaMod(glyph.texture.get(), Channel(color.a));
-  // The font's line may be taller than the metrics' line: shrink to the cell, then squeeze
-  // a glyph wider than its cell.
-  float w = static_cast<float>(glyph.width);
-  float h = static_cast<float>(glyph.height);
-  if (h > cellH && h > 0.0f) {
-    w *= cellH / h;
-    h = cellH;
-  }
-  w = std::min(w, cellW);
+  SDL_SetTextureColorMod(glyph->texture.get(), Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(glyph->texture.get(), Channel(color.a));
+  // Centred on the cell; the font's line box may be a little taller than the metrics' line,
+  // but its ink is not.
+  const float w = static_cast<float>(glyph->width);
+  const float h = static_cast<float>(glyph->height);
   const SDL_FRect dst{std::round(cellX + (cellW - w) / 2.0f), std::round(cellY + (cellH - h) / 2.0f), w, h};
-  SDL_RenderCopyF(&m_kRenderer, glyph.texture.get(), nullptr, &dst);
+  SDL_RenderCopyF(&m_kRenderer, glyph->texture.get(), nullptr, &dst);
 }
 
 }  // namespace platform::window

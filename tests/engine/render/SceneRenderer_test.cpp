@@ -10,6 +10,8 @@
 #include "engine/core/EngineCore.h"
 #include "engine/render/Placeholder.h"
 #include "engine/render/ScreenQuads.h"
+#include "engine/render/SpriteLook.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextInput.h"
@@ -205,10 +207,19 @@ TEST_F(SceneRendererTest, FullWidthGlyphsAndWrappedLinesAdvanceByTheMetrics) {
   EXPECT_EQ(wide[2].rect.w, 10.0f);
 }
 
-TEST_F(SceneRendererTest, SpritesArePlaceholdersInTheirNamesColourCutToTheirFill) {
+TEST_F(SceneRendererTest, SpritesTakeTheirColourWordOrAStableHashAndBarsAreCutToTheirFill) {
   EXPECT_EQ(PlaceholderColor("common", "popup_back"), PlaceholderColor("common", "popup_back"));
   EXPECT_FALSE(PlaceholderColor("common", "popup_back") == PlaceholderColor("common", "btn_ok"));
   EXPECT_FALSE(PlaceholderColor("login", "btn_ok") == PlaceholderColor("common", "btn_ok"));
+  // A colour word wins over the hash, wherever it stands in the name.
+  const Color green = *ColorWordOf("green");
+  const Color red = *ColorWordOf("red");
+  EXPECT_GT(green.g, green.r);
+  EXPECT_GT(red.r, red.g);
+  EXPECT_EQ(SpriteColor("lobby", "lobby_btn_green"), green);
+  EXPECT_EQ(SpriteColor("ingame", "ingame_btn_red"), red);
+  EXPECT_EQ(SpriteColor("lobby", "LobbyBtnRed_2"), red);
+  EXPECT_EQ(SpriteColor("lobby", "lobby_btn_greenish"), PlaceholderColor("lobby", "lobby_btn_greenish"));
 
   GameObject& root = GameObject::Create("UI Root");
   GameObject& bar = GameObject::Create("Bar", &root);
@@ -225,19 +236,78 @@ TEST_F(SceneRendererTest, SpritesArePlaceholdersInTheirNamesColourCutToTheirFill
   ASSERT_EQ(fills.size(), 1u);
   EXPECT_EQ(fills[0].rect.x, 440.0f);
   EXPECT_EQ(fills[0].rect.w, 50.0f);
-  EXPECT_EQ(target.GlyphText(), "hp_bar");
-  for (const auto& g : target.OfKind(Kind::Glyph)) {
-    ASSERT_TRUE(g.clip.has_value());
-    EXPECT_GE(g.clip->x, 440.0f);
-    EXPECT_LE(g.clip->Right(), 640.0f);
-  }
+  EXPECT_EQ(target.GlyphText(), "") << "a bar shows no name";
   EXPECT_TRUE(FillsOf(target, kRed).empty());
 
-  // A tint multiplies the placeholder's colour.
+  // A tint multiplies the picture's colour.
   sprite.SetColor(Color{0.5f, 0.5f, 0.5f, 1.0f});
   sprite.SetFillAmount(1.0f);
   const auto tinted = FillsOf(Render(), Tinted(expected, Color{0.5f, 0.5f, 0.5f, 1.0f}));
   EXPECT_EQ(tinted.size(), 1u);
+  // F3 shows the whole name.
+  m_kRenderer.SetOverlay(true);
+  EXPECT_EQ(Render().GlyphText(), "hp_bar");
+}
+
+TEST_F(SceneRendererTest, ButtonsAndIconsShowTheirLabelOrAShortCaptionBareAreasNothing) {
+  struct Case {
+    const char* name;
+    const char* object;
+    const char* sprite;  // null: a widget without a picture
+    bool isButton;
+    const char* label;   // a child label's text; null: none
+    const char* glyphs;  // what is written
+    bool isDrawn;        // anything filled at all
+  };
+  const Case cases[] = {
+      {"button caption", "SettingBtn", "lobby_btn_setting", true, nullptr, "setting", true},
+      {"two words", "X", "lobby_btn_post_box", true, nullptr, "post", true},
+      {"colour only: object name", "CancelBtn", "ingame_btn_red", true, nullptr, "Cancel", true},
+      {"labelled button", "OkBtn", "lobby_btn_green", true, "OK", "OK", true},
+      {"empty label: caption", "OkBtn", "lobby_btn_green", true, "", "Ok", true},
+      {"icon caption", "Remain", "lobby_icon_remain", false, nullptr, "remain", true},
+      {"plain picture", "Thumb", "thumbnail_overalls", false, nullptr, "", true},
+      {"panel back", "Back", "lobby_popup_bg_room", false, nullptr, "", true},
+      {"button without picture", "StartBtn", nullptr, true, nullptr, "Start", true},
+      {"bare area", "JoyStickArea", nullptr, false, nullptr, "", false},
+  };
+  GameObject& root = GameObject::Create("UI Root");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& object = GameObject::Create(c.object, &root);
+    if (c.sprite != nullptr) {
+      object.AddComponent<ui::Sprite>("lobby", c.sprite).SetSize(300.0f, 100.0f);
+    } else {
+      object.AddComponent<ui::Widget>(300.0f, 100.0f).SetHitArea(true);
+    }
+    if (c.isButton) object.AddComponent<ui::Button>();
+    if (c.label != nullptr) GameObject::Create("Label", &object).AddComponent<ui::Label>(c.label, 24).SetDepth(1);
+    Tick();
+    const RecordingTarget target = Render();
+    EXPECT_EQ(target.GlyphText(), c.glyphs);
+    EXPECT_EQ(!target.OfKind(Kind::Fill).empty(), c.isDrawn);
+    if (c.sprite != nullptr && std::string(c.name) == "panel back") {
+      // A frame: dark inside, edged in the picture's colour.
+      const auto fill = target.OfKind(Kind::Fill).front();
+      EXPECT_LT(fill.color.r + fill.color.g + fill.color.b, 0.6f);
+      EXPECT_FALSE(FillsOf(target, SpriteColor("lobby", c.sprite)).size() > 0);
+    }
+    if (c.isButton) {
+      // Raised: a light top edge and a dark bottom edge around the face.
+      const auto edges = target.OfKind(Kind::Fill);
+      ASSERT_GE(edges.size(), 5u);
+      const float top = edges[1].color.r + edges[1].color.g + edges[1].color.b;
+      const float bottom = edges[3].color.r + edges[3].color.g + edges[3].color.b;
+      EXPECT_GT(top, bottom);
+      EXPECT_EQ(edges[3].rect.Bottom(), edges[0].rect.Bottom());
+    }
+    object.SetActive(false);
+  }
+  // F3 outlines the bare area with its name.
+  m_kRenderer.SetOverlay(true);
+  GameObject::FindIncludingInactive("UI Root/JoyStickArea")->SetActive(true);
+  Tick();
+  EXPECT_NE(Render().GlyphText().find("JoyStickArea"), std::string::npos);
 }
 
 TEST_F(SceneRendererTest, ScreenQuadsCoverEverythingOnlyInTheFrameTheyWereDrawn) {
