@@ -59,6 +59,19 @@ int Usage(std::string_view problem) {
   return 2;
 }
 
+constexpr const char* kHelp =
+    "usage: shelter-standin [options]\n"
+    "  --port N             listen on port N (0: a free one; the address is printed)\n"
+    "  --bind ADDR          listen on ADDR (default 127.0.0.1)\n"
+    "  --files DIR          serve the table archive and downloads from DIR\n"
+    "  --config FILE        configuration file with aes_key and aes_iv\n"
+    "  --sandbox            answer the game's apis from stored player states\n"
+    "  --new-tutorial       new players start before the first-play tutorial\n"
+    "  --client-ver N       client version the handshake announces (also --min-client-ver N)\n"
+    "  --table-ver N        table version the handshake announces (also --min-table-ver N)\n"
+    "  --script FILE        queue scripted replies per api path from FILE\n"
+    "  --help               this text\n";
+
 /// A decimal number in [0, max]; false when the text is not one.
 bool ParseNumber(const std::string& text, long max, long& out) {
   char* end = nullptr;
@@ -139,6 +152,12 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+      std::cout << kHelp;
+      return 0;
+    }
+  }
   Arguments args;
   std::string problem;
   if (!ParseArguments(std::vector<std::string>(argv + 1, argv + argc), args, problem)) {

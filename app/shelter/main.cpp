@@ -10,14 +10,15 @@
 // without a script after that much game time. The run also ends when the game quits.
 //
 // Where there is a display (DISPLAY or WAYLAND_DISPLAY set) the game opens in a portrait
-// window (540 x 960, or 1080 x 1920 times --window-scale; resizable, 9:16 with bars) and
-// takes the mouse, touches and keys; --software-renderer draws it without the graphics
-// card. Without a display, or with --screenshots, it runs headless on the software
-// renderer and writes a PNG of the screen at each scene change and popup and at the end
-// (into DIR, default ./screenshots), printing "screenshot <path>" for each. --headless on
-// a display shows nothing unless --screenshots is given. --frame-stats prints at the end
-// "frame-stats frames N late L median M ms p95 P ms" of the window's frames (late: longer
-// than 1/60 s and 2 ms); F3 shows the same figures in the window.
+// window (the size it had at the end of the last run, else 540 x 960, or 1080 x 1920 times
+// --window-scale; resizable, 9:16 with bars) and takes the mouse, touches and keys;
+// --software-renderer draws it without the graphics card. With --screenshots it runs
+// headless on the software renderer and writes a PNG of the screen at each scene change,
+// popup and panel and at the end into DIR, printing "screenshot <path>" for each; it draws
+// no other frame. Without a display and without --screenshots it runs headless and draws
+// nothing. --help lists the options.
+// --frame-stats prints at the end "frame-stats frames N late L median M ms p95 P ms" of the
+// window's frames (late: longer than 1/60 s and 2 ms); F3 shows the same figures in the window.
 //
 // Configuration: the file (default config/dev.ini in the folder "content" beside the
 // executable), overridden by the environment variables SHELTER_SERVER, SHELTER_DOWNLOAD,
@@ -43,10 +44,24 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: shelter [--config FILE] [--headless] [--script FILE] [--seconds N]\n"
+    "               [--screenshots DIR] [--window-scale S] [--software-renderer] [--frame-stats] [--help]\n";
+
+constexpr const char* kOptions =
+    "  --config FILE        configuration file (default: config/dev.ini in the content folder)\n"
+    "  --headless           frames as fast as they go, no window (real time while a request is out)\n"
+    "  --script FILE        play an input script, then end\n"
+    "  --seconds N          without a script: end after N seconds of game time\n"
+    "  --screenshots DIR    run headless and write a PNG into DIR at each scene, popup and panel\n"
+    "  --window-scale S     window = 1080 x 1920 times S (0.1 to 4; default: the last size, or 0.5)\n"
+    "  --software-renderer  draw the window without the graphics card\n"
+    "  --frame-stats        print the window's frame times at the end\n"
+    "  --help               this text\n"
+    "In the window: mouse = finger, Escape = back, arrow keys or WASD steer, F3 overlay, F11 full screen.\n";
+
 int Usage(std::string_view problem) {
-  std::cerr << "shelter: " << problem << "\n"
-            << "usage: shelter [--config FILE] [--headless] [--script FILE] [--seconds N]\n"
-            << "               [--screenshots DIR] [--window-scale S] [--software-renderer] [--frame-stats]\n";
+  std::cerr << "shelter: " << problem << "\n" << kUsage;
   return App::kExitBadSetup;
 }
 
@@ -66,13 +81,17 @@ int main(int argc, char** argv) {
   AppOptions options;
   std::string screenshotDir;
   float windowScale = 0.5f;
+  bool isScaleGiven = false;
   bool isSoftwareRenderer = false;
   bool isFrameStats = false;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (arg == "--config" && hasValue) {
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << kOptions;
+      return App::kExitOk;
+    } else if (arg == "--config" && hasValue) {
       options.m_strConfigPath = args[++i];
     } else if (arg == "--headless") {
       options.m_isHeadless = true;
@@ -104,6 +123,7 @@ int main(int argc, char** argv) {
         return Usage("bad window scale " + args[i] + " (0.1 to 4)");
       }
       windowScale = static_cast<float>(scale);
+      isScaleGiven = true;
     } else if (arg == "--software-renderer") {
       isSoftwareRenderer = true;
     } else if (arg == "--frame-stats") {
@@ -116,9 +136,11 @@ int main(int argc, char** argv) {
   // The front end: a window on a display; headless screenshots without one or when asked.
   const bool hasDisplay = HasDisplay();
   const bool isWindow = hasDisplay && screenshotDir.empty() && !options.m_isHeadless;
-  if (!hasDisplay && screenshotDir.empty()) {
-    screenshotDir = "screenshots";
-    std::cerr << "shelter: no display: running headless, screenshots in " << screenshotDir << "\n";
+  if (!hasDisplay && screenshotDir.empty() && !options.m_isHeadless) {
+    std::cerr << "shelter: no display: running headless (--screenshots DIR writes what it shows)\n";
+  }
+  if (!isWindow) {
+    options.m_isHeadless = true;
   }
   if (isWindow || !screenshotDir.empty()) {
     platform::window::FrontEndOptions frontEnd;
@@ -127,12 +149,10 @@ int main(int argc, char** argv) {
     frontEnd.m_kWindow.m_isSoftwareRenderer = isSoftwareRenderer;
     frontEnd.m_strScreenshotDir = screenshotDir;
     frontEnd.m_isFrameStats = isFrameStats;
-    if (!isWindow) {
-      options.m_isHeadless = true;
-    }
     try {
-      options.m_pHost =
-          std::make_shared<WindowHost>(std::make_unique<platform::window::FrontEnd>(std::move(frontEnd), std::cout));
+      auto host = std::make_shared<WindowHost>(std::make_unique<platform::window::FrontEnd>(std::move(frontEnd), std::cout));
+      host->SetRestoreSize(!isScaleGiven);
+      options.m_pHost = std::move(host);
     } catch (const platform::window::FrontEndError& e) {
       std::cerr << "shelter: " << e.what() << "\n";
       return App::kExitBadSetup;

@@ -57,7 +57,10 @@ void JoyStick::Press() {
 }
 
 void JoyStick::Update() {
-  if (!m_isPress) return;
+  if (!m_isPress) {
+    SteerByKeys();
+    return;
+  }
   const engine::Vector2 p = engine::Input::GetMouseButton(0) ? engine::Input::MousePosition() : engine::Vector2{};
   if (p.x == 0.0f && p.y == 0.0f) {
     Release();
@@ -77,6 +80,25 @@ void JoyStick::Update() {
   } else {
     Dir = {0.0f, 0.0f};
   }
+}
+
+void JoyStick::SteerByKeys() {
+  using engine::Input;
+  using engine::KeyCode;
+  const engine::Vector2 keys{(Input::GetKey(KeyCode::Right) ? 1.0f : 0.0f) - (Input::GetKey(KeyCode::Left) ? 1.0f : 0.0f),
+                             (Input::GetKey(KeyCode::Up) ? 1.0f : 0.0f) - (Input::GetKey(KeyCode::Down) ? 1.0f : 0.0f)};
+  if (keys.x == 0.0f && keys.y == 0.0f) {
+    if (m_isKeySteering) {
+      m_isKeySteering = false;
+      Release();
+    }
+    return;
+  }
+  // Full tilt the way the keys point, the knob pushed to the pad's edge.
+  m_isKeySteering = true;
+  Axis = SafeNormalized(keys);
+  Dir = Axis;
+  SetKnob(Center + Axis * PanelPad);
 }
 
 void JoyStick::Release() {

@@ -8,6 +8,9 @@
 // (0.02) and the full-tilt distance (0.0375) are given.
 //
 // The stored setting "FixJoyStick" (default 1): not 0, the pad jumps to where the finger lands.
+//
+// On a desktop the direction keys (arrows, W A S D) steer too while no finger is on the
+// pad: full tilt the way the held keys point, and nothing once they are all up.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -47,10 +50,14 @@ class JoyStick : public engine::Component {
   float moveDistance = 0.02f;
   bool m_isPress = false;
   bool m_isMoveStart = false;
+  /// The direction keys are steering.
+  bool m_isKeySteering = false;
   engine::Ref<engine::GameObject> m_pJoyStick;
   engine::Ref<engine::GameObject> m_pNguiCamera;
 
  private:
+  /// The direction keys' steering while no finger is on the pad.
+  void SteerByKeys();
   /// A screen point in stick units (through the UI camera).
   engine::Vector2 ScreenToStick(engine::Vector2 screen) const;
   void SetKnob(engine::Vector2 stickPos);

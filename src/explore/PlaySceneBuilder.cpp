@@ -7,7 +7,6 @@
 #include "engine/tilemap/Light2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "explore/Bot.h"
 #include "explore/ExploreHud.h"
@@ -94,10 +93,6 @@ void BuildUi(GameObject& uiRoot, PlayScene_Controller& scene) {
 
   GameObject& missions = Node(uiRoot, "MissionList");
   missions.AddComponent<engine::ui::Widget>(900.0f, 1200.0f).SetDepth(20);
-  // The list's back, under its rows and buttons.
-  GameObject& missionBack = Node(missions, "Back");
-  missionBack.AddComponent<engine::ui::Sprite>("ingame", "ingame_popup_bg_mission").SetSize(900.0f, 1200.0f);
-  missionBack.GetComponent<engine::ui::Sprite>()->SetDepth(20);
   engine::Ref<PlayScene_Controller> self(scene);
   ButtonAt(missions, "StartBtn", {0.0f, -400.0f, 0.0f}, 21).AddOnClick([self] {
     if (PlayScene_Controller* s = self.Get()) s->OkCheckMission();

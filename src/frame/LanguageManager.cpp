@@ -56,7 +56,9 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 LanguageManager& LanguageManager::GetInst() {
   if (!s_pInstance) {
     s_pInstance = std::make_unique<LanguageManager>();
-    s_pInstance->SetBaseLanguage("Japanese");
+    // The language chosen in an earlier run, when it is one with texts of its own.
+    const std::string stored = platform::Settings::Get().GetString("localLanguage", "Japanese");
+    s_pInstance->SetBaseLanguage(HasLanguage(stored) ? stored : "Japanese");
   }
   return *s_pInstance;
 }
@@ -109,7 +111,7 @@ std::string LanguageManager::GetText(std::string_view strId, std::string_view st
 
 void LanguageManager::SetBaseLanguage(std::string strLang) {
   m_strBaseLanguage = std::move(strLang);
-  // Kept for the record only: nothing reads it back, every start begins in "Japanese".
+  // Read back when the manager is made at the next start.
   platform::Settings::Get().SetString("localLanguage", m_strBaseLanguage);
 }
 

@@ -22,8 +22,9 @@ class LanguageManager {
   };
   using TextMap = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
 
-  /// The store, created on first use with the base language "Japanese" (set through
-  /// SetBaseLanguage, so the stored "localLanguage" setting is written too).
+  /// The store, created on first use with the base language of the stored setting
+  /// "localLanguage" when it names a language with texts, else "Japanese" (set through
+  /// SetBaseLanguage, so the setting is written too).
   static LanguageManager& GetInst();
   static void Destroy();
 

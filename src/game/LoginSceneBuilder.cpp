@@ -169,6 +169,8 @@ void BuildRegistPanel(GameObject& root, LoginScene_Controller& controller) {
   ui::TextInput& input = field.GetGameObject().AddComponent<ui::TextInput>();
   input.SetLabel(&label);
   input.AddOnChange(On(self, &LoginScene_Controller::OnNickInputed));
+  // Return in the field does what OK does.
+  input.AddOnSubmit(On(self, &LoginScene_Controller::RegistUser));
   controller.m_pNickNameInput = &input;
   ButtonAt(panel, "OkBtn", "login_btn_ok", {0.0f, -200.0f, 0.0f}, On(self, &LoginScene_Controller::RegistUser), 31);
   panel.SetActive(false);
@@ -178,7 +180,7 @@ void BuildPermissionPanel(GameObject& root, LoginScene_Controller& controller) {
   const engine::Ref<LoginScene_Controller> self(&controller);
   GameObject& panel = Area(root, "AndroidPermissionCheckPanel", {}, 900.0f, 700.0f, 40).GetGameObject();
   controller.m_pAndroidPermissionCheckPanel = &panel;
-  Text(panel, "Label", {0.0f, 100.0f, 0.0f}, 41, "PERMISSION_CHECK");
+  Text(panel, "Label", {0.0f, 100.0f, 0.0f}, 41);  // "PERMISSION_CHECK", set when shown
   ButtonAt(panel, "OkBtn", "login_btn_ok", {0.0f, -200.0f, 0.0f},
            On(self, &LoginScene_Controller::AndroidPermissionCheckOkBtn), 41);
   panel.SetActive(false);

@@ -193,6 +193,14 @@ void LoginScene_Controller::AndroidPermissionCheck() {
   m_lRequirePermission = platform::Permissions::Instance().Missing(RequiredPermissions());
   if (!m_lRequirePermission.empty()) {
     SetActive(m_pAndroidPermissionCheckPanel, true);
+    // The texts are loaded by now: the panel's message in the player's language.
+    if (engine::GameObject* panel = m_pAndroidPermissionCheckPanel.Get()) {
+      if (engine::GameObject* label = panel->FindChild("Label")) {
+        if (auto* text = label->GetComponent<engine::ui::Label>()) {
+          text->SetText(LanguageManager::GetInst().GetText("PERMISSION_CHECK"));
+        }
+      }
+    }
     return;
   }
   Run(s_kHooks.igaworksSetting);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -85,6 +86,42 @@ TEST_F(JoyStickTest, FixedPadGivesADirectionInTheFirstFrame) {
   EXPECT_EQ(stick->Center, centre);
   EXPECT_NEAR(stick->GetJoyStickVector().x, -1.0f, 1e-4f);
   EXPECT_NEAR(stick->GetJoyStickVector().y, 0.0f, 1e-4f);
+}
+
+TEST_F(JoyStickTest, DirectionKeysSteerAtFullTiltUntilTheyAreUpAndAFingerTakesOver) {
+  using engine::KeyCode;
+  const float d = std::sqrt(0.5f);
+  struct Case {
+    const char* name;
+    std::vector<KeyCode> held;
+    engine::Vector2 dir;
+  };
+  const Case cases[] = {
+      {"up", {KeyCode::Up}, {0.0f, 1.0f}},
+      {"left", {KeyCode::Left}, {-1.0f, 0.0f}},
+      {"down and right", {KeyCode::Down, KeyCode::Right}, {d, -d}},
+      {"opposite keys cancel", {KeyCode::Left, KeyCode::Right}, {0.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (KeyCode key : c.held) engine::Input::QueueKey({key, true, 0});
+    Tick();
+    EXPECT_NEAR(stick->GetJoyStickVector().x, c.dir.x, 1e-5f);
+    EXPECT_NEAR(stick->GetJoyStickVector().y, c.dir.y, 1e-5f);
+    for (KeyCode key : c.held) engine::Input::QueueKey({key, false, 0});
+    Tick();
+    EXPECT_EQ(stick->GetJoyStickVector(), (engine::Vector2{0.0f, 0.0f}));
+  }
+  // The knob leans the way the keys steer.
+  const engine::Vector2 home = stick->GetKnobPosition();
+  engine::Input::QueueKey({KeyCode::Right, true, 0});
+  Tick();
+  EXPECT_NEAR(stick->GetKnobPosition().x - home.x, stick->PanelPad, 1e-5f);
+  // A finger on the pad steers over the keys.
+  engine::Input::QueuePointerDown({700.0f, 400.0f});
+  Tick();
+  ASSERT_TRUE(stick->m_isPress);
+  EXPECT_EQ(stick->GetJoyStickVector(), (engine::Vector2{0.0f, 0.0f}));
 }
 
 }  // namespace

@@ -61,17 +61,6 @@ TEST_F(LanguageManagerTest, GetTextTable) {
   }
 }
 
-TEST_F(LanguageManagerTest, BaseLanguageStartsJapaneseAtEveryStartAndIsStored) {
-  EXPECT_EQ(LanguageManager::GetInst().GetBaseLanguage(), "Japanese");
-  EXPECT_EQ(platform::Settings::Get().GetString("localLanguage"), "Japanese");
-  LanguageManager::GetInst().SetBaseLanguage("Korean");
-  EXPECT_EQ(platform::Settings::Get().GetString("localLanguage"), "Korean");
-  LanguageManager::Destroy();
-  EXPECT_EQ(LanguageManager::GetInst().GetBaseLanguage(), "Japanese");
-  EXPECT_EQ(platform::Settings::Get().GetString("localLanguage"), "Japanese");
-  EXPECT_FALSE(LanguageManager::GetInst().HasText("HELLO"));
-}
-
 TEST_F(LanguageManagerTest, TextsAreOnlyAddedNeverReplaced) {
   LanguageManager& language = LanguageManager::GetInst();
   EXPECT_FALSE(language.AddText("HELLO", "other", "other"));
@@ -155,6 +144,30 @@ TEST_F(LanguageManagerTest, UiLanguageSetsTheLabelFromItsIdWhenTheObjectStarts) 
   }
   engine::LogHub::RemoveListener(listener);
   engine::Engine::Reset();
+}
+
+TEST_F(LanguageManagerTest, TheStoredLanguageIsTheBaseOfTheNextStartWhenItHasTexts) {
+  struct Case {
+    const char* stored;  // null: nothing stored
+    const char* base;
+  };
+  const Case cases[] = {
+      {nullptr, "Japanese"}, {"Korean", "Korean"}, {"Japanese", "Japanese"}, {"Chinese", "Japanese"}, {"", "Japanese"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored != nullptr ? c.stored : "none");
+    LanguageManager::Destroy();
+    platform::Settings::Reset();
+    if (c.stored != nullptr) platform::Settings::Get().SetString("localLanguage", c.stored);
+    EXPECT_EQ(LanguageManager::GetInst().GetBaseLanguage(), c.base);
+    EXPECT_EQ(platform::Settings::Get().GetString("localLanguage"), c.base);
+  }
+  // A choice is what the next start comes back to.
+  LanguageManager::GetInst().SetBaseLanguage("Korean");
+  LanguageManager::Destroy();
+  EXPECT_EQ(LanguageManager::GetInst().GetBaseLanguage(), "Korean");
+  // A new manager starts without the old one's texts.
+  EXPECT_FALSE(LanguageManager::GetInst().HasText("HELLO"));
 }
 
 }  // namespace

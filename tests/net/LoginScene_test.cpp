@@ -21,6 +21,7 @@
 #include "data/RewardManager.h"
 #include "data/StageManager.h"
 #include "data/StorageManager.h"
+#include "engine/core/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextInput.h"
@@ -347,6 +348,18 @@ TEST_F(NewGuestTest, TermsLoginTypeWarningRegistrationAndTouchToStart) {
   EXPECT_EQ(platform::Settings::Get().GetString("LoginType"), "GUEST");
   EXPECT_TRUE(m_kDriver.CanTap(Path("Main/BackGround")));
   EXPECT_EQ(PostedApis(), (std::vector<std::string>{"getClientSync", "login", "regist"}));
+}
+
+TEST_F(NewGuestTest, ReturnInTheNicknameFieldRegistersAsOkDoes) {
+  ReachRegistration();
+  ASSERT_TRUE(m_kDriver.Type(Path("RegistPanel/NickNameInput"), "Hero"));
+  ASSERT_TRUE(NickInput().IsFocused());
+  engine::Input::PressKey(engine::KeyCode::Return);
+  ASSERT_TRUE(RunToTouchScreen());
+  const auto regist = LastRequest("regist");
+  ASSERT_NE(regist, nullptr);
+  EXPECT_EQ(TolvyJson::ReadString(*regist, "name"), "Hero");
+  EXPECT_FALSE(IsShown(Path("RegistPanel")));
 }
 
 TEST_F(NewGuestTest, NicknameWiderThan256PixelsIsTrimmedFromTheEnd) {

@@ -33,7 +33,7 @@
 
 namespace engine {
 
-enum class KeyCode { None, Escape, Return, Backspace, Space, Tab };
+enum class KeyCode { None, Escape, Return, Backspace, Space, Tab, Up, Down, Left, Right };
 
 enum class PointerAction { Down, Up, Move };
 

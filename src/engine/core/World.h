@@ -31,7 +31,7 @@ namespace engine::detail {
 
 
 constexpr std::size_t kMouseButtons = 3;
-constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Tab) + 1;
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Right) + 1;
 
 struct InputState {
   std::vector<PointerEvent> queuedPointers;

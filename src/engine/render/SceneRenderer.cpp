@@ -45,6 +45,9 @@ ScreenRect FromUiRect(const ui::Rect& r) {
 const ScreenRect kWholeScreen{0.0f, 0.0f, kScreenWidth, kScreenHeight};
 
 /// Colours of a plain widget's frame.
+/// Colours of the frame of a plain widget that holds others.
+constexpr Color kFrameFill{0.13f, 0.15f, 0.19f, 0.88f};
+constexpr Color kFrameEdge{0.52f, 0.58f, 0.68f, 0.9f};
 /// The face of a button without a picture.
 constexpr Color kPlainButton{0.30f, 0.42f, 0.58f, 1.0f};
 
@@ -153,8 +156,12 @@ void SceneRenderer::DrawWidget(RenderTarget& target, ui::Widget& widget, const S
     // A button without a picture still looks like one.
     DrawRaised(target, rect, kPlainButton, alpha);
     DrawCaption(target, widget.GetGameObject(), {}, rect, clip, kPlainButton, alpha);
+  } else if (widget.GetGameObject().GetChildCount() > 0) {
+    // The back of what it holds (a panel, a text field): a frame.
+    target.FillRect(rect, WithAlpha(kFrameFill, alpha));
+    target.OutlineRect(rect, WithAlpha(kFrameEdge, alpha));
   }
-  // Otherwise a bare area (a touch area, a layout node) draws nothing; F3 outlines it.
+  // Otherwise a bare area (a touch area) draws nothing; F3 outlines it.
 }
 
 // ---- labels --------------------------------------------------------------------------------------

@@ -17,9 +17,10 @@
 //                                        caption of its name's meaningful words
 //                        an icon         a box with that caption when it has no label
 //                        else            a box cut to its fill amount (from the left)
-//              Widget  (no picture of its own) nothing, unless its colour was set (a dimming
-//                      layer: filled with that colour) or it is a button (a raised face
-//                      captioned by its object's name)
+//              Widget  (no picture of its own) with its colour set (a dimming layer):
+//                      filled with that colour; a button: a raised face captioned by its
+//                      object's name; holding children (a panel's back, a text field): a
+//                      dark frame; else (a bare touch area) nothing
 //            The focused text input shows a caret and the input method's composition.
 //   quads    ScreenQuads of the current frame over everything
 //   overlay  (when on) hit areas, bare areas and object names of the UI, every picture's

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/MapManager.h"
+#include "frame/LanguageManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
@@ -107,7 +108,7 @@ LobbyScene_MapSelectPanel& BuildMapSelectPanel(GameObject& root) {
                                    Call(panel, &P::UnlockMap));
   Picture(unlockBtn, "Img", kLobby, "lobby_icon_gold", -80.0f, 0.0f, 40.0f, 40.0f, 4);
   Text(unlockBtn, "Gold", 20.0f, 0.0f, 4);
-  Text(unlock, "Label", 0.0f, 120.0f, 2, "MAP_UNLOCK_CONDITION");
+  Text(unlock, "Label", 0.0f, 120.0f, 2, LanguageManager::GetInst().GetText("MAP_UNLOCK_CONDITION"));
   GameObject& conditions = Node(unlock, "Grid", 0.0f, 60.0f);
   panel.m_pUnlockConditionGrid = &conditions.AddComponent<engine::ui::Grid>(engine::ui::Grid::Arrangement::Vertical, 800.0f, 40.0f);
   panel.m_pUnlockConditionContent = std::make_shared<const engine::Prefab>("UnlockConditionContent", [](GameObject& row) {

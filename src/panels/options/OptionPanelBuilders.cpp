@@ -118,6 +118,10 @@ LobbyScene_MappingRegistPanel& BuildMappingRegistPanel(GameObject& root) {
   panel.m_pPw1Input = &Field(root, "Pw1Input", 60.0f, true);
   panel.m_pPw2Input = &Field(root, "Pw2Input", -80.0f, true);
   ButtonAt(root, "OkBtn", kLobby, "lobby_btn_ok", 0.0f, -280.0f, 300.0f, 110.0f, 2, Call(panel, &P::OkBtn));
+  // Return in a field does what OK does.
+  for (engine::ui::TextInput* input : {panel.m_pIdInput, panel.m_pPw1Input, panel.m_pPw2Input}) {
+    input->AddOnSubmit(Call(panel, &P::OkBtn));
+  }
   return panel;
 }
 
@@ -128,6 +132,8 @@ LobbyScene_MappingLoginPanel& BuildMappingLoginPanel(GameObject& root) {
   panel.m_pIdInput = &Field(root, "IdInput", 150.0f, false);
   panel.m_pPwInput = &Field(root, "PwInput", 10.0f, true);
   ButtonAt(root, "OkBtn", kLobby, "lobby_btn_ok", 0.0f, -230.0f, 300.0f, 110.0f, 2, Call(panel, &P::OkBtn));
+  // Return in a field does what OK does.
+  for (engine::ui::TextInput* input : {panel.m_pIdInput, panel.m_pPwInput}) input->AddOnSubmit(Call(panel, &P::OkBtn));
   return panel;
 }
 

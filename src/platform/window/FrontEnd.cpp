@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <utility>
 
@@ -39,6 +40,14 @@ FrontEnd::FrontEnd(FrontEndOptions options, std::ostream& report)
       throw FrontEndError("cannot make the screenshot folder " + m_kOptions.m_strScreenshotDir.string() + ": " +
                           error.message());
     }
+    // Numbers go on after the shots already in the folder, so a later run adds to them.
+    for (const auto& entry : std::filesystem::directory_iterator(m_kOptions.m_strScreenshotDir, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() > 8 && name[3] == '-' && name.ends_with(".png")) {
+        const int number = std::atoi(name.substr(0, 3).c_str());
+        m_iShotNumber = std::max(m_iShotNumber, number);
+      }
+    }
   }
 }
 
@@ -56,6 +65,9 @@ void FrontEnd::HandleEvent(const SDL_Event& event) {
       break;
     case InputBridge::Action::ToggleOverlay:
       m_kRenderer.SetOverlay(!m_kRenderer.IsOverlay());
+      break;
+    case InputBridge::Action::ToggleFullScreen:
+      m_kWindow.ToggleFullScreen();
       break;
     case InputBridge::Action::None:
       break;
@@ -111,8 +123,12 @@ void FrontEnd::AfterFrame() {
   } else if (!m_kRenderer.GetOverlayNote().empty()) {
     m_kRenderer.SetOverlayNote({});
   }
-  Draw();
-  if (m_oPendingTag && --m_iPendingFrames <= 0) {
+  const bool isShotDue = m_oPendingTag && --m_iPendingFrames <= 0;
+  // Without a window nobody sees a frame: it is drawn only for a screenshot.
+  if (!m_kWindow.IsHeadless() || isShotDue) {
+    Draw();
+  }
+  if (isShotDue) {
     std::string tag = std::move(*m_oPendingTag);
     m_oPendingTag.reset();
     WriteShot(tag);

@@ -8,14 +8,16 @@
 //                focus of the game's text fields; the close button asks the device to quit
 //                (platform::Device::Quit, the game's own exit path); F3 toggles the overlay
 //   (the host runs the engine's frame)
-//   AfterFrame   the scene is drawn; a screenshot that is due is written; the frame shown
-//                and its time (from the last frame shown) counted; with the overlay on, the
-//                last frame time and the run's figures show in its corner
+//   AfterFrame   the scene is drawn (headless only when a screenshot is due); a screenshot
+//                that is due is written; the frame shown and its time (from the last frame
+//                shown) counted; with the overlay on, the last frame time and the run's
+//                figures show in its corner
 //
 // Screenshots (only with a screenshot folder): RequestScreenshot asks for one once the
 // screen has settled (after this frame is drawn, or some frames later when a fade is to
 // end first), or at once when another request comes first; TakeScreenshot writes one now. Files are
-// "<folder>/<NNN>-<tag>.png", numbered from 001 in the order written, and each path is
+// "<folder>/<NNN>-<tag>.png", numbered in the order written from after the highest number
+// already in the folder (001 in an empty one), and each path is
 // printed as "screenshot <path>" on the report stream.
 
 #include <cstdint>

@@ -21,6 +21,26 @@ engine::Vector2 Clamped(float windowX, float windowY, int windowWidth, int windo
   return engine::Vector2{std::clamp(screen.x, 0.0f, kW), std::clamp(screen.y, 0.0f, kH)};
 }
 
+/// The arrow keys and W, A, S, D as the engine's direction keys; None for any other key.
+engine::KeyCode DirectionKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP:
+    case SDLK_w:
+      return engine::KeyCode::Up;
+    case SDLK_DOWN:
+    case SDLK_s:
+      return engine::KeyCode::Down;
+    case SDLK_LEFT:
+    case SDLK_a:
+      return engine::KeyCode::Left;
+    case SDLK_RIGHT:
+    case SDLK_d:
+      return engine::KeyCode::Right;
+    default:
+      return engine::KeyCode::None;
+  }
+}
+
 }  // namespace
 
 bool InputBridge::ToScreen(float windowX, float windowY, int windowWidth, int windowHeight,
@@ -148,8 +168,20 @@ InputBridge::Action InputBridge::Handle(const SDL_Event& event, int windowWidth,
         case SDLK_F3:
           if (event.key.repeat == 0) return Action::ToggleOverlay;
           break;
-        default:
+        case SDLK_F11:
+          if (event.key.repeat == 0) return Action::ToggleFullScreen;
           break;
+        default:
+          if (const engine::KeyCode key = DirectionKey(event.key.keysym.sym);
+              key != engine::KeyCode::None && event.key.repeat == 0) {
+            engine::Input::QueueKey({key, true, 0});
+          }
+          break;
+      }
+      break;
+    case SDL_KEYUP:
+      if (const engine::KeyCode key = DirectionKey(event.key.keysym.sym); key != engine::KeyCode::None) {
+        engine::Input::QueueKey({key, false, 0});
       }
       break;
     case SDL_TEXTINPUT:

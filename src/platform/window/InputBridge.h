@@ -2,7 +2,9 @@
 // Window events into the engine's input: the mouse is one finger (left button, finger id
 // 0), touches are fingers (ids from 1, in the engine's touch model, which also lets the
 // first finger down drive the UI's pointer), Escape and the mouse's back button are the
-// back key, Backspace and Return are keys of the focused text field, typed text and
+// back key, Backspace and Return are keys of the focused text field, the arrow keys and
+// W, A, S, D are the direction keys (held while down), F3 toggles the overlay and F11 full
+// screen, typed text and
 // input-method composition are text events, and the window's close button asks the front
 // end to quit. When the window loses the focus, the fingers down are cancelled.
 //
@@ -24,7 +26,7 @@ namespace platform::window {
 class InputBridge {
  public:
   /// What the front end does with an event beyond the engine's input.
-  enum class Action { None, Quit, ToggleOverlay };
+  enum class Action { None, Quit, ToggleOverlay, ToggleFullScreen };
 
   /// Feeds one event to the engine; `windowWidth` x `windowHeight` is the window's size
   /// in the coordinates of mouse positions.

@@ -90,6 +90,20 @@ SdlCanvas& Window::BeginFrame() {
   return *m_pCanvas;
 }
 
+void Window::ToggleFullScreen() {
+  if (!m_pWindow) return;
+  const bool isFull = (SDL_GetWindowFlags(m_pWindow.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(m_pWindow.get(), isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::IsFullScreen() const {
+  return m_pWindow && (SDL_GetWindowFlags(m_pWindow.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::Resize(int width, int height) {
+  if (m_pWindow && width > 0 && height > 0) SDL_SetWindowSize(m_pWindow.get(), width, height);
+}
+
 void Window::Present() {
   if (m_pWindow) {
     SDL_RenderPresent(m_pRenderer.get());

@@ -19,7 +19,7 @@ struct WindowOptions {
   float m_fScale = 0.5f;
   /// A window drawn by the software renderer.
   bool m_isSoftwareRenderer = false;
-  std::string m_strTitle = "Shelter";
+  std::string m_strTitle = "Shelter  (F3: overlay, F11: full screen)";
   std::filesystem::path m_strFontPath = kDefaultFontPath;
 };
 
@@ -33,6 +33,11 @@ class Window {
 
   /// The canvas, set to the current output size: draw the frame into it.
   SdlCanvas& BeginFrame();
+  /// Full screen on the window's display, or back to the window (nothing headless).
+  void ToggleFullScreen();
+  bool IsFullScreen() const;
+  /// Sets the window's size in window coordinates (nothing headless or when not positive).
+  void Resize(int width, int height);
   /// Shows what was drawn (a window); nothing headless.
   void Present();
   /// Writes what was drawn since BeginFrame as a PNG of the output size; throws

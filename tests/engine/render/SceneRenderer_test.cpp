@@ -270,6 +270,7 @@ TEST_F(SceneRendererTest, ButtonsAndIconsShowTheirLabelOrAShortCaptionBareAreasN
       {"panel back", "Back", "lobby_popup_bg_room", false, nullptr, "", true},
       {"button without picture", "StartBtn", nullptr, true, nullptr, "Start", true},
       {"bare area", "JoyStickArea", nullptr, false, nullptr, "", false},
+      {"area holding a label: a frame", "Panel", nullptr, false, "Hi", "Hi", true},
   };
   GameObject& root = GameObject::Create("UI Root");
   for (const Case& c : cases) {
