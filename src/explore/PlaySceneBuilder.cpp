@@ -143,7 +143,9 @@ void BuildExploreScene() {
   scene.m_pFollowCamera = follow;
   scene.m_pMainCamera = camera;
 
-  GameObject& sight = GameObject::Create("Sight");
+  // The sight goes where the camera follows the citizen, so the light stays on it.
+  GameObject& sight = GameObject::Create("Sight", &camera);
+  sight.GetTransform().SetLocalPosition({0.0f, 0.0f, 10.0f});
   sight.AddComponent<engine::tilemap::Light2D>(scene.m_fSightRadius);
   scene.m_pSight = sight;
   GameObject::Create("SplatterSystem").AddComponent<SplatterSystem>();

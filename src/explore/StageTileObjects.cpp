@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/fx/FigureMark.h"
 #include "engine/fx/WorldSprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
@@ -35,7 +36,10 @@ std::shared_ptr<const engine::Prefab> StageTileObjectTemplate(std::string_view n
 std::shared_ptr<const engine::Prefab> CharacterTemplate() {
   static const auto character = std::make_shared<const engine::Prefab>("Character", [](engine::GameObject& root) {
     root.SetTag("Character");
-    engine::GameObject::Create("SkeletonAnim", &root);
+    // The citizen's skeleton is drawn as a figure standing on its feet.
+    auto& figure = engine::GameObject::Create("SkeletonAnim", &root)
+                       .AddComponent<engine::fx::FigureMark>(engine::fx::FigureMark::Shape::Figure, 0.6f, 0.9f);
+    figure.SetName("ExploreCitizen");
     engine::GameObject::Create("DebuffGird", &root)
         .AddComponent<engine::ui::Grid>(engine::ui::Grid::Arrangement::Horizontal, 0.3f, 0.3f);
     engine::GameObject& target = engine::GameObject::Create("TargetCollider", &root);
@@ -52,6 +56,7 @@ std::shared_ptr<const engine::Prefab> CharacterTemplate() {
     popup.SetActive(false);
     Character& unit = root.AddComponent<Character>();
     unit.m_pShieldObj = shield;
+    unit.m_pFigure = figure;
     unit.m_pActiveBuff = popup;
     AddCharacterBody(root);
   });

@@ -72,13 +72,17 @@ void UnitBase::UpdateDirection() {
   }
 }
 
-void UnitBase::ChanageSkeleton() { m_kSkeletonLook.flipX = m_eNowDirection == Direction::Right; }
+void UnitBase::ChanageSkeleton() {
+  m_kSkeletonLook.flipX = m_eNowDirection == Direction::Right;
+  ShowLook();
+}
 
 void UnitBase::SetSkeletonAnimation(const std::string& name) {
   if (m_kSkeletonLook.animation == name) {
     return;
   }
   m_kSkeletonLook.animation = name;
+  ShowLook();
 }
 
 void UnitBase::SetSkeletonAnimationLoop(bool loop) { m_kSkeletonLook.loop = loop; }
@@ -87,9 +91,22 @@ void UnitBase::SetSkeletonColor(float r, float g, float b) {
   m_kSkeletonLook.r = r;
   m_kSkeletonLook.g = g;
   m_kSkeletonLook.b = b;
+  ShowLook();
 }
 
-void UnitBase::SetSkeletonAlpha(float value) { m_kSkeletonLook.alpha = value; }
+void UnitBase::SetSkeletonAlpha(float value) {
+  m_kSkeletonLook.alpha = value;
+  ShowLook();
+}
+
+void UnitBase::ShowLook() {
+  engine::fx::FigureMark* figure = m_pFigure.Get();
+  if (figure == nullptr) return;
+  figure->SetFlipX(m_kSkeletonLook.flipX);
+  figure->SetColor({m_kSkeletonLook.r, m_kSkeletonLook.g, m_kSkeletonLook.b, 1.0f});
+  figure->SetAlpha(m_kSkeletonLook.alpha);
+  figure->SetCaption(m_kSkeletonLook.animation);
+}
 
 void UnitBase::SetZPos() {
   const engine::Vector3 p = GetTransform().GetPosition();

@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/fx/FigureMark.h"
 #include "explore/Buff.h"
 #include "model/BuffManager.h"
 
@@ -108,6 +109,8 @@ class UnitBase : public engine::Component {
     float alpha = 1.0f;
   };
   const SkeletonLook& GetSkeletonLook() const { return m_kSkeletonLook; }
+  /// The drawn stand-in of the skeleton, when the unit has one: it shows the look above.
+  engine::Ref<engine::fx::FigureMark> m_pFigure;
 
   // --- fields in the unit's order ----------------------------------------------------------
   PlayScene_Controller* m_pPlayScene = nullptr;
@@ -130,6 +133,8 @@ class UnitBase : public engine::Component {
 
  protected:
   SkeletonLook m_kSkeletonLook;
+  /// Copies the look onto the figure.
+  void ShowLook();
   /// The list GetBuffList hands out, refilled in place while nobody else holds it.
   std::shared_ptr<std::vector<BuffPtr>> m_pBuffListCache;
   bool m_isBuffUpkeep = false;

@@ -20,14 +20,16 @@ using testsupport::ReadFile;
 class CureRoadTest : public SandboxRoadFixture {};
 
 TEST_F(CureRoadTest, AWaitingMutantIsPutInTheCureRoomCuredAndBecomesACitizenWhoMovesIn) {
-  const std::int64_t user = RegisterGuest();
-  ASSERT_NE(user, 0);
-  const std::int64_t srl = user * 10 + 3;
+  // The script registers its own guest: its serial is known once the run is over.
+  std::int64_t user = 0;
+  std::int64_t srl = 0;
 
   int insideGrade = 0;
   bool isWaiting = true;
   int rubies = -1;
   const e2etest::ScriptRun run = Run(ReadFile(kContent / "scripts" / "cure.txt"), [&] {
+    user = OnlyPlayer();
+    srl = user * 10 + 3;
     for (const auto& own : *PlayerManager::GetInst().m_lCharacterList) {
       if (own && own->m_iId == srl) insideGrade = own->m_pData->m_iGrade;
     }
@@ -38,6 +40,7 @@ TEST_F(CureRoadTest, AWaitingMutantIsPutInTheCureRoomCuredAndBecomesACitizenWhoM
     rubies = PlayerManager::GetInst().GetRuby();
   });
   ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  ASSERT_NE(user, 0);
   EXPECT_FALSE(run.Has("error ")) << run.trace;
   EXPECT_TRUE(run.Has("select-room 3\npanel-open RoomPanel\n")) << run.trace;
   EXPECT_TRUE(run.Has("panel-open MutationListPanel")) << run.trace;

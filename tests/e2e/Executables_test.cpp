@@ -17,6 +17,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/TestPaths.h"
@@ -117,6 +118,15 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstTheSandbox) {
   std::filesystem::create_directories(files / "Android" / "server2" / "AssetBundles");
   std::filesystem::copy_file(archive, files / "Android" / "server2" / "AssetBundles" / "csv_106.dravenholt");
   const std::string config = (kContent / "config" / "dev.ini").string();
+
+  // Both programs list their options and end well.
+  for (const auto& [program, option] : {std::pair{client, "--screenshots DIR"}, std::pair{standin, "--sandbox"}}) {
+    const std::filesystem::path out = root / (program.filename().string() + ".help");
+    Child help({program.string(), "--help"}, {}, out);
+    ASSERT_TRUE(help.Started());
+    EXPECT_EQ(help.Wait(10.0), 0) << ReadFile(out);
+    EXPECT_NE(ReadFile(out).find(option), std::string::npos) << ReadFile(out);
+  }
 
   Child server({standin.string(), "--port", "0", "--sandbox", "--files", files.string(), "--config", config}, {},
                root / "standin.out");

@@ -67,14 +67,12 @@ class LobbyRoadTest : public e2etest::SandboxRoadFixture {
   }
 };
 
-TEST_F(LobbyRoadTest, AReturningPlayerSeesTheShelterDragsItAndTapsARoomAndACitizen) {
-  const LobbyRun first = Run(ReadFile(kContent / "scripts" / "login.txt"));
-  ASSERT_EQ(first.code, App::kExitOk) << first.trace;
-  ASSERT_EQ(m_kSandbox.Players().size(), 1u);
-  const std::int64_t citizen = m_kSandbox.Players()[0].srl * 10 + 1;
-
+TEST_F(LobbyRoadTest, ANewGuestSeesTheShelterDragsItAndTapsARoomAndACitizen) {
+  // The script registers its own guest.
   const LobbyRun run = Run(ReadFile(kContent / "scripts" / "lobby.txt"));
   ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  ASSERT_EQ(m_kSandbox.Players().size(), 1u);
+  const std::int64_t citizen = m_kSandbox.Players()[0].srl * 10 + 1;
   EXPECT_FALSE(run.Has("error ")) << run.trace;
   // Floors 1 to 4 of the login reply, and the next floor to open.
   EXPECT_EQ(run.floors, (std::vector<int>{1, 2, 3, 4, 5}));

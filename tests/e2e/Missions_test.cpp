@@ -54,7 +54,6 @@ TEST_F(MissionsRoadTest, AMissionAtItsTargetIsCompletedAndAnotherChangedForFree)
 }
 
 TEST_F(MissionsRoadTest, TheNextFloorOpensForItsGoldInTheLobbyAndInTheSandbox) {
-  const std::int64_t user = RegisterGuest();
   std::vector<int> floors;
   bool isFiveOpen = false;
   const e2etest::ScriptRun run = Run(ReadFile(kContent / "scripts" / "unlock.txt"), [&] {
@@ -67,6 +66,8 @@ TEST_F(MissionsRoadTest, TheNextFloorOpensForItsGoldInTheLobbyAndInTheSandbox) {
     isFiveOpen = five && !five->m_isLock;
   });
   ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  const std::int64_t user = OnlyPlayer();
+  ASSERT_NE(user, 0);
   EXPECT_FALSE(run.Has("error ")) << run.trace;
   EXPECT_TRUE(run.Has("select-room 5\npanel-open UnLockRoomPanel\n")) << run.trace;
   EXPECT_TRUE(run.Has("label UI Root/UnLockRoomPanel/RoomInfo/OpenBtn/Gold \"1000\"")) << run.trace;

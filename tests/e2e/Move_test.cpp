@@ -21,14 +21,15 @@ using testsupport::ReadFile;
 class MoveRoadTest : public SandboxRoadFixture {};
 
 TEST_F(MoveRoadTest, ACitizenLeavesTheLivingQuartersAndTakesTheGateSlotByElevator) {
-  const std::int64_t user = RegisterGuest();
-  ASSERT_NE(user, 0);
-  const std::int64_t srl = user * 10 + 1;
-  const std::string citizen = std::to_string(srl);
+  // The script registers its own guest: its serial is known once the run is over.
+  std::int64_t user = 0;
+  std::int64_t srl = 0;
 
   int unitFloor = 0;
   int slotFloor = 0;
   const e2etest::ScriptRun run = Run(ReadFile(kContent / "scripts" / "move.txt"), [&] {
+    user = OnlyPlayer();
+    srl = user * 10 + 1;
     LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
     if (lobby == nullptr) return;
     for (LobbyScene_CharacterUnit* unit : lobby->m_lCharacterUnitList) {
@@ -41,6 +42,8 @@ TEST_F(MoveRoadTest, ACitizenLeavesTheLivingQuartersAndTakesTheGateSlotByElevato
     }
   });
   ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  ASSERT_NE(user, 0);
+  const std::string citizen = std::to_string(srl);
   EXPECT_FALSE(run.Has("error ")) << run.trace;
   // The living quarters' panel, the citizen out of its slot, the gate's panel and the list.
   EXPECT_TRUE(run.Has("select-room 2\npanel-open RoomPanel\n")) << run.trace;

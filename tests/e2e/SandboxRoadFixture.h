@@ -151,6 +151,9 @@ class SandboxRoadFixture : public ::testing::Test {
     return found;
   }
 
+  /// The user serial of the sandbox's one player; 0 while it holds none or several.
+  std::int64_t OnlyPlayer() const { return m_kSandbox.Players().size() == 1u ? m_kSandbox.Players()[0].srl : 0; }
+
   std::filesystem::path m_pathRoot;
   std::filesystem::path m_pathConfig;
   std::string m_strConfig;

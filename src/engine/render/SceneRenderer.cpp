@@ -152,8 +152,9 @@ void SceneRenderer::DrawWidget(RenderTarget& target, ui::Widget& widget, const S
     // A colour of its own (a dimming layer): filled with it. Effective alpha already holds
     // the widget's own alpha.
     target.FillRect(rect, Color{color.r, color.g, color.b, alpha});
-  } else if (IsPressable(widget.GetGameObject())) {
-    // A button without a picture still looks like one.
+  } else if (IsPressable(widget.GetGameObject()) && !(rect.w >= 0.9f * kScreenWidth && rect.h >= 0.5f * kScreenHeight)) {
+    // A button without a picture still looks like one (a tap-anywhere area, most of the
+    // screen, does not).
     DrawRaised(target, rect, kPlainButton, alpha);
     DrawCaption(target, widget.GetGameObject(), {}, rect, clip, kPlainButton, alpha);
   } else if (widget.GetGameObject().GetChildCount() > 0) {
@@ -226,6 +227,16 @@ void SceneRenderer::DrawSprite(RenderTarget& target, const ui::Sprite& sprite, c
     target.OutlineRect(rect, WithAlpha(base, alpha));
     const ScreenRect inner{rect.x + 4.0f, rect.y + 4.0f, rect.w - 8.0f, rect.h - 8.0f};
     if (!inner.IsEmpty()) target.OutlineRect(inner, WithAlpha(Color{base.r, base.g, base.b, 0.35f}, alpha));
+    return;
+  }
+  if (name.find("glow") != std::string::npos) {
+    // A glow lies around the edges of what it covers (a screen's warning glow), not over it.
+    const float band = std::min(rect.w, rect.h) * 0.06f;
+    const Color glow = WithAlpha(base, 0.8f * alpha);
+    target.FillRect(ScreenRect{rect.x, rect.y, rect.w, band}, glow);
+    target.FillRect(ScreenRect{rect.x, rect.Bottom() - band, rect.w, band}, glow);
+    target.FillRect(ScreenRect{rect.x, rect.y + band, band, rect.h - 2.0f * band}, glow);
+    target.FillRect(ScreenRect{rect.Right() - band, rect.y + band, band, rect.h - 2.0f * band}, glow);
     return;
   }
   if (isPressable) {

@@ -16,6 +16,7 @@
 //                        a button        a raised face; without a label of its own, the
 //                                        caption of its name's meaningful words
 //                        an icon         a box with that caption when it has no label
+//                        a glow          a band around the edges of its box
 //                        else            a box cut to its fill amount (from the left)
 //              Widget  (no picture of its own) with its colour set (a dimming layer):
 //                      filled with that colour; a button: a raised face captioned by its

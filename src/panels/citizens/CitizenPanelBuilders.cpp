@@ -20,6 +20,7 @@
 #include "lobby/LobbyScene_Controller.h"
 #include "panels/PanelLayouts.h"
 #include "engine/ui/Slider.h"
+#include "frame/LanguageManager.h"
 #include "panels/citizens/LobbyScene_BanishPointPanel.h"
 #include "panels/citizens/LobbyScene_CitizenInfoPanel.h"
 #include "panels/citizens/LobbyScene_CitizenListContent.h"
@@ -32,6 +33,9 @@ using namespace panellayout;
 
 namespace {
 
+/// The height of a stat row: a line of its 22-point text (26.4) and a little air.
+constexpr float kAbilityRowStep = 30.0f;
+
 /// A gauge object with "Slider" and "Label".
 void Gauge(GameObject& parent, const char* name, float x, float y, int depth, bool withLabel = true) {
   GameObject& gauge = Node(parent, name, x, y);
@@ -39,36 +43,38 @@ void Gauge(GameObject& parent, const char* name, float x, float y, int depth, bo
   if (withLabel) Text(gauge, "Label", 0.0f, 0.0f, depth + 1);
 }
 
-/// "AbilityGrid" with Con, Dex, Str and Luck rows.
+/// "AbilityGrid" with Con, Dex, Str and Luck rows, a line of text apart.
 void Abilities(GameObject& parent, float x, float y, int depth, bool withAbilityLabel) {
   GameObject& grid = Node(parent, "AbilityGrid", x, y);
   float rowY = 0.0f;
   for (const char* name : {"Con", "Dex", "Str", "Luck"}) {
     GameObject& row = Node(grid, name, 0.0f, rowY);
     Bar(row, "Slider", 60.0f, 0.0f, 160.0f, depth);
-    Text(row, "Label", 60.0f, 0.0f, depth + 1);
-    if (withAbilityLabel) Text(row, "AbilityLabel", -60.0f, 0.0f, depth + 1, name);
-    rowY -= 26.0f;
+    Text(row, "Label", 60.0f, 0.0f, depth + 1).SetFontSize(22);
+    if (withAbilityLabel) Text(row, "AbilityLabel", -60.0f, 0.0f, depth + 1, name).SetFontSize(22);
+    rowY -= kAbilityRowStep;
   }
 }
 
 /// The three equipment slots, each a frame with "Img" (and "Lock" when asked).
-void Slots(GameObject& parent, float x, float y, int depth, bool withLock, LobbyScene_CitizenInfoPanel* panel) {
+void Slots(GameObject& parent, float x, float y, int depth, bool withLock, LobbyScene_CitizenInfoPanel* panel,
+           float size = 100.0f) {
   const char* names[] = {"Suit", "Mask", "Bot"};
+  const float step = size + 10.0f;
   for (int i = 0; i < 3; ++i) {
     GameObject* slot = nullptr;
     if (panel != nullptr) {
       void (LobbyScene_CitizenInfoPanel::*open)() = i == 0   ? &LobbyScene_CitizenInfoPanel::OpenCharacterInfoSuit
                                                     : i == 1 ? &LobbyScene_CitizenInfoPanel::OpenCharacterInfoMask
                                                              : &LobbyScene_CitizenInfoPanel::OpenCharacterInfoBot;
-      slot = &ButtonAt(parent, names[i], kLobby, "lobby_content_profilebox", x + 110.0f * static_cast<float>(i), y, 100.0f,
-                       100.0f, depth, Call(*panel, open));
+      slot = &ButtonAt(parent, names[i], kLobby, "lobby_content_profilebox", x + step * static_cast<float>(i), y, size,
+                       size, depth, Call(*panel, open));
     } else {
-      slot = &Picture(parent, names[i], kLobby, "lobby_content_profilebox", x + 110.0f * static_cast<float>(i), y, 100.0f,
-                      100.0f, depth)
+      slot = &Picture(parent, names[i], kLobby, "lobby_content_profilebox", x + step * static_cast<float>(i), y, size,
+                      size, depth)
                   .GetGameObject();
     }
-    Picture(*slot, "Img", "inven", "", 0.0f, 0.0f, 90.0f, 90.0f, depth + 1);
+    Picture(*slot, "Img", "inven", "", 0.0f, 0.0f, size - 10.0f, size - 10.0f, depth + 1);
     if (withLock) Hidden(Picture(*slot, "Lock", kLobby, "lobby_icon_lock", 0.0f, 0.0f, 60.0f, 60.0f, depth + 2).GetGameObject());
   }
 }
@@ -116,14 +122,15 @@ void BuildCell(GameObject& row) {
   Picture(row, "BackGround", kLobby, "lobby_content_box_big", 0.0f, 0.0f, kCellWidth, kCellHeight - 10.0f, 2);
   Text(row, "Name", -234.0f, 86.0f, 4);
   Portrait(row, -371.0f, -8.0f, 4);
-  Gauge(row, "Rp", -110.0f, 40.0f, 4);
-  Gauge(row, "Hp", -110.0f, 10.0f, 4);
-  Gauge(row, "Exp", -110.0f, -20.0f, 4, false);
-  Text(row, "Level", -110.0f, 60.0f, 5);
+  // Level, then the gauges a line of text apart, then the equipment inside the row's bottom.
+  Gauge(row, "Rp", -110.0f, 30.0f, 4);
+  Gauge(row, "Hp", -110.0f, 0.0f, 4);
+  Gauge(row, "Exp", -110.0f, -30.0f, 4, false);
+  Text(row, "Level", -110.0f, 62.0f, 5);
   Text(row, "Job", 60.0f, 86.0f, 5);
   Picture(Text(row, "Happiness", 190.0f, 86.0f, 5).GetGameObject(), "Img", kLobby, "", -40.0f, 0.0f, 40.0f, 40.0f, 6);
   Abilities(row, 120.0f, 40.0f, 4, true);
-  Slots(row, -200.0f, -80.0f, 4, false, nullptr);
+  Slots(row, -200.0f, -78.0f, 4, false, nullptr, 64.0f);
   Hidden(Picture(row, "selected", kLobby, "lobby_content_selected", 0.0f, 0.0f, kCellWidth, kCellHeight, 8).GetGameObject());
   Hidden(Picture(row, "LockState", kLobby, "lobby_icon_lock", -420.0f, 90.0f, 40.0f, 40.0f, 8).GetGameObject());
   GameObject& show = Hidden(Node(row, "ShowState", 330.0f, -60.0f));
@@ -404,7 +411,7 @@ LobbyScene_BanishPointPanel& BuildBanishPointPanel(GameObject& root) {
   root.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth);
   auto& panel = root.AddComponent<P>();
   Picture(root, "BackGround", kLobby, "lobby_popup_bg_small", 0.0f, 0.0f, 900.0f, 900.0f, 0);
-  Text(root, "Title", 0.0f, 380.0f, 2, "BANISH_POINT");
+  Text(root, "Title", 0.0f, 380.0f, 2, LanguageManager::GetInst().GetText("BANISH_POINT"));
   GameObject& gauge = Bar(root, "Gauge", 0.0f, 200.0f, 700.0f, 2);
   panel.m_pBanishPointSlider = gauge.GetComponent<engine::ui::ProgressBar>();
   panel.m_pBanishPointLabel = &Text(gauge, "Label", 0.0f, 0.0f, 3);

@@ -1,0 +1,127 @@
+#pragma once
+// What a player must be able to read on a screen, checked on the scene as it stands (the
+// object tree and a recording of what the scene renderer draws of it):
+//   - every shown button and switch carries text (a glyph is drawn inside it);
+//   - no two shown labels of one panel print over each other, and each label's printed text
+//     fits its rectangle, by the UI toolkit's own text metrics.
+// Problems come back as lines "<where>: <path> ...", so a test can list them all.
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/RecordingTarget.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TextMetrics.h"
+#include "engine/ui/Widget.h"
+
+namespace screenchecks {
+
+using engine::GameObject;
+using engine::render::ScreenRect;
+
+inline std::string PathOf(const GameObject& object) {
+  std::string path = object.GetName();
+  for (const GameObject* o = object.GetParent(); o != nullptr; o = o->GetParent()) path = o->GetName() + "/" + path;
+  return path;
+}
+
+/// A widget a player sees: active, enabled, not faded out, on the screen and not clipped away.
+inline bool IsSeen(const engine::ui::Widget& widget, ScreenRect& rect) {
+  if (!widget.IsActiveAndEnabled() || !(widget.GetEffectiveAlpha() > 0.01f)) return false;
+  ScreenRect clip;
+  if (!engine::render::SceneRenderer::ClipOf(widget.GetGameObject(), clip)) return false;
+  rect = engine::render::SceneRenderer::ScreenRectOf(widget).Intersect(clip);
+  return rect.w >= 8.0f && rect.h >= 8.0f;
+}
+
+template <class Visit>
+void ForEachActive(GameObject& object, Visit& visit) {
+  if (!object.IsActiveInHierarchy()) return;
+  visit(object);
+  for (GameObject* child : object.GetChildren()) ForEachActive(*child, visit);
+}
+
+/// Buttons and switches with no glyph drawn inside them.
+inline void CheckButtonsHaveText(const std::string& where, std::vector<std::string>& problems) {
+  engine::render::SceneRenderer renderer;
+  engine::render::testing::RecordingTarget target;
+  renderer.Render(target);
+  const auto glyphs = target.OfKind(engine::render::testing::RecordingTarget::Kind::Glyph);
+  auto visit = [&](GameObject& object) {
+    if (object.GetComponent<engine::ui::Button>() == nullptr && object.GetComponent<engine::ui::Toggle>() == nullptr) {
+      return;
+    }
+    const auto* widget = object.GetComponent<engine::ui::Widget>();
+    ScreenRect rect;
+    if (widget == nullptr || !IsSeen(*widget, rect)) return;
+    // A tap-anywhere area (the whole screen) is no button to read.
+    if (rect.w >= 0.9f * engine::render::kScreenWidth && rect.h >= 0.5f * engine::render::kScreenHeight) return;
+    // Its text may stand in the part that is off the screen; one still growing or shrinking
+    // (smaller than a finger) is no button to read yet.
+    const ScreenRect whole = engine::render::SceneRenderer::ScreenRectOf(*widget);
+    if (whole.w < 24.0f || whole.h < 24.0f) return;
+    const bool hasText = std::any_of(glyphs.begin(), glyphs.end(), [&whole](const auto& g) {
+      return whole.Contains({g.rect.x + g.rect.w / 2.0f, g.rect.y + g.rect.h / 2.0f});
+    });
+    if (!hasText) {
+      problems.push_back(where + ": the button " + PathOf(object) + " shows no text (at " + std::to_string(whole.x) +
+                         ", " + std::to_string(whole.y) + ", " + std::to_string(whole.w) + " x " +
+                         std::to_string(whole.h) + ")");
+    }
+  };
+  for (GameObject* root : GameObject::GetRootObjects()) ForEachActive(*root, visit);
+}
+
+/// Where a label's printed text stands on the screen, by the toolkit's metrics.
+inline ScreenRect TextRect(const engine::ui::Label& label) {
+  const ScreenRect rect = engine::render::SceneRenderer::ScreenRectOf(label);
+  const engine::ui::TextLayout& layout = label.GetLayout();
+  const engine::ui::Vec2 pivot = engine::ui::PivotFraction(label.GetPivot());
+  return ScreenRect{rect.x + (rect.w - layout.width) * pivot.x, rect.y + (rect.h - layout.height) * (1.0f - pivot.y),
+                    layout.width, layout.height};
+}
+
+inline const engine::ui::Panel* PanelOf(const GameObject& object) {
+  for (const GameObject* o = &object; o != nullptr; o = o->GetParent()) {
+    if (const auto* panel = o->GetComponent<engine::ui::Panel>()) return panel;
+  }
+  return nullptr;
+}
+
+/// Labels of one panel printed over each other, and texts wider or taller than their label.
+inline void CheckLabelsApart(const std::string& where, std::vector<std::string>& problems) {
+  struct Shown {
+    const engine::ui::Label* label;
+    ScreenRect text;
+  };
+  std::vector<Shown> shown;
+  auto visit = [&](GameObject& object) {
+    const auto* label = object.GetComponent<engine::ui::Label>();
+    ScreenRect seen;
+    if (label == nullptr || label->GetText().empty() || !IsSeen(*label, seen)) return;
+    const ScreenRect text = TextRect(*label);
+    if (text.w > label->GetWidth() + 1.0f || text.h > label->GetHeight() + 1.0f) {
+      problems.push_back(where + ": the text of " + PathOf(object) + " does not fit its label");
+    }
+    shown.push_back(Shown{label, text});
+  };
+  for (GameObject* root : GameObject::GetRootObjects()) ForEachActive(*root, visit);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      if (PanelOf(shown[i].label->GetGameObject()) != PanelOf(shown[j].label->GetGameObject())) continue;
+      const ScreenRect overlap = shown[i].text.Intersect(shown[j].text);
+      // Touching edges and a pixel of shared line gap are not overprinting.
+      if (overlap.w > 2.0f && overlap.h > 2.0f) {
+        problems.push_back(where + ": " + PathOf(shown[i].label->GetGameObject()) + " prints over " +
+                           PathOf(shown[j].label->GetGameObject()));
+      }
+    }
+  }
+}
+
+}  // namespace screenchecks
