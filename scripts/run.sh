@@ -13,9 +13,10 @@
 # shelter. --new moves that folder aside (to <folder>.<time>) and starts a fresh shelter.
 # A stand-in already listening on the port is used as it is.
 #
-# A script plays alone: a fresh data folder (unless SHELTER_DATA_DIR is set) and a new
-# stand-in on a free port, started with the options its first line names
-# ("# stand-in: --new-tutorial").
+# A script plays alone: a scratch data folder and a new stand-in on a free port, started with
+# the options its first line names ("# stand-in: --new-tutorial"). With SHELTER_DATA_DIR set
+# it plays on that device, against a stand-in keeping its players beside it, or else the one
+# listening on the port (when the script names no options), so scripts can follow each other.
 #
 # With no arguments and no display it plays the main-road script headless and writes
 # screenshots (a PNG at each scene, popup and panel, and at the end) into
@@ -116,7 +117,17 @@ if [[ -n "$script" ]]; then
     log="$scratch/standin.log"
   fi
   read -r -a options <<<"$(sed -n '1s/^# *stand-in: *//p' "$script")"
-  start_standin --port 0 ${options[@]+"${options[@]}"}
+  port="${SHELTER_STANDIN_PORT:-12000}"
+  if [[ -z "$scratch" ]] && standin_keeps_state; then
+    # A device of your own: its stand-in's players are kept beside it.
+    mkdir -p "$SHELTER_DATA_DIR/standin"
+    start_standin --port 0 --data-dir "$SHELTER_DATA_DIR/standin" ${options[@]+"${options[@]}"}
+  elif [[ -z "$scratch" && ${#options[@]} -eq 0 ]] && (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    # A device of your own and a stand-in that keeps its players while it runs.
+    base="http://127.0.0.1:$port"
+  else
+    start_standin --port 0 ${options[@]+"${options[@]}"}
+  fi
 else
   export SHELTER_DATA_DIR="${SHELTER_DATA_DIR:-$HOME/.local/share/shelter}"
   if [[ $fresh -eq 1 && -e "$SHELTER_DATA_DIR" ]]; then
