@@ -115,6 +115,7 @@ FIX = [
     ("RP_CURE_ALL", "골드 #1로 모든 시민의 RP를 회복하시겠습니까?", "ゴールド#1で全市民のRPを回復しますか?"),
     ("RUBY_REVIVAL", "루비 #1개로 부활하시겠습니까?", "ルビー#1個で復活しますか?"),
     ("TUTORIAL_FIRST", "처음 오셨군요!@튜토리얼을 시작하시겠습니까?", "はじめまして!@チュートリアルを始めますか?"),
+    ("PERMISSION_CHECK", "게임을 하려면 권한을 허용해 주세요.", "ゲームのために権限を許可してください。"),
 ]
 
 # --- built-in: server client and its error popups ----------------------------
@@ -175,6 +176,7 @@ SYSTEM = [
     ("AUTO_EXPLORE_TITLE", "#1 자동 탐사", "#1 自動探索"),
     ("AUTO_EXPLORE_TOTAL_TIME", "총 탐사 시간", "総探索時間"),
     ("AUTO_EXPLORE_TRACE", "탐사 기록", "探索記録"),
+    ("BANISH_POINT", "추방 포인트", "追放ポイント"),
     ("BANISH_POINT_EXPLAIN1", "추방 포인트 #1점으로 보상 상자를 엽니다.", "追放ポイント#1で報酬ボックスを開けます。"),
     ("BANISH_POINT_EXPLAIN2", "추방 포인트는 최대 #1점까지 모을 수 있습니다.", "追放ポイントは最大#1まで貯められます。"),
     ("BANISH_POINT_LACK", "추방 포인트가 부족합니다.", "追放ポイントが足りません。"),
@@ -235,7 +237,7 @@ SYSTEM = [
     ("EXPLORE_RETURN_EMPTY", "귀환한 시민이 없습니다.", "帰還した市民はいません。"),
     ("EXPLORE_RETURN_SELECT_CITIZEN", "맞이할 시민을 선택하세요.", "迎える市民を選んでください。"),
     ("EXPLORE_START_SELECT_CITIZEN", "탐사 보낼 시민을 선택하세요.", "探索に出す市民を選んでください。"),
-    ("EXPLORE_TIME", "#1초 동안 탐사하기", "#1秒間探索する"),
+    ("EXPLORE_TIME", "탐사 시간", "探索時間"),
     ("EXPLORE_TIME_PROGRESS", "#1초 동안 탐사하기", "#1秒間探索する"),
     ("FAIL_COUNT", "실패 #1회", "失敗#1回"),
     ("FRONT_AD_DELETE", "전면 광고 제거", "全画面広告削除"),
@@ -286,6 +288,7 @@ SYSTEM = [
     ("MAPPING_REGIST_PASSWORD_INPUT", "비밀번호 (5~10자)", "パスワード(5~10文字)"),
     ("MAPPING_REGIST_SUCCESS", "인계 아이디 #1을(를) 등록했습니다.", "引き継ぎID #1 を登録しました。"),
     ("MAPPING_SUCCESS", "계정 연동이 끝났습니다.", "アカウント連携が完了しました。"),
+    ("MAP_UNLOCK_CONDITION", "해금 조건", "解放条件"),
     ("MAP_UNLOCK_CONDITION_1", "#1 #2층 열기", "#1を#2フロア開放"),
     ("MAP_UNLOCK_CONDITION_2", "#1 업그레이드 #2회", "#1をアップグレード#2回"),
     ("MAP_UNLOCK_CONDITION_3", "미션 #1개 완료", "ミッションを#1個クリア"),

@@ -78,8 +78,8 @@ std::vector<std::string> AllScripts() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ScriptsTest, ::testing::ValuesIn(AllScripts()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param.substr(0, info.param.size() - 4);
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param.substr(0, param.param.size() - 4);
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }

@@ -151,7 +151,7 @@ LobbyScene_EquipItemPanel& BuildEquipItemPanel(engine::GameObject& root) {
            Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));
   engine::GameObject& block = ButtonAt(root, "EquipItem", kLobby, "lobby_content_box_small", 0.0f, 480.0f, 880.0f, 220.0f, 2,
                                        Call(panel, &P::ClearItem));
-  Text(block, "Empty", 0.0f, 0.0f, 3, "EQUIP_ITEM_EMPTY");
+  Text(block, "Empty", 0.0f, 0.0f, 3, LanguageManager::GetInst().GetText("EQUIP_ITEM_EMPTY"));
   engine::GameObject& frame =
       Picture(block, "ItemImg", kLobby, "lobby_content_profilebox", -360.0f, 0.0f, 140.0f, 140.0f, 3).GetGameObject();
   Picture(frame, "Img", "inven", "", 0.0f, 0.0f, 120.0f, 120.0f, 4);
