@@ -47,8 +47,10 @@ if [[ "${1:-}" == "--new" ]]; then
 fi
 
 # The build shows a line per step (the first one takes some minutes).
-[[ -f "$bin/build.ninja" ]] || echo "run.sh: first build of the client and the stand-in: this takes a few minutes" >&2
-cmake --preset release >/dev/null
+if [[ ! -f "$bin/build.ninja" ]]; then
+  echo "run.sh: first build of the client and the stand-in: this takes a few minutes" >&2
+  cmake --preset release >/dev/null
+fi
 cmake --build --preset release -j "$(nproc)" --target shelter shelter-standin table_archive 2>&1 |
   grep --line-buffered -v '^ninja: no work to do' >&2 || true
 [[ -x "$bin/shelter" && -x "$bin/shelter-standin" ]] || { echo "run.sh: the build failed" >&2; exit 1; }
@@ -56,7 +58,7 @@ cmake --build --preset release -j "$(nproc)" --target shelter shelter-standin ta
 # The download route serves <files>/Android/server2/AssetBundles/csv_<version>.dravenholt.
 files="$bin/standin-files"
 mkdir -p "$files/Android/server2/AssetBundles"
-cp "$bin"/content/csv_*.dravenholt "$files/Android/server2/AssetBundles/"
+cp -u "$bin"/content/csv_*.dravenholt "$files/Android/server2/AssetBundles/"
 
 standin_keeps_state() { "$bin/shelter-standin" --help 2>/dev/null | grep -q -- '--data-dir'; }
 
