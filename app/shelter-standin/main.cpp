@@ -2,10 +2,13 @@
 //
 //   shelter-standin [--port N] [--files DIR] [--config FILE] [--bind ADDR] [--sandbox]
 //                   [--client-ver N] [--min-client-ver N] [--table-ver N] [--min-table-ver N]
-//                   [--script FILE] [--new-tutorial]
+//                   [--script FILE] [--new-tutorial] [--data-dir DIR | --memory]
 //
 // --script queues the replies of FILE per api path (format in standin-server/StandinScript.h
-// and the README); with --sandbox the sandbox answers its own paths first.
+// and the README); a queued reply is answered before the sandbox's own.
+// --data-dir DIR keeps the sandbox's players in DIR/sandbox.sqlite (made when missing), so a
+// stand-in started again on the same folder keeps every shelter; --memory (the default
+// without --data-dir) keeps them for this run only.
 // --port 0 picks a free port; the bound address is printed on stdout. --sandbox answers the
 // login road from a small player state (Sandbox.h); the version options set what its
 // "getClientSync" announces (default 51 and 106); --new-tutorial has its new players start
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -48,6 +52,9 @@ struct Arguments {
   bool sandbox = false;
   /// New players of the sandbox have not played the tutorial yet (the client offers it).
   bool newTutorial = false;
+  /// Where the sandbox keeps its players; empty: in memory for this run.
+  std::string dataDir;
+  bool memory = false;
   standin::SandboxVersions versions;
 };
 
@@ -55,7 +62,9 @@ int Usage(std::string_view problem) {
   std::cerr << "shelter-standin: " << problem << "\n"
             << "usage: shelter-standin [--port N] [--files DIR] [--config FILE] [--bind ADDR] [--sandbox]\n"
             << "                       [--client-ver N] [--min-client-ver N] [--table-ver N] [--min-table-ver N]\n"
-            << "                       [--script FILE] [--new-tutorial]\n";
+            << "                       [--script FILE] [--new-tutorial] [--data-dir DIR | --memory]\n"
+            << "  --data-dir DIR  keep the sandbox's players in DIR/sandbox.sqlite across runs\n"
+            << "  --memory        keep them for this run only (the default without --data-dir)\n";
   return 2;
 }
 
@@ -117,6 +126,18 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
         return false;
       }
       (arg == "--files" ? out.filesDir : arg == "--config" ? out.configPath : out.bindAddress) = *v;
+    } else if (arg == "--data-dir") {
+      const std::string* v = value();
+      if (v == nullptr) {
+        return false;
+      }
+      if (v->empty()) {
+        problem = "--data-dir needs a folder";
+        return false;
+      }
+      out.dataDir = *v;
+    } else if (arg == "--memory") {
+      out.memory = true;
     } else if (arg == "--sandbox") {
       out.sandbox = true;
     } else if (arg == "--new-tutorial") {
@@ -145,6 +166,10 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
       problem = "unknown argument " + arg;
       return false;
     }
+  }
+  if (out.memory && !out.dataDir.empty()) {
+    problem = "--memory and --data-dir exclude each other";
+    return false;
   }
   return true;
 }
@@ -185,7 +210,12 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     // Declared before the server, so the server (and its threads) stop before it goes.
-    standin::Sandbox sandbox(args.versions);
+    standin::SandboxStoreOptions store;
+    if (!args.dataDir.empty()) {
+      std::filesystem::create_directories(args.dataDir);
+      store.databasePath = (std::filesystem::path(args.dataDir) / "sandbox.sqlite").string();
+    }
+    standin::Sandbox sandbox(args.versions, store);
     standin::SandboxLobby sandboxLobby(sandbox);
     standin::SandboxExplore explore(sandbox);
     standin::SandboxMarket market(sandbox);

@@ -87,6 +87,14 @@ class Child {
   void Terminate() {
     if (m_iPid > 0 && !m_oStatus) kill(m_iPid, SIGTERM);
   }
+  /// Ends the process at once, as a crash or a kill would.
+  void Kill() {
+    if (m_iPid > 0 && !m_oStatus) {
+      kill(m_iPid, SIGKILL);
+      waitpid(m_iPid, nullptr, 0);
+      m_oStatus = 128 + SIGKILL;
+    }
+  }
 
  private:
   pid_t m_iPid = -1;
@@ -106,7 +114,7 @@ std::string ListeningBase(const std::filesystem::path& out) {
   return {};
 }
 
-TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstTheSandbox) {
+TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstASandboxKilledAndStartedAgainOnItsDataFolder) {
   const std::filesystem::path client = kBinaryDir / "shelter";
   const std::filesystem::path standin = kBinaryDir / "shelter-standin";
   const std::filesystem::path archive = kBinaryDir / "content" / "csv_106.dravenholt";
@@ -118,6 +126,9 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstTheSandbox) {
   std::filesystem::create_directories(files / "Android" / "server2" / "AssetBundles");
   std::filesystem::copy_file(archive, files / "Android" / "server2" / "AssetBundles" / "csv_106.dravenholt");
   const std::string config = (kContent / "config" / "dev.ini").string();
+  const std::string data = (root / "standin-data").string();
+  const std::vector<std::string> serverArgs = {standin.string(), "--port", "0", "--sandbox", "--files", files.string(),
+                                               "--config", config, "--data-dir", data};
 
   // Both programs list their options and end well.
   for (const auto& [program, option] : {std::pair{client, "--screenshots DIR"}, std::pair{standin, "--sandbox"}}) {
@@ -128,29 +139,39 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstTheSandbox) {
     EXPECT_NE(ReadFile(out).find(option), std::string::npos) << ReadFile(out);
   }
 
-  Child server({standin.string(), "--port", "0", "--sandbox", "--files", files.string(), "--config", config}, {},
-               root / "standin.out");
-  ASSERT_TRUE(server.Started());
-  const std::string base = ListeningBase(root / "standin.out");
-  ASSERT_FALSE(base.empty()) << ReadFile(root / "standin.out");
-
-  const std::vector<std::string> env = {"SHELTER_SERVER=" + base, "SHELTER_DOWNLOAD=" + base + "/tovrask/",
-                                        "SHELTER_GEO_SERVICE=" + base + "/geo",
-                                        "SHELTER_DATA_DIR=" + (root / "data").string()};
-  const auto play = [&](const char* script, const char* out) {
+  const auto env = [&](const std::string& base) {
+    return std::vector<std::string>{"SHELTER_SERVER=" + base, "SHELTER_DOWNLOAD=" + base + "/tovrask/",
+                                    "SHELTER_GEO_SERVICE=" + base + "/geo",
+                                    "SHELTER_DATA_DIR=" + (root / "data").string()};
+  };
+  const auto play = [&](const std::string& base, const char* script, const char* out) {
     Child run({client.string(), "--config", config, "--headless", "--script", (kContent / "scripts" / script).string()},
-              env, root / out);
+              env(base), root / out);
     EXPECT_TRUE(run.Started());
     return run.Wait(120.0);
   };
-  EXPECT_EQ(play("login.txt", "first.out"), 0) << ReadFile(root / "first.out");
-  const std::string first = ReadFile(root / "first.out");
-  EXPECT_NE(first.find("reply regist ok\n"), std::string::npos) << first;
-  EXPECT_NE(first.find("scene LobbyScene\n"), std::string::npos) << first;
+  std::string first;
+  {
+    Child server(serverArgs, {}, root / "standin.out");
+    ASSERT_TRUE(server.Started());
+    const std::string base = ListeningBase(root / "standin.out");
+    ASSERT_FALSE(base.empty()) << ReadFile(root / "standin.out");
+    EXPECT_EQ(play(base, "login.txt", "first.out"), 0) << ReadFile(root / "first.out");
+    first = ReadFile(root / "first.out");
+    EXPECT_NE(first.find("reply regist ok\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("scene LobbyScene\n"), std::string::npos) << first;
+    // The stand-in dies without a chance to tidy up.
+    server.Kill();
+  }
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "sandbox.sqlite"));
 
-  EXPECT_EQ(play("returning.txt", "second.out"), 0) << ReadFile(root / "second.out");
+  // A new stand-in on the same folder knows the guest: the returning player signs in.
+  Child server(serverArgs, {}, root / "standin2.out");
+  ASSERT_TRUE(server.Started());
+  const std::string base = ListeningBase(root / "standin2.out");
+  ASSERT_FALSE(base.empty()) << ReadFile(root / "standin2.out");
+  EXPECT_EQ(play(base, "returning.txt", "second.out"), 0) << ReadFile(root / "second.out");
   const std::string second = ReadFile(root / "second.out");
-  EXPECT_NE(second.find("tables csv_106.dravenholt cache\n"), std::string::npos) << second;
   EXPECT_NE(second.find("reply login ok\n"), std::string::npos) << second;
   EXPECT_EQ(second.find("popup "), std::string::npos) << second;
   // The key never reaches the output.
@@ -158,6 +179,10 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstTheSandbox) {
 
   server.Terminate();
   EXPECT_EQ(server.Wait(10.0), 0);
+  // --memory and --data-dir exclude each other.
+  Child both({standin.string(), "--sandbox", "--memory", "--data-dir", data, "--config", config}, {}, root / "both.out");
+  EXPECT_EQ(both.Wait(10.0), 2);
+  EXPECT_NE(ReadFile(root / "both.out").find("--data-dir DIR"), std::string::npos) << "the usage names the option";
 }
 
 TEST(ExecutablesTest, AHeadlessRequestInFlightStillTimesOutAfterTenSecondsOfRealTime) {

@@ -1,5 +1,5 @@
 // The sandbox's account actions: binding a games-service channel, the transfer id and
-// password (kept only as a salted digest), the take-over of an account by another device,
+// password (kept only as a slow salted hash), the take-over of an account by another device,
 // and deleting an account.
 
 #include "standin-server/SandboxAccount.h"
@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "standin-server/Sandbox.h"
 
 #include "json/JsonText.h"
 #include "json/PlainValue.h"
@@ -93,6 +96,29 @@ TEST_F(SandboxAccountTest, ATransferIdTakesTheAccountOverToAnotherDevice) {
   // The new phone's sign-in now opens Mina's account.
   ASSERT_TRUE(m_kSandbox.FindPlayer(0, "guest-2").has_value());
   EXPECT_EQ(m_kSandbox.FindPlayer(0, "guest-2")->name, "Mina");
+}
+
+TEST_F(SandboxAccountTest, ThePasswordIsKeptOnlyAsASlowSaltedHash) {
+  standin::StandinServer server([] {
+    standin::StandinOptions options;
+    options.aesKey = "0123456789abcdef";
+    options.aesIv = "fedcba9876543210";
+    return options;
+  }());
+  m_kSandbox.Install(server);
+  m_kAccount.Install(server);
+  const std::string mina = Guest("guest-1", "Mina");
+  server.GetApiHandler("user/setIdPw")(Post("user/setIdPw", mina, R"({"id":"mina01","pw":"s3cret!"})"));
+  const standin::SandboxPlayerState state = *m_kSandbox.FindPlayer(0, "guest-1");
+  EXPECT_EQ(state.transferHash, standin::SandboxAccount::HashPassword(state.transferSalt, "s3cret!"));
+  EXPECT_EQ(state.transferSalt.size(), 32u);
+  EXPECT_EQ(standin::StateToJson(state).find("s3cret!"), std::string::npos);
+  // PBKDF2-HMAC-SHA256 at 100000 rounds, as Python's hashlib.pbkdf2_hmac gives it.
+  EXPECT_EQ(standin::SandboxAccount::HashPassword("00112233445566778899aabbccddeeff", "s3cret!"),
+            "1867103ef39b3902259e6395c144c48df9d996c10230f537c50fce4e7c7d98d2");
+  const std::vector<standin::SandboxPost> posts = m_kSandbox.Posts();
+  ASSERT_FALSE(posts.empty());
+  for (const standin::SandboxPost& post : posts) EXPECT_EQ(post.json.find("s3cret!"), std::string::npos) << post.json;
 }
 
 TEST_F(SandboxAccountTest, DroppingOutDeletesThePlayerAndItsTransferId) {

@@ -174,7 +174,7 @@ TEST_F(SandboxExploreExitTest, TheRunComesHomeIntoTheWalletAndTheCitizen) {
   EXPECT_EQ(back.items, (std::map<int, int>{{101, 2}, {102, 1}}));
   EXPECT_EQ(SurvivorsOf(m_iCitizen), std::vector<std::string>{"Mina"});
   // Home again: the citizen may leave on the next expedition; a second exit is refused.
-  EXPECT_FALSE(back.isExplore);
+  EXPECT_FALSE(back.isOnStage);
   EXPECT_EQ(FailType(m_kExplore.ExploreExit(Post("explore/exit", m_kPlayer.sessId,
                                                   Exit(R"(,"hp":40,"rp":20,"exp":0,"isWatchableAd":false)")))),
             1);

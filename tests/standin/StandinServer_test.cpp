@@ -70,11 +70,41 @@ TEST_F(StandinBoundsTest, FormsUpToTheCapAreTakenAndTheRecordKeepsOnlyTheLatest)
   EXPECT_EQ(record[0].api, "n0");
   EXPECT_EQ(record[0].order, 1U);
   EXPECT_EQ(record[2].order, 3U);
-  // The large one was decrypted whole before it left the record.
+  // The large one reached its hook decrypted whole; the record keeps its size, its digest
+  // and only the first 4 KB of each of its texts.
   m_pServer->ClearRequests();
+  std::string seen;
+  m_pServer->SetApiHandler("again", [&seen](const standin::ReceivedRequest& request) {
+    seen = request.json;
+    return std::optional<ScriptedReply>();
+  });
+  const std::string form = "p=" + Payload(large);
   Post("play", "again", {{"p", Payload(large)}});
+  EXPECT_EQ(seen, large);
   ASSERT_EQ(m_pServer->ApiRequests().size(), 1U);
-  EXPECT_EQ(m_pServer->ApiRequests()[0].json, large);
+  const standin::ReceivedRequest kept = m_pServer->ApiRequests()[0];
+  EXPECT_EQ(kept.json, large.substr(0, 4096));
+  EXPECT_EQ(kept.body.size(), 4096U);
+  EXPECT_EQ(kept.bodySize, form.size());
+  EXPECT_EQ(kept.bodyDigest.size(), 64U);
+  ASSERT_EQ(kept.formFields.size(), 1U);
+  EXPECT_EQ(kept.formFields[0].second.size(), 4096U);
+}
+
+TEST_F(StandinBoundsTest, TheRecordKeepsNoPasswordAndStaysWithinItsBytes) {
+  std::string seen;
+  m_pServer->SetApiHandler("user/setIdPw", [&seen](const standin::ReceivedRequest& request) {
+    seen = request.json;
+    return std::optional<ScriptedReply>();
+  });
+  Post("play", "user/setIdPw", {{"p", Payload(R"({"id":"mina01","pw":"hunter22"})")}, {"sessId", "s"}});
+  EXPECT_EQ(seen, R"({"id":"mina01","pw":"hunter22"})") << "the hook reads the password";
+  const standin::ReceivedRequest kept = m_pServer->ApiRequests().back();
+  EXPECT_EQ(kept.json, R"({"id":"mina01","pw":"***"})");
+  EXPECT_TRUE(kept.body.empty());
+  ASSERT_EQ(kept.formFields.size(), 1U);
+  EXPECT_EQ(kept.formFields[0].first, "sessId");
+  EXPECT_TRUE(kept.decrypted);
 }
 
 TEST_F(StandinServerTest, RepliesFollowTheScriptPerApiThenTheDefault) {
@@ -123,17 +153,17 @@ TEST_F(StandinServerTest, ScriptedFailuresAndWireVariants) {
   EXPECT_EQ(raw503->GetBody(), "oops");
 }
 
-TEST_F(StandinServerTest, ApiHooksComeBeforeTheScript) {
+TEST_F(StandinServerTest, TheScriptComesBeforeTheApiHooks) {
   m_pServer->Script("login", ScriptedReply::Envelope(R"({"ret":{"scripted":1}})"));
   m_pServer->SetFallbackHandler([](const standin::ReceivedRequest&) { return std::optional<ScriptedReply>(); });
   m_pServer->SetApiHandler("login", [](const standin::ReceivedRequest& request) {
     return std::optional<ScriptedReply>(ScriptedReply::Envelope(R"({"ret":{"echo":)" + request.json + "}}"));
   });
+  EXPECT_EQ(Open(Post("open", "login", {{"p", Payload(R"({"k":1})")}})->GetBody()), R"({"ret":{"scripted":1}})");
+  EXPECT_EQ(m_pServer->ScriptedCount("login"), 0U);
+  // The queue used up, the hook answers; a path whose fallback declines gets the default.
   EXPECT_EQ(Open(Post("open", "login", {{"p", Payload(R"({"k":1})")}})->GetBody()), R"({"ret":{"echo":{"k":1}}})");
-  // The fallback declines, so the script answers.
-  m_pServer->Script("other", ScriptedReply::Envelope(R"({"ret":{"o":1}})"));
-  EXPECT_EQ(Open(Post("open", "other", {{"p", Payload("{}")}})->GetBody()), R"({"ret":{"o":1}})");
-  EXPECT_EQ(m_pServer->ScriptedCount("login"), 1U);
+  EXPECT_EQ(Open(Post("open", "other", {{"p", Payload("{}")}})->GetBody()), R"({"ret":{}})");
 }
 
 TEST_F(StandinServerTest, ServesFilesOnlyInsideItsFolder) {

@@ -90,10 +90,13 @@ void Sandbox::Record(const ReceivedRequest& request) {
   if (request.method != "POST") return;
   const std::int64_t now = platform::Clock::Get().NowMilliseconds();
   TimedPost entry;
+  // A password never enters the record, not even as a digest of its body.
+  const std::optional<std::string> masked = MaskSecrets(request.json, {"pw"});
+  const std::string& body = masked ? *masked : request.json;
   entry.post.api = request.api;
-  entry.post.json = request.json.substr(0, kPostRecordBodyBytes);
+  entry.post.json = body.substr(0, kPostRecordBodyBytes);
   entry.post.size = request.json.size();
-  entry.post.digest = BodyDigest(request.json);
+  entry.post.digest = BodyDigest(body);
   entry.atMs = now;
   std::lock_guard lock(m_mutex);
   // Only the posts of the last second can be repeated by this one.
@@ -217,12 +220,18 @@ ScriptedReply Sandbox::Login(const ReceivedRequest& request) {
   if (!channel) {
     return Fail(kFailBadRequest);
   }
-  return m_kStore.TransactAll([&](std::vector<SandboxPlayerState>& players) {
+  std::int64_t srl = 0;
+  ScriptedReply reply = m_kStore.TransactAll([&](std::vector<SandboxPlayerState>& players) {
     SandboxPlayerState* player = channel->second.empty() ? nullptr : FindChannel(players, channel->first, channel->second);
     if (player == nullptr) return Fail(kFailNoPlayer);
     player->sessId = NewToken();
+    srl = player->srl;
     return LoginSuccess(*player, platform::Clock::Get().NowMilliseconds());
   });
+  // A new start: what the old session sends again is a new request (the login reply shows
+  // what the server took, and a request it took already is refused as such).
+  if (srl != 0) m_kStore.ForgetReplies(srl);
+  return reply;
 }
 
 ScriptedReply Sandbox::Regist(const ReceivedRequest& request) {

@@ -58,7 +58,8 @@ ScriptedReply SandboxExplore::ExploreStart(const ReceivedRequest& request) {
   return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
     if (!isWellFormed) return Fail(kFailBadRequest);
     SandboxCitizenState* citizen = player.FindCitizen(*citizenSrl);
-    if (citizen == nullptr || !citizen->isInside || citizen->grade != 2 || citizen->isExplore) {
+    if (citizen == nullptr || !citizen->isInside || citizen->grade != 2 || citizen->ownerSrl != 0 ||
+        citizen->isOnStage) {
       return Fail(kFailCitizen);
     }
     if (*mapId != kOpenMap && player.FindMap(static_cast<int>(*mapId)) == nullptr) return Fail(kFailMap);
@@ -68,6 +69,7 @@ ScriptedReply SandboxExplore::ExploreStart(const ReceivedRequest& request) {
     }
     for (const int id : buffIds) --player.prepareBuffs[id];
     citizen->isExplore = true;
+    citizen->isOnStage = true;
     citizen->lastExploreMapId = static_cast<int>(*mapId);
 
     PlainMap character;
@@ -218,9 +220,10 @@ ScriptedReply SandboxExplore::ExploreExit(const ReceivedRequest& request) {
   return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
     if (!isWellFormed) return Fail(kFailBadRequest);
     SandboxCitizenState* citizen = player.FindCitizen(*citizenSrl);
-    if (citizen == nullptr || !citizen->isExplore) return Fail(kFailCitizen);
+    if (citizen == nullptr || !citizen->isOnStage) return Fail(kFailCitizen);
     const int mapId = citizen->lastExploreMapId;
-    citizen->isExplore = false;
+    // Home from the stage, waiting at the door until its report.
+    citizen->isOnStage = false;
     citizen->hp = static_cast<int>(runHp);
     citizen->rp = static_cast<int>(Clamp(*rp, 0, kMaxRp));
     citizen->exp = WalletAdd(citizen->exp, Clamp(*exp, 0, kMaxRunExp));
@@ -286,7 +289,7 @@ ScriptedReply SandboxExplore::ExploreResurrection(const ReceivedRequest& request
   return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
     if (!isWellFormed) return Fail(kFailBadRequest);
     const SandboxCitizenState* citizen = player.FindCitizen(*citizenSrl);
-    if (citizen == nullptr || !citizen->isExplore) return Fail(kFailCitizen);
+    if (citizen == nullptr || !citizen->isOnStage) return Fail(kFailCitizen);
     if (!SpendRubies(player, kRevivalRuby)) return Fail(kFailRubies);
     return Reply(PlainMap{}, RubyTotals(player));
   });

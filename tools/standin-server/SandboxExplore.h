@@ -5,7 +5,7 @@
 //
 // Answers "explore/start" {"characterSrl", "mapId", "prepareBuffIds", "playType"}:
 //   - an unknown session: failure type 94; a payload that lacks a member: 98;
-//   - a citizen that is not one of the player's citizens inside, or is already out: 1;
+//   - a citizen that is not one of the player's citizens inside, or is on the stage: 1;
 //   - a map the player has not unlocked (map 100 is open from the start): 2;
 //   - a chosen prepare buff without stock: 3;
 //   - otherwise the citizen leaves: {"ret": {"character": {"hp", "exp", "isExplore": true,
@@ -15,8 +15,9 @@
 // optional "challengeTime", "pickupRuby", "pickupGold", "isClear", "pickupCharacters",
 // "pickupItems", "killMonsterIds"}:
 //   - an unknown session: 94; a payload that lacks a member or has one of the wrong kind: 98;
-//   - a citizen that is not out on an expedition: 1;
-//   - otherwise the citizen comes back. Every reported value is held within sane bounds
+//   - a citizen that is not on the stage: 1;
+//   - otherwise the citizen comes back to the door (the login reply keeps "isExplore" true
+//     until its report). Every reported value is held within sane bounds
 //     (HP 0..100, RP 0..50, experience 0..kMaxRunExp, gold 0..kMaxRunGold, rubies
 //     0..kMaxRunRuby per run; at most kMaxRunItems item entries with counts 1..999, at most
 //     kMaxRunSurvivors survivors); a dead citizen (HP 0) brings no items or survivors. The
@@ -35,7 +36,7 @@
 // totals.
 //
 // The door and the citizen's loot:
-//   character/reportExplore {srl}: the citizen's carried items join the player's inventory
+//   character/reportExplore {srl}: the citizen is home ("isExplore" false); its carried items join the player's inventory
 //     and its survivors join the waiting citizens (as the client puts them in its wait
 //     list); reply {}; a citizen that is not one of the player's: 98
 //   item/sells {items: [[id, count]...][, characterSrl]}: sells carried items (with

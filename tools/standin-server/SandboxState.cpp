@@ -392,6 +392,11 @@ std::vector<SandboxPlayerState> SandboxStore::Players() const {
   return m_pImpl->players;
 }
 
+void SandboxStore::ForgetReplies(std::int64_t playerSrl) {
+  std::lock_guard lock(m_pImpl->mutex);
+  std::erase_if(m_pImpl->replies, [playerSrl](const auto& entry) { return entry.first.first == playerSrl; });
+}
+
 std::int64_t SandboxStore::TakeNextSrl() {
   std::lock_guard lock(m_pImpl->mutex);
   return m_pImpl->nextSrl++;

@@ -66,8 +66,11 @@ struct SandboxCitizenState {
   std::int64_t exp = 0;
   /// When its slot task (or a mutant's running cure step) started.
   std::int64_t taskStartTs = 0;
-  /// Out on an expedition (home again with "explore/exit").
+  /// Out on an expedition until its report at the door ("character/reportExplore"); the
+  /// login reply's "isExplore", so a returning player finds it waiting at the door.
   bool isExplore = false;
+  /// On the stage: from "explore/start" to its "explore/exit".
+  bool isOnStage = false;
   int lastExploreMapId = 0;
   int itemRecipeId = 0;
   int desireId = 0;
@@ -245,6 +248,7 @@ void VisitFields(Visit& visit, SandboxCitizenState& c) {
   visit("exp", c.exp);
   visit("taskStartTs", c.taskStartTs);
   visit("isExplore", c.isExplore);
+  visit("isOnStage", c.isOnStage);
   visit("lastExploreMapId", c.lastExploreMapId);
   visit("itemRecipeId", c.itemRecipeId);
   visit("desireId", c.desireId);
@@ -410,6 +414,10 @@ class SandboxStore {
   /// it inside the change of Transact that pays the receipt; the receipt is kept with that
   /// change (and forgotten again when the change fails).
   bool CreditReceiptOnce(const std::string& transactionId);
+
+  /// Forgets the kept replies of a player (a new login: a request of the old session sent
+  /// again is answered as a new one).
+  void ForgetReplies(std::int64_t playerSrl);
 
   /// The replay window of an api path, in seconds (0: identical requests all act).
   static int ReplayWindowSeconds(std::string_view api);

@@ -11,7 +11,10 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -23,6 +26,8 @@
 #include <sstream>
 #include <thread>
 
+#include "json/JsonText.h"
+#include "json/PlainValue.h"
 #include "platform/crypto/Aes.h"
 
 namespace standin {
@@ -68,6 +73,36 @@ std::vector<std::pair<std::string, std::string>> DecodeForm(std::string_view bod
                         eq == std::string_view::npos ? std::string{} : DecodeFormText(pair.substr(eq + 1)));
   }
   return fields;
+}
+
+namespace {
+
+/// Workers answering at once.
+constexpr std::size_t kWorkerThreads = 64;
+
+std::string BodyDigestOf(std::string_view body) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
+  unsigned int length = 0;
+  EVP_Digest(body.data(), body.size(), out.data(), &length, EVP_sha256(), nullptr);
+  return platform::HexEncodeLower(platform::Bytes(out.begin(), out.begin() + length));
+}
+
+}  // namespace
+
+std::optional<std::string> MaskSecrets(const std::string& json, const std::vector<std::string>& secrets) {
+  if (secrets.empty() || json.empty()) return std::nullopt;
+  std::optional<TolvyJson::PlainValue> value = TolvyJson::ReadPlainJson(json);
+  if (!value || !value->IsMap()) return std::nullopt;
+  TolvyJson::PlainMap map = *value->GetMap();
+  bool found = false;
+  for (const std::string& name : secrets) {
+    if (map.Find(name) != nullptr) {
+      map.Set(name, "***");
+      found = true;
+    }
+  }
+  if (!found) return std::nullopt;
+  return TolvyJson::WritePlainJson(TolvyJson::PlainValue(std::move(map)));
 }
 
 namespace {
@@ -129,9 +164,11 @@ struct StandinServer::Impl {
   std::map<std::string, ApiHandler> apiHandlers;
   ApiHandler fallbackHandler;
   ScriptedReply defaultReply;
-  // The last options.recordLimit requests; `recorded` counts every one ever recorded.
+  // The last options.recordLimit requests (within options.recordBytesLimit bytes, counted
+  // in `recordBytes`); `recorded` counts every one ever recorded.
   std::deque<ReceivedRequest> requests;
   std::size_t recorded = 0;
+  std::size_t recordBytes = 0;
 
   std::string EncodeBody(const std::string& json, bool upperCase) const {
     std::string hex = platform::HexEncodeLower(platform::Aes128CbcEncrypt(platform::AsBytes(json), cipher));
@@ -142,14 +179,52 @@ struct StandinServer::Impl {
     return hex;
   }
 
-  ReceivedRequest Record(ReceivedRequest record) {
+  /// Keeps the record of `request` (its order set) and hands the whole request back. The
+  /// kept copy holds at most options.recordBodyBytes of each body and field, and no secret:
+  /// a request carrying a member of options.secretMembers keeps that member's value masked
+  /// and neither its raw body nor its "p" field.
+  ReceivedRequest Record(ReceivedRequest request) {
+    request.bodySize = request.body.size();
+    request.bodyDigest = BodyDigestOf(request.body);
+    ReceivedRequest kept = KeptCopy(request);
     std::lock_guard lock(mutex);
-    record.order = recorded++;
-    requests.push_back(record);
-    while (requests.size() > options.recordLimit) {
+    request.order = kept.order = recorded++;
+    recordBytes += RecordBytes(kept);
+    requests.push_back(std::move(kept));
+    while (!requests.empty() && (requests.size() > options.recordLimit || recordBytes > options.recordBytesLimit)) {
+      recordBytes -= RecordBytes(requests.front());
       requests.pop_front();
     }
-    return record;
+    return request;
+  }
+
+  ReceivedRequest KeptCopy(const ReceivedRequest& request) const {
+    ReceivedRequest kept;
+    kept.method = request.method;
+    kept.type = request.type;
+    kept.api = request.api;
+    kept.decrypted = request.decrypted;
+    kept.sessId = request.sessId;
+    kept.contentLength = request.contentLength;
+    kept.transferEncoding = request.transferEncoding;
+    kept.contentType = request.contentType;
+    kept.bodySize = request.bodySize;
+    kept.bodyDigest = request.bodyDigest;
+    const std::size_t cap = options.recordBodyBytes;
+    std::optional<std::string> masked = MaskSecrets(request.json, options.secretMembers);
+    kept.json = (masked ? *masked : request.json).substr(0, cap);
+    if (!masked) kept.body = request.body.substr(0, cap);
+    for (const auto& [name, value] : request.formFields) {
+      if (masked && name == "p") continue;
+      kept.formFields.emplace_back(name.substr(0, cap), value.substr(0, cap));
+    }
+    return kept;
+  }
+
+  static std::size_t RecordBytes(const ReceivedRequest& r) {
+    std::size_t bytes = sizeof(ReceivedRequest) + r.api.size() + r.json.size() + r.body.size() + r.bodyDigest.size();
+    for (const auto& [name, value] : r.formFields) bytes += name.size() + value.size();
+    return bytes;
   }
 
   /// Waits `seconds` unless the server stops first.
@@ -161,16 +236,20 @@ struct StandinServer::Impl {
     stopSignal.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
   }
 
+  /// A reply queued for the path comes first (so a script can play any reply on a path the
+  /// sandbox answers), then the path's hook, then the default reply.
   ScriptedReply ChooseReply(const ReceivedRequest& request) {
     ApiHandler hook;
     {
       std::lock_guard lock(mutex);
-      const auto it = apiHandlers.find(request.api);
-      if (it != apiHandlers.end()) {
-        hook = it->second;
-      } else {
-        hook = fallbackHandler;
+      const auto it = scripts.find(request.api);
+      if (it != scripts.end() && !it->second.empty()) {
+        ScriptedReply reply = std::move(it->second.front());
+        it->second.pop_front();
+        return reply;
       }
+      const auto handler = apiHandlers.find(request.api);
+      hook = handler != apiHandlers.end() ? handler->second : fallbackHandler;
     }
     if (hook) {
       if (std::optional<ScriptedReply> reply = hook(request)) {
@@ -178,12 +257,6 @@ struct StandinServer::Impl {
       }
     }
     std::lock_guard lock(mutex);
-    const auto it = scripts.find(request.api);
-    if (it != scripts.end() && !it->second.empty()) {
-      ScriptedReply reply = std::move(it->second.front());
-      it->second.pop_front();
-      return reply;
-    }
     return defaultReply;
   }
 
@@ -349,6 +422,12 @@ StandinServer::StandinServer(StandinOptions options) : m_pImpl(std::make_unique<
   // One request per connection: a kept-alive connection would hold Stop() for the whole
   // keep-alive time-out.
   impl->server.set_keep_alive_max_count(1);
+  // A connection that sends nothing gives its worker back within a second, and there are
+  // workers enough that idle connections do not hold back the others' requests.
+  impl->server.set_read_timeout(1, 0);
+  impl->server.set_write_timeout(5, 0);
+  // httplib takes ownership of the queue it is handed.
+  impl->server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   // Address reuse for quick restarts, but no port sharing: a second stand-in on a busy port
   // must fail rather than take half of the requests.
   impl->server.set_socket_options([](int sock) {

@@ -72,6 +72,8 @@ struct ReceivedRequest {
   std::optional<std::string> sessId;   ///< form field "sessId" when present
   std::vector<std::pair<std::string, std::string>> formFields;  ///< decoded, in body order
   std::string body;            ///< raw request body
+  std::size_t bodySize = 0;    ///< bytes of the raw body (the record keeps only its start)
+  std::string bodyDigest;      ///< lower-case hex SHA-256 of the raw body
   std::optional<std::string> contentLength;     ///< Content-Length header
   std::optional<std::string> transferEncoding;  ///< Transfer-Encoding header
   std::optional<std::string> contentType;       ///< Content-Type header
@@ -80,6 +82,10 @@ struct ReceivedRequest {
 /// The fields of an application/x-www-form-urlencoded body in body order: '+' is a
 /// blank, a well-formed %XX its byte, anything else stays as it is; empty pairs are skipped.
 std::vector<std::pair<std::string, std::string>> DecodeForm(std::string_view body);
+
+/// `json` with the values of its top-level `secrets` members replaced by "***"; nullopt when
+/// it holds none of them (or is not a JSON object).
+std::optional<std::string> MaskSecrets(const std::string& json, const std::vector<std::string>& secrets);
 
 /// Settings of a stand-in.
 struct StandinOptions {
@@ -100,8 +106,14 @@ struct StandinOptions {
   std::string countryCode = "KR";
   /// The largest request body taken (larger ones get 413): the client's reply cap.
   std::size_t maxFormBytes = 4u << 20;
-  /// How many of the latest requests the record keeps.
+  /// How many of the latest requests the record keeps, in how many bytes at most, and how
+  /// much of each body (and form field) a kept request holds.
   std::size_t recordLimit = 4096;
+  std::size_t recordBytesLimit = 16u << 20;
+  std::size_t recordBodyBytes = 4096;
+  /// Top-level members of a decrypted payload whose values the record never keeps (it keeps
+  /// "***" and drops the raw body and "p" field of such a request).
+  std::vector<std::string> secretMembers{"pw"};
 };
 
 /// Decides the reply for one api request (a sandbox with player state plugs in here).
@@ -134,23 +146,24 @@ class StandinServer {
   std::string GeoServiceUrl() const;
 
   /// Queues a reply for `api` (e.g. "login", "pvp/match"); replies are used first in,
-  /// first out, whatever the request type.
+  /// first out, whatever the request type, and before the path's hook.
   void Script(const std::string& api, ScriptedReply reply);
   /// Replies still queued for `api`.
   std::size_t ScriptedCount(const std::string& api) const;
   /// The reply used when neither a hook nor the queue gives one (default {"ret":{}}).
   void SetDefaultReply(ScriptedReply reply);
-  /// Hook for one api path, asked before its queue.
+  /// Hook for one api path, asked when its queue is empty.
   void SetApiHandler(const std::string& api, ApiHandler handler);
-  /// Hook for every api path without its own hook, asked before the queues.
+  /// Hook for every api path without its own hook, asked when the path's queue is empty.
   void SetFallbackHandler(ApiHandler handler);
   /// The hook a request for `api` would reach now: its own, else the fallback (may be
   /// empty). A later hook can wrap it to add to what it does.
   ApiHandler GetApiHandler(const std::string& api) const;
   void SetCountryCode(std::string code);
 
-  /// The requests received so far (the latest StandinOptions::recordLimit), in order of
-  /// arrival; `order` keeps counting past the limit.
+  /// The requests received so far (the latest StandinOptions::recordLimit within
+  /// recordBytesLimit, each body cut at recordBodyBytes), in order of arrival; `order`
+  /// keeps counting past the limit.
   std::vector<ReceivedRequest> Requests() const;
   /// The api requests (POST) only.
   std::vector<ReceivedRequest> ApiRequests() const;
