@@ -14,6 +14,8 @@
 #include "explore/Character.h"
 #include "explore/PlayScene_Controller.h"
 #include "frame/AutoFade.h"
+#include "net/LoginScene_Controller.h"
+#include "net/PendingExploreExit.h"
 #include "frame/LanguageManager.h"
 #include "frame/SoundManager.h"
 #include "frame/SubUtill.h"
@@ -166,7 +168,10 @@ void PlayScene_WebRequest::ExploreExit() {
   }
   analytics.ExploreTimeCheck(static_cast<int>(scene->m_fGameTimer));
   analytics.ExploreEndGetGold(scene->m_iGetGold);
-  SendRequest("explore/exit", BuildExploreExitBody(*scene));
+  // Kept until the reply is in, so that no crash or lost reply loses the finished run.
+  Request body = BuildExploreExitBody(*scene);
+  PendingExploreExit::Store(body);
+  SendRequest("explore/exit", std::move(body));
 }
 
 void PlayScene_WebRequest::ExploreResurrection() {
@@ -236,6 +241,15 @@ void PlayScene_WebRequest::MarketBuyComplete(int marketId, bool isInApp) {
 // --- failures ---------------------------------------------------------------------------------------------
 
 void PlayScene_WebRequest::ExploreExitFail(int failType) {
+  if (failType == kExitFailNotOut) {
+    // The server holds the citizen home already (it took an earlier send of this run): the
+    // result screen gives way to the lobby as a fresh start reads it from the server.
+    PendingExploreExit::Clear();
+    if (SoundManager::HasInstance()) SoundManager::Instance().Stop("dh_snd_heartbeat");
+    LoginScene_Controller::StartLobbyAfterLogin();
+    AutoFade::LoadLevel("LoginScene");
+    return;
+  }
   OpenError(m_pPlayScene, "explore/exit", Text("EXPLORE_EXIT_ERROR_" + std::to_string(failType)));
 }
 

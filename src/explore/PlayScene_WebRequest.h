@@ -46,6 +46,10 @@ class PlayScene_WebRequest : public engine::Component {
   virtual void ClearTutorialComplete();
 
   // --- failures ------------------------------------------------------------------------------
+  /// "explore/exit" refused because the citizen is not out: the server took this run before.
+  static constexpr int kExitFailNotOut = 1;
+  /// Type kExitFailNotOut: the kept exit is dropped and the lobby opens on the server's state
+  /// (through the login scene, which goes on by itself); any other type: the error popup.
   virtual void ExploreExitFail(int failType);
   virtual void ExploreResurrectionFail(int failType);
   virtual void MarketBuyFail(int failType);

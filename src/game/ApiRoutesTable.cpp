@@ -15,6 +15,7 @@
 #include "explore/PlayScene_WebRequest.h"
 #include "game/ApiRoutes.h"
 #include "game/ApiRoutesSupport.h"
+#include "game/ExploreExitResume.h"
 #include "game/PanelRoutes.h"
 #include "game/LoginReply.h"
 #include "json/JsonRead.h"
@@ -95,14 +96,15 @@ void ApiRoutes::AddLoginRoutes() {
 
   r = &Add("login", Type::Auth);
   r->parse = [](Request&, const Ret& ret) { LoginReply::ApplyLoginReply(RequireRet(ret), false, nullptr); };
-  r->complete = routes::Complete(&Login::LoginComplete);
+  // A run the last start left unanswered goes out before the touch to start.
+  r->complete = &exploreexit::LoginComplete;
   r->fail = routes::Fail(&Login::LoginFail);
 
   r = &Add("regist", Type::Auth);
   r->parse = [](Request& request, const Ret& ret) {
     LoginReply::ApplyLoginReply(RequireRet(ret), true, &request.m_dData);
   };
-  r->complete = routes::Complete(&Login::RegistComplete);
+  r->complete = &exploreexit::RegistComplete;
   r->fail = routes::Fail(&Login::RegistFail);
 
   // The geolocation service's whole plain reply; its complete handler runs also when the
@@ -330,11 +332,9 @@ void ApiRoutes::AddExpeditionAndMailboxRoutes() {
     if (ret && ret->Item("isDropout")) return;
     Characters().ParseExploreExit(RequireRet(ret), request.m_dData);
   };
-  r->complete = On<Play>([](Play& play, Request& request) {
-    const Ret& ret = request.m_pRecvData;
-    play.ExploreExitComplete(ret != nullptr && ret->Item("isDropout") != nullptr);
-  });
-  r->fail = routes::Fail(&Play::ExploreExitFail);
+  // Sent by the stage, or by the login scene for a run kept from the last start.
+  r->complete = &exploreexit::ExitComplete;
+  r->fail = &exploreexit::ExitFail;
 
   r = &Add("post/gets");
   r->parse = [](Request&, const Ret& ret) { StorageManager::GetInst().ParseGetStorageData(RequireRet(ret)); };

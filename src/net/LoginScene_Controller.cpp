@@ -398,6 +398,10 @@ void LoginScene_Controller::GameStartTouchUnlock() {
   }
   m_isLoginSceneLoading = false;
   SetStateText(LanguageManager::GetInst().GetText("TOUCH_SCREEN"));
+  if (s_isStartAfterLogin) {
+    s_isStartAfterLogin = false;
+    GameStart();
+  }
 }
 
 void LoginScene_Controller::GameStart() {

@@ -70,8 +70,14 @@ class LoginScene_Controller : public SceneControllerBase {
     std::function<std::string()> noahId;
   };
   static Hooks& GetHooks() { return s_kHooks; }
-  /// Clears every hook.
-  static void ResetHooks() { s_kHooks = Hooks{}; }
+  /// Clears every hook (and a start asked for by StartLobbyAfterLogin).
+  static void ResetHooks() {
+    s_kHooks = Hooks{};
+    s_isStartAfterLogin = false;
+  }
+  /// The next login goes on to the lobby by itself, without the touch to start: a scene
+  /// that must read the server's state afresh loads the login scene after this.
+  static void StartLobbyAfterLogin() { s_isStartAfterLogin = true; }
 
   /// Widest nickname the field may show, in pixels.
   static constexpr float kNickNameMaxWidth = 256.0f;
@@ -169,4 +175,5 @@ class LoginScene_Controller : public SceneControllerBase {
   bool m_isTrimmingNickName = false;
 
   static inline Hooks s_kHooks{};
+  static inline bool s_isStartAfterLogin = false;
 };

@@ -181,6 +181,10 @@ engine::Coroutine WebServer::WebRequest(bool isNewRequest) {
     m_isReplyRouted = false;
     const platform::IAsyncOperation& exchange = BeginExchange(*request);
     co_await exchange;
+    // A cached table archive whose tables do not load is fetched again, in this start.
+    if (request->m_strApi == kDownAssetBundle && !LoadCachedTables(*request)) {
+      co_await BeginExchange(*request);
+    }
 
     // Second step: the exchange has completed.
     FinishExchange(*request, apiCode);
@@ -281,11 +285,28 @@ void WebServer::FinishExchange(RequestData& request, const std::string& apiCode)
   }
 }
 
+bool WebServer::LoadCachedTables(RequestData& request) {
+  if (!request.m_pAssetBundleRequest || !request.m_pAssetBundleRequest->IsFromCache() || !m_fnTableLoader) {
+    return true;
+  }
+  try {
+    m_fnTableLoader(*request.m_pAssetBundleRequest->GetArchive());
+    request.m_isTablesLoaded = true;
+    return true;
+  } catch (...) {
+    // A broken copy: it leaves the cache, so the new fetch downloads the archive.
+    if (m_pArchiveCache) {
+      m_pArchiveCache->Remove(request.m_pAssetBundleRequest->GetAddress(), request.m_pAssetBundleRequest->GetVersion());
+    }
+    return false;
+  }
+}
+
 void WebServer::LoadAssetBundle(RequestData& request) {
   // GetArchive throws when no archive can be taken from the fetch; the tables then stay
   // as they were.
   std::shared_ptr<const platform::TextArchive> archive = request.m_pAssetBundleRequest->GetArchive();
-  if (m_fnTableLoader) {
+  if (m_fnTableLoader && !request.m_isTablesLoaded) {
     try {
       m_fnTableLoader(*archive);
     } catch (...) {

@@ -72,6 +72,8 @@ class WebServer : public engine::Component {
     std::unique_ptr<platform::IHttpExchange> m_pHttpRequest;
     /// The table-archive fetch of "downAssetBundle" while it is in flight.
     std::unique_ptr<platform::ArchiveFetch> m_pAssetBundleRequest;
+    /// The tables of a cached archive loaded already (its fetch is not loaded again).
+    bool m_isTablesLoaded = false;
     /// The reply's "ret" object; null for "getCountryCode", failed replies and a "ret"
     /// that is absent or not an object.
     TolvyJson::JsonObjectCollectionPtr m_pRecvData;
@@ -205,6 +207,9 @@ class WebServer : public engine::Component {
   /// The second step up to (not including) the end of the exchange.
   void FinishExchange(RequestData& request, const std::string& apiCode);
   void LoadAssetBundle(RequestData& request);
+  /// Loads the tables of an archive that came from the cache; false (the copy removed from
+  /// the cache) when they do not load, so that it is fetched again. True for a download.
+  bool LoadCachedTables(RequestData& request);
   std::unique_ptr<platform::IHttpExchange> PostForm(std::string_view segment, const std::string& strApi,
                                                     std::string_view strData, bool withSession);
   /// "REQUESTING" + "\n" + api code + "\n" + the text of `phaseKey`.

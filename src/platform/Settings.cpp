@@ -4,6 +4,7 @@
 
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -233,21 +234,22 @@ void Settings::Load() {
 
   const std::filesystem::file_status status = std::filesystem::status(m_pathFile, ec);
   if (ec || status.type() == std::filesystem::file_type::not_found) return;
-  // Only a regular file of a sane size is read: a device or a huge file is damage, not data.
-  const std::uintmax_t size = status.type() == std::filesystem::file_type::regular
-                                  ? std::filesystem::file_size(m_pathFile, ec)
-                                  : kMaxFileBytes + 1;
-  if (ec || size > kMaxFileBytes) {
+  // Only a regular file is read: a device or a folder is damage, not data.
+  const std::uintmax_t size =
+      status.type() == std::filesystem::file_type::regular ? std::filesystem::file_size(m_pathFile, ec) : 0;
+  if (ec || status.type() != std::filesystem::file_type::regular) {
     m_isLoadDamaged = true;
     return;
   }
+  // Of a larger file only the first kMaxFileBytes are read: the whole entries there are
+  // kept, and the cut one and the rest count as damage.
   std::ifstream in(m_pathFile, std::ios::binary);
   if (!in) return;
-  std::string text(static_cast<std::size_t>(size), '\0');
+  std::string text(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxFileBytes)), '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   Map values;
-  m_isLoadDamaged = !Parse(text, values);
+  m_isLoadDamaged = !Parse(text, values) || size > kMaxFileBytes;
   m_dValues = std::move(values);
 }
 

@@ -17,8 +17,9 @@
 //
 // A typed get of a key stored with another type returns the default.
 //
-// The file is read up to kMaxFileBytes; a larger file, or one that is not a regular file
-// (a device, a folder), counts as damaged and loads as empty. A write that fails keeps the
+// The file is read up to kMaxFileBytes: of a larger file the whole entries within its first
+// kMaxFileBytes are kept (the rest counts as damage); a file that is not a regular file (a
+// device, a folder) counts as damaged and loads as empty. A write that fails keeps the
 // change in memory and is tried again at the next change; the first failure of a store is
 // reported to the write-error listener, so it never passes silently.
 

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,37 @@ TEST_F(WebServerAssetBundleTest, SameVersionIsFetchedOnceAndANewVersionAnew) {
   EXPECT_EQ(DownloadCount(), 2u);
   ASSERT_EQ(m_lLoaded.size(), 3u);
   EXPECT_EQ(m_lLoaded[2].size(), 2u);
+}
+
+TEST_F(WebServerAssetBundleTest, ACachedArchiveWhoseTablesDoNotLoadIsFetchedAgainInTheSameStart) {
+  WriteArchive(ArchiveFile(106), {{"global.txt", "id;value\r\nA;1\r\n"}});
+  PlayerManager::GetInst().m_iAssetBundleVer = 106;
+  Server().StartWebRequest("downAssetBundle", {}, true, Type::Auth);
+  ASSERT_TRUE(PumpUntilIdle());
+  ASSERT_EQ(DownloadCount(), 1u);
+  // The cached copy breaks: its tables throw once; the download that follows loads.
+  int failures = 1;
+  Server().SetTableLoader([&](const platform::TextArchive& archive) {
+    m_pRoutes->m_lLog.push_back("tables");
+    if (failures-- > 0) throw std::runtime_error("broken table");
+    m_lLoaded.push_back(archive.Names());
+  });
+  m_pRoutes->m_lLog.clear();
+  Server().StartWebRequest("downAssetBundle", {}, true, Type::Auth);
+  Server().StartWebRequest("login", {}, true, Type::Auth);
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(DownloadCount(), 2u);
+  EXPECT_EQ(m_pRoutes->m_lLog,
+            (std::vector<std::string>{"tables", "tables", "complete:downAssetBundle", "parse:login", "complete:login"}));
+  EXPECT_TRUE(m_lExceptions.empty());
+  // A downloaded archive whose tables do not load still ends the exchange with the error.
+  failures = 1;
+  PlayerManager::GetInst().m_iAssetBundleVer = 107;
+  WriteArchive(ArchiveFile(107), {{"global.txt", "id;value\r\nA;1\r\n"}});
+  Server().StartWebRequest("downAssetBundle", {}, true, Type::Auth);
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(DownloadCount(), 3u);
+  EXPECT_EQ(m_lExceptions.size(), 1u);
 }
 
 TEST_F(WebServerAssetBundleTest, MissingArchiveReachesTheLogHubAndEndsTheExchange) {

@@ -204,14 +204,30 @@ TEST_F(SettingsTest, SettingTheValueAKeyHoldsWritesNothing) {
   EXPECT_EQ(reloaded.GetInt("push"), 1);
 }
 
-TEST_F(SettingsTest, AnOversizedOrNonRegularFileLoadsAsDamaged) {
+TEST_F(SettingsTest, AFileGrownPastTheLimitKeepsItsWholeEntriesAndANonRegularOneLoadsAsEmpty) {
   Settings seed(folder);
   seed.SetInt("Provision", 1);
-  // Still a valid file, grown past the read limit by a long entry.
-  WriteFile(file, ReadFile(file) + std::string(Settings::kMaxFileBytes, 'x'));
-  Settings big(folder);
-  EXPECT_TRUE(big.LoadWasDamaged());
-  EXPECT_FALSE(big.HasKey("Provision"));
+  seed.SetString("GuestLoginID", "guest-7f3a");
+  const std::string whole = ReadFile(file);
+  struct Case {
+    const char* what;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {"junk past the limit", std::string(Settings::kMaxFileBytes, 'x')},
+      // An entry that the limit cuts in two is dropped with the rest.
+      {"an entry across the limit", "s 00000000 4:Long " + std::to_string(Settings::kMaxFileBytes) + ":" +
+                                        std::string(Settings::kMaxFileBytes, 'y') + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(file, whole + c.tail);
+    Settings big(folder);
+    EXPECT_TRUE(big.LoadWasDamaged());
+    EXPECT_EQ(big.GetInt("Provision"), 1);
+    EXPECT_EQ(big.GetString("GuestLoginID"), "guest-7f3a") << "the guest account is not lost";
+    EXPECT_FALSE(big.HasKey("Long"));
+  }
 
   const std::filesystem::path devFolder = testsupport::MakeTempDir("settings-dev");
   std::filesystem::create_symlink("/dev/zero", devFolder / Settings::kFileName);

@@ -59,14 +59,16 @@ ScriptedReply SandboxExplore::ReportExplore(const ReceivedRequest& request) {
   const std::optional<std::int64_t> srl = body ? IntMember(*body, "srl") : std::nullopt;
   return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
     SandboxCitizenState* citizen = srl ? player.FindCitizen(*srl) : nullptr;
-    if (citizen == nullptr || citizen->ownerSrl != 0 || citizen->isOnStage) return Fail(kFailBadRequest);
+    if (citizen == nullptr || citizen->ownerSrl != 0) return Fail(kFailBadRequest);
     for (const auto& [id, count] : citizen->items) {
       int& held = player.inventory[id];
       held = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(held) + count,
                                                      std::numeric_limits<std::int32_t>::max()));
     }
     citizen->items.clear();
+    // Home: a run that never sent its exit (the client was killed on the stage) ends here.
     citizen->isExplore = false;
+    citizen->isOnStage = false;
     // Its survivors join the waiting citizens.
     for (SandboxCitizenState& c : player.citizens) {
       if (c.ownerSrl == *srl) c.ownerSrl = 0;
