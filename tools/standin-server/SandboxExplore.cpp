@@ -148,7 +148,9 @@ SandboxCitizenState CitizenOf(const PlainMap& object) {
   SandboxCitizenState c;
   const auto integer = [&](const char* key) { return static_cast<int>(IntMember(object, key).value_or(0)); };
   c.srl = IntMember(object, "srl").value_or(0);
-  c.name = *object.Find("name")->GetString();
+  if (const PlainValue* name = object.Find("name"); name != nullptr && name->GetString() != nullptr) {
+    c.name = *name->GetString();
+  }
   c.rareType = integer("rareType");
   c.sexType = integer("sexType");
   c.skinColorId = integer("skinColorId");
@@ -250,7 +252,7 @@ ScriptedReply SandboxExplore::ExploreExit(const ReceivedRequest& request) {
       player.maps.push_back({mapId, false, 0, 0});
       map = &player.maps.back();
     }
-    const bool isClear = clear != nullptr && *clear->GetBool();
+    const bool isClear = clear != nullptr && clear->GetBool() != nullptr && *clear->GetBool();
     PlainList clearRewards;
     if (isClear && alive && map != nullptr && !map->isClear) {
       map->isClear = true;

@@ -129,7 +129,9 @@ ScriptedReply SandboxLobby::MissionUpdates(const ReceivedRequest& request) {
     }
     for (std::size_t i = 0; i < completeIds->size(); ++i) {
       SandboxMissionState* done = FindMission(player, (*completeIds)[i]);
-      player.gold = WalletAdd(player.gold, SampleMission(done->id)->second);
+      const auto row = SampleMission((*completeIds)[i]);
+      if (done == nullptr || !row) return Fail(kFailCondition);
+      player.gold = WalletAdd(player.gold, row->second);
       ++player.missionClearCnt;
       *done = SandboxMissionState{(*openIds)[i], 0};
     }

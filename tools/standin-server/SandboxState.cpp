@@ -303,13 +303,16 @@ ScriptedReply SandboxStore::Transact(const ReceivedRequest& request, const Chang
   *player = std::move(copy);
   for (std::string& id : impl.pendingReceipts) impl.receipts.insert(std::move(id));
   impl.pendingReceipts.clear();
-  // Starting a run and coming home undo each other: a new start forgets the kept reply of
-  // the last return (and the reverse), so the next identical return is a new one.
-  static const std::map<std::string_view, std::string_view> kUndoes{{"explore/start", "explore/exit"},
-                                                                   {"explore/exit", "explore/start"}};
-  if (const auto undo = kUndoes.find(request.api); undo != kUndoes.end()) {
-    impl.replies.erase(std::make_pair(player->srl, std::string(undo->second)));
-  }
+  // A new run starts the expedition's road again: the kept replies of the last run's
+  // steps are forgotten, so that the same bodies of the next run are new requests (and the
+  // return forgets the start).
+  static const std::multimap<std::string_view, std::string_view> kForgets{
+      {"explore/start", "explore/exit"},
+      {"explore/start", "character/reportExplore"},
+      {"explore/exit", "explore/start"},
+  };
+  const auto [first, last] = kForgets.equal_range(request.api);
+  for (auto it = first; it != last; ++it) impl.replies.erase(std::make_pair(player->srl, std::string(it->second)));
   if (window > 0) impl.replies[key] = Impl::Kept{digest, reply, now};
   return reply;
 }

@@ -422,9 +422,9 @@ StandinServer::StandinServer(StandinOptions options) : m_pImpl(std::make_unique<
   // One request per connection: a kept-alive connection would hold Stop() for the whole
   // keep-alive time-out.
   impl->server.set_keep_alive_max_count(1);
-  // A connection that sends nothing gives its worker back within a second, and there are
-  // workers enough that idle connections do not hold back the others' requests.
-  impl->server.set_read_timeout(1, 0);
+  // A connection that sends nothing gives its worker back within three seconds, and there
+  // are workers enough that idle connections do not hold back the others' requests.
+  impl->server.set_read_timeout(3, 0);
   impl->server.set_write_timeout(5, 0);
   // httplib takes ownership of the queue it is handed.
   impl->server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
