@@ -66,35 +66,40 @@ struct Rig {
 };
 
 /// One client: registers, then plays `rounds` runs; false when any reply was not a success.
-bool PlayClient(const Rig& rig, int index, int rounds, const std::string& bigJson, std::atomic<long>& requests) {
+bool PlayClient(const Rig& rig, int index, int rounds, const std::string& bigJson, std::atomic<long>& requests,
+                std::atomic<long>& retries) {
   httplib::Client client("127.0.0.1", rig.server.Port());
   client.set_read_timeout(30, 0);
   std::string session;
   const auto post = [&](const std::string& type, const std::string& api, const std::string& json) -> std::string {
     httplib::Params form{{"p", rig.Hex(json)}};
     if (!session.empty()) form.emplace("sessId", session);
-    const httplib::Result result = client.Post(("/" + type + "/" + api).c_str(), form);
-    ++requests;
-    if (!result || result->status != 200) {
-      fprintf(stderr, "%s: %s %d\n", api.c_str(), result ? "status" : httplib::to_string(result.error()).c_str(), result ? result->status : 0);
+    // A connection the loaded machine drops is tried again, as the game's retry popup does
+    // (a request the server took is answered with its first reply).
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const httplib::Result result = client.Post(("/" + type + "/" + api).c_str(), form);
+      ++requests;
+      if (result) return result->status == 200 ? rig.Open(result->body) : std::string();
+      ++retries;
     }
-    return result && result->status == 200 ? rig.Open(result->body) : std::string();
+    return std::string();
   };
   const std::string name = "p" + std::to_string(index);
   const std::string reply =
       post("auth", "regist", R"({"channel":[0,"dev-)" + name + R"("],"name":")" + name + R"("})");
   const std::optional<TolvyJson::PlainValue> value = TolvyJson::ReadPlainJson(reply);
-  if (reply.rfind("{\"ret\"", 0) != 0) fprintf(stderr, "regist %d: %s\n", index, reply.c_str());
   if (!value || !value->IsMap()) return false;
   const TolvyJson::PlainValue* ret = value->GetMap()->Find("ret");
   if (ret == nullptr || !ret->IsMap()) return false;
   const TolvyJson::PlainValue* sessId = ret->GetMap()->Find("sessId");
   const TolvyJson::PlainValue* user = ret->GetMap()->Find("user");
   if (sessId == nullptr || sessId->GetString() == nullptr || user == nullptr || !user->IsMap()) return false;
-  const TolvyJson::PlainValue* srlText = user->GetMap()->Find("srl");
-  if (srlText == nullptr || srlText->GetString() == nullptr) return false;
-  session = *sessId->GetString();
-  const std::int64_t srl = std::stoll(*srlText->GetString());
+  const TolvyJson::PlainValue* srlValue = user->GetMap()->Find("srl");
+  const std::string* sessText = sessId->GetString();
+  const std::string* srlText = srlValue != nullptr ? srlValue->GetString() : nullptr;
+  if (sessText == nullptr || srlText == nullptr) return false;
+  session = *sessText;
+  const std::int64_t srl = std::stoll(*srlText);
   const std::string citizen = std::to_string(srl * 10 + 2);
   bool ok = true;
   for (int round = 0; round < rounds; ++round) {
@@ -123,18 +128,21 @@ void BM_FiftyClientsAtOnce(benchmark::State& state) {
   long total = 0;
   bool whole = true;
   std::string problem;
+  long dropped = 0;
   for (auto _ : state) {
     Rig rig;
     std::atomic<long> requests{0};
+    std::atomic<long> retries{0};
     std::atomic<bool> ok{true};
     std::vector<std::thread> clients;
     for (int i = 0; i < kClients; ++i) {
       clients.emplace_back([&, i] {
-        if (!PlayClient(rig, i, rounds, bigJson, requests)) ok = false;
+        if (!PlayClient(rig, i, rounds, bigJson, requests, retries)) ok = false;
       });
     }
     for (std::thread& t : clients) t.join();
     total += requests;
+    dropped += retries;
     // Every player whole: home, paid each run once, no negative count.
     const std::vector<standin::SandboxPlayerState> players = rig.sandbox.Players();
     if (!ok) problem = "a reply was not a success";
@@ -154,6 +162,7 @@ void BM_FiftyClientsAtOnce(benchmark::State& state) {
   state.counters["requests_per_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
   state.counters["peak_rss_MiB"] = peak;
   state.counters["big_bodies"] = static_cast<double>(kClients * rounds);
+  state.counters["connections_retried"] = static_cast<double>(dropped);
   state.counters["players_whole"] = whole ? 1.0 : 0.0;
   if (!whole) state.SkipWithError(problem.c_str());
 }
