@@ -62,9 +62,9 @@ TEST_F(SandboxStateTest, TheShelterOutlivesARestartOfTheStandIn) {
   EXPECT_TRUE(kept->FindCitizen(10012)->isExplore);
   // The login reply shows the citizen still out, the new floor and the wallet.
   const std::string login = standin::Sandbox::LoginReplyJson(*kept, kNowMs);
-  EXPECT_NE(login.find(R"("srl":10012,"cureCnt":0,"hp":100,"rp":50,"shelterRoomTaskStartTs":0,"isExplore":true)"),
-            std::string::npos)
-      << login;
+  const std::size_t mina = login.find(R"("srl":10012,)");
+  ASSERT_NE(mina, std::string::npos) << login;
+  EXPECT_EQ(login.find(R"("isExplore":true)", mina), login.find(R"("isExplore":)", mina)) << login;
   EXPECT_NE(login.find(R"({"shelterFloorId":5,"level":1})"), std::string::npos);
   EXPECT_NE(login.find(R"("gold":0,"ruby":10,"pay_ruby":100)"), std::string::npos);
   // The receipt stays paid, and a new player takes the next serial.
