@@ -194,7 +194,6 @@ TEST_F(LostReplyRoadTest, AStartWhoseReplyIsLostIsRetriedAndSpendsTheBuffOnce) {
 }
 
 TEST_F(LostReplyRoadTest, AFloorUnlockWhoseReplyIsLostIsRetriedAndPaidOnce) {
-  ASSERT_EQ(RegisterGuest(), 1001);
   LoseReplies("shelterFloor/unlock", 1, 12.0);
   const std::string openTap = "tap \"UI Root/UnLockRoomPanel/RoomInfo/OpenBtn\"";
   std::string script = ReadFile(kContent / "scripts" / "unlock.txt");

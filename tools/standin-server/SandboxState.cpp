@@ -397,7 +397,12 @@ std::vector<SandboxPlayerState> SandboxStore::Players() const {
 
 void SandboxStore::ForgetReplies(std::int64_t playerSrl) {
   std::lock_guard lock(m_pImpl->mutex);
-  std::erase_if(m_pImpl->replies, [playerSrl](const auto& entry) { return entry.first.first == playerSrl; });
+  // Only the expedition's road starts again: a purchase or an unlock sent again after the
+  // new start still gets its first reply.
+  std::erase_if(m_pImpl->replies, [playerSrl](const auto& entry) {
+    const std::string& api = entry.first.second;
+    return entry.first.first == playerSrl && (api.rfind("explore/", 0) == 0 || api == "character/reportExplore");
+  });
 }
 
 std::int64_t SandboxStore::TakeNextSrl() {

@@ -415,8 +415,8 @@ class SandboxStore {
   /// change (and forgotten again when the change fails).
   bool CreditReceiptOnce(const std::string& transactionId);
 
-  /// Forgets the kept replies of a player (a new login: a request of the old session sent
-  /// again is answered as a new one).
+  /// Forgets the kept replies of a player's expedition road (a new login: an expedition
+  /// request of the old session sent again is answered as a new one).
   void ForgetReplies(std::int64_t playerSrl);
 
   /// The replay window of an api path, in seconds (0: identical requests all act).
