@@ -33,7 +33,7 @@ struct FrameCache {
   FrameCache& operator=(const FrameCache&) = delete;
   ~FrameCache() {
     for (std::size_t k = 0; k < kFrameClasses; ++k) {
-      for (void* frame : free[k]) ::operator delete(frame, (k + 1) * kFrameClass);
+      for (void* frame : free[k]) ::operator delete(frame);
     }
   }
 };
@@ -63,14 +63,14 @@ void* AllocateFrame(std::size_t size) {
 void FreeFrame(void* frame, std::size_t size) noexcept {
   const std::size_t k = FrameClassOf(size);
   if (k >= kFrameClasses) {
-    ::operator delete(frame, size);
+    ::operator delete(frame);
     return;
   }
   std::vector<void*>& list = Frames().free[k];
   try {
     list.push_back(frame);
   } catch (...) {
-    ::operator delete(frame, (k + 1) * kFrameClass);
+    ::operator delete(frame);
   }
 }
 
