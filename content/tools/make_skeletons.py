@@ -30,7 +30,8 @@ Sections:
      suit tables, by the rules the dressing code follows)
   4. stage skeletons
   5. lobby skeletons
-  6. main
+  6. occupation battle skeletons
+  7. main
 """
 
 import os
@@ -225,7 +226,12 @@ def simple(name, comment, animations, slot="body"):
 
 def stage_skeletons(tables):
     out = []
+    made = set()
     for row in tables["monsters"]:
+        # Monsters that share a picture share its skeleton.
+        if row["resName"] in made:
+            continue
+        made.add(row["resName"])
         out.append(simple("Monster_" + row["resName"], "Monster " + row["id"] + " (" + row["resName"] + ").",
                           MONSTER_ANIMATIONS))
     for item in tables["items"]:
@@ -306,7 +312,29 @@ def lobby_skeletons(tables):
     return out
 
 
-# --- 6. main -------------------------------------------------------------------------------------
+# --- 6. occupation battle skeletons -------------------------------------------------------------
+
+
+def battle_skeletons(tables):
+    """The battle figure (a citizen body with its team marks) and the two battle effects."""
+    unit = body("InvasionUnit", False, tables["character_hairs"], tables["character_faces"], tables["items"],
+                tables["item_suits"])
+    unit.comment = "Occupation battle figure: the citizen body with the team marks teamgreen and teamred."
+    for team in ("teamgreen", "teamred"):
+        unit.slot(team, "body", None, [team])
+    fight = Skeleton("InvasionAttackEffect", "Occupation battle: the fight burst between two figures.")
+    fight.bone("body")
+    fight.slot("effect", "body", "effect", ["effect"])
+    fight.animation("on", 0.5)
+    effect = Skeleton("InvasionUnitEffect", "Occupation battle: a figure's critical (awaken) or dodge (evasion) mark.")
+    effect.bone("body")
+    effect.slot("effect", "body", None, ["effect/awaken", "effect/evasion"])
+    effect.skin("awaken", [("effect", "effect/awaken")]).skin("evasion", [("effect", "effect/evasion")])
+    effect.animation("on", 0.6)
+    return [unit, fight, effect]
+
+
+# --- 7. main -------------------------------------------------------------------------------------
 
 TABLES = ["monsters", "items", "item_suits", "character_hairs", "character_faces", "map_themas",
           "ingame_ad_boxs", "missiles", "shelter_rooms", "shelter_room_levels"]
@@ -322,6 +350,7 @@ def main():
     ]
     skeletons += stage_skeletons(tables)
     skeletons += lobby_skeletons(tables)
+    skeletons += battle_skeletons(tables)
     names = [s.name for s in skeletons]
     if len(set(names)) != len(names):
         sys.exit("duplicate skeleton names: %s" % sorted(n for n in names if names.count(n) > 1))

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "explore/PlaySceneBuilder.h"
 #include "frame/SceneControllers.h"
+#include "pvp/InvasionSceneBuilder.h"
 
 // BuildLoginScene: game/LoginSceneBuilder.cpp.
 
@@ -10,4 +11,4 @@
 
 void BuildPlayScene() { BuildExploreScene(); }
 
-void BuildInvasionScene() { engine::GameObject::Create(SceneControllers::kObjectName); }
+void BuildInvasionScene() { BuildInvasionBattleScene(); }

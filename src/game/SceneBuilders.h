@@ -7,5 +7,5 @@
 
 /// "PlayScene" (the expedition): explore/PlaySceneBuilder.
 void BuildPlayScene();
-/// "InvasionScene" (the occupation battle): for now only "SceneController".
+/// "InvasionScene" (the occupation battle): pvp/InvasionSceneBuilder.h.
 void BuildInvasionScene();
