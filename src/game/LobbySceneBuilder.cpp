@@ -28,6 +28,7 @@
 #include "lobby/LobbyShelterGeometry.h"
 #include "lobby/Tutorial_PagePanel.h"
 #include "pvp/PvPRaidControl.h"
+#include "pvp/OccupationPanels.h"
 #include "pvp/PvPState.h"
 
 namespace {
@@ -98,6 +99,10 @@ void BuildHud(GameObject& uiRoot, LobbyScene_Controller& lobby) {
   ButtonAt(grid, "PvPBtn", "lobby_btn_pvp", {350.0f, -800.0f, 0.0f}, [&lobby] {
     if (lobby.m_pLobbyWebRequest != nullptr) lobby.m_pLobbyWebRequest->GetPvPRank();
   });
+  ButtonAt(grid, "OccupationBtn", "lobby_btn_occupation", {350.0f, -660.0f, 0.0f},
+           [&lobby] { lobby.OpenOccupationPanelBtn(); });
+  ButtonAt(grid, "OccupationCitizenBtn", "lobby_btn_occupation_citizen", {200.0f, -660.0f, 0.0f},
+           [&lobby] { lobby.OpenOccupationCitizenListPanelBtn(); });
   BuildProductionHud(basic, lobby);
 }
 
@@ -181,7 +186,10 @@ void BuildPanels(GameObject& uiRoot, LobbyScene_Controller& lobby) {
     GameObject& panel = MakeLobbyPanel(uiRoot, entry.name);
     lobby.*entry.member = &panel;
   }
-  lobby.m_pOccupationRewardBack = &Node(*lobby.m_pOccupationSelectPanel, "InvasionRewardBack");
+  // The campaign map's layout holds its reward preview.
+  GameObject* rewardBack = lobby.m_pOccupationSelectPanel->FindChild("InvasionRewardBack");
+  lobby.m_pOccupationRewardBack =
+      rewardBack != nullptr ? rewardBack : &Node(*lobby.m_pOccupationSelectPanel, "InvasionRewardBack");
   lobby.m_pOccupationRewardBack->SetActive(false);
   for (GameObject* LobbyScene_Controller::*member :
        {&LobbyScene_Controller::m_pMarketBackPanel, &LobbyScene_Controller::m_pRewardBackPanel}) {
@@ -234,6 +242,15 @@ void InstallLobbyHooks(std::function<void(const std::string&)> trace) {
   InstallLobbyReplyHooks();
   hooks.pvpBattleEndBody = &PvPRaidControl::BuildBattleEndBody;
   hooks.hasPrevSeasonRank = [] { return PvPManager::GetInst().m_pPrevSeasonRankData != nullptr; };
+  hooks.updateOccupationCitizenPanel = [] {
+    LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
+    auto* list = lobby != nullptr ? dynamic_cast<LobbyScene_OccuaptionCitizenPanel*>(
+                                        LobbyScene_Controller::PanelOf(lobby->m_pOccupationCitizenListPanel))
+                                  : nullptr;
+    if (list == nullptr) return;
+    list->UpdateMyGroupInfo();
+    list->UpdateCitizenList();
+  };
   hooks.takeInvasionReward = [] {
     InvasionManager& invasion = InvasionManager::GetInst();
     const bool isPending = invasion.m_isInvasionGetReward;

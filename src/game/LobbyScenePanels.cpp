@@ -19,6 +19,7 @@
 #include "panels/options/OptionPanelBuilders.h"
 #include "panels/options/RouterPanelBuilders.h"
 #include "panels/rooms/RoomPanelBuilder.h"
+#include "pvp/OccupationPanels.h"
 
 engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view name) {
   engine::GameObject& root = engine::GameObject::Create(std::string(name), &uiRoot);
@@ -78,6 +79,12 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildItemRecipeGetPanel(root);
   } else if (name == LobbyPanelNames::kProductItemResultPanel) {
     BuildProductItemResultPanel(root);
+  } else if (name == LobbyPanelNames::kOccupationSelectPanel) {
+    BuildOccupationPanel(root);
+  } else if (name == LobbyPanelNames::kOccupationInfoPanel) {
+    BuildOccupationInfoPanel(root);
+  } else if (name == LobbyPanelNames::kOccupationCitizenListPanel) {
+    BuildOccupationCitizenPanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }
