@@ -31,6 +31,8 @@ using namespace panellayout;
 namespace {
 
 constexpr const char* kAtlas = "invasion";
+/// Just above the common popups' panel (depth 1000), whose black backdrop it shows under it.
+constexpr int kRewardPreviewDepth = 1001;
 
 /// Four reward cells under "Rewards" at (x, y), each with "Sprite" and "Name".
 void RewardCells(GameObject& parent, float x, float y, int depth) {
@@ -109,9 +111,10 @@ void BuildOccupationPanel(GameObject& root) {
   panel.m_pOccupationScrollView = &view;
   panel.m_pOccupationContent = &MapCellTemplate();
 
-  // The reward preview of a locked target, over the map; its close button hides it again.
+  // The reward preview of a locked target lies over the common popups' black backdrop,
+  // which it shows; its close button hides both again.
   GameObject& preview = Node(root, "InvasionRewardBack");
-  preview.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth + 20);
+  preview.AddComponent<engine::ui::Panel>().SetDepth(kRewardPreviewDepth);
   Picture(preview, "BackGround", kLobby, "lobby_popup_bg_2", 0.0f, 0.0f, 900.0f, 500.0f, 0);
   Text(preview, "Name", 0.0f, 180.0f, 1);
   RewardCells(preview, 0.0f, 0.0f, 2);
