@@ -33,6 +33,7 @@
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxAccount.h"
 #include "standin-server/SandboxCare.h"
+#include "standin-server/SandboxOccupation.h"
 #include "standin-server/SandboxTutorial.h"
 #include "standin-server/SandboxExplore.h"
 #include "standin-server/SandboxItems.h"
@@ -223,6 +224,7 @@ int main(int argc, char** argv) {
     standin::SandboxAccount account(sandbox);
     standin::SandboxTutorial tutorial(sandbox);
     standin::SandboxCare care(sandbox);
+    standin::SandboxOccupation occupation(sandbox);
     if (args.newTutorial) sandbox.SetNewPlayerTutorialProcType(0);
     standin::StandinServer server(options);
     if (args.sandbox) {
@@ -234,6 +236,7 @@ int main(int argc, char** argv) {
       account.Install(server);
       tutorial.Install(server);
       care.Install(server);
+      occupation.Install(server);
     }
     if (!args.scriptPath.empty()) {
       std::ifstream file(args.scriptPath, std::ios::binary);

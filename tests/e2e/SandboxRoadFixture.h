@@ -27,6 +27,7 @@
 #include "standin-server/SandboxItems.h"
 #include "standin-server/SandboxLobby.h"
 #include "standin-server/SandboxMarket.h"
+#include "standin-server/SandboxOccupation.h"
 #include "standin-server/SandboxTutorial.h"
 #include "standin-server/StandinServer.h"
 #include "support/TestPaths.h"
@@ -73,6 +74,7 @@ class SandboxRoadFixture : public ::testing::Test {
     m_kAccount.Install(*m_pServer);
     m_kTutorial.Install(*m_pServer);
     m_kCare.Install(*m_pServer);
+    m_kOccupation.Install(*m_pServer);
     m_pServer->Start();
     std::filesystem::create_directories(m_pathRoot / "config");
     m_pathConfig = m_pathRoot / "config" / "client.ini";
@@ -165,6 +167,7 @@ class SandboxRoadFixture : public ::testing::Test {
   standin::SandboxAccount m_kAccount{m_kSandbox};
   standin::SandboxTutorial m_kTutorial{m_kSandbox};
   standin::SandboxCare m_kCare{m_kSandbox};
+  standin::SandboxOccupation m_kOccupation{m_kSandbox};
   std::unique_ptr<standin::StandinServer> m_pServer;
 
  private:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GlobalManager.h"
 #include "data/MapManager.h"
 #include "frame/LanguageManager.h"
 #include "frame/PopupActions.h"
@@ -154,14 +155,16 @@ TEST_F(ExploreReturnTest, FuelWaitsForTheInvasionMapAndThenCountsFuel) {
   LobbyScene_Controller& lobby = StartLobby();
   OpenFromList(lobby, 0);
   const std::string panel = kPanel;
-  // The invasion map (global "INVASION_UNLOCK_MAP_ID", 2) is still locked: only a note.
+  // The invasion map (global "INVASION_UNLOCK_MAP_ID") is still locked: only a note.
+  const int invasionMap = GlobalManager::GetInst().GetConstValue_Int("INVASION_UNLOCK_MAP_ID");
+  MapManager::GetInst().GetMapData(invasionMap)->m_isLock = true;
   Tap(panel + "/BundleBtns/FuelBtn");
   EXPECT_EQ(Label("UI Root/FeedbackPanel/OkBack/Label"),
-            LanguageManager::GetInst().GetText("FUEL_UNLOCK_WARNING", Text("MAP_2")));
+            LanguageManager::GetInst().GetText("FUEL_UNLOCK_WARNING", Text("MAP_" + std::to_string(invasionMap))));
   Tap("UI Root/FeedbackPanel/OkBack/OkBtn");
   EXPECT_TRUE(Shown(panel + "/BundleBtns"));
   EXPECT_FALSE(Shown(panel + "/BundlesBack"));
-  MapManager::GetInst().GetMapData(2)->m_isLock = false;
+  MapManager::GetInst().GetMapData(invasionMap)->m_isLock = false;
   Tap(panel + "/BundleBtns/FuelBtn");
   ASSERT_TRUE(Shown(panel + "/BundlesBack"));
   EXPECT_EQ(Label(panel + "/BundlesBack/OkBtn/Label"), Text("CHARGE"));

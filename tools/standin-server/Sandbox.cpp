@@ -456,7 +456,9 @@ std::string Sandbox::LoginReplyJson(const SandboxPlayerState& player, std::int64
   for (const int id : player.itemRecipeIds) recipes.Add(id);
   ret.Add("itemRecipeIds", std::move(recipes));
   ret.Add("collections", PlainList{});
-  ret.Add("occupations", PlainList{});
+  PlainList occupations;
+  for (const int areaId : player.occupations) occupations.Add(PlainMap({{"areaId", areaId}}));
+  ret.Add("occupations", std::move(occupations));
   ret.Add("onceMarketSales", PlainList{});
   ret.Add("event", PlainList{});
   return TolvyJson::WritePlainJson(PlainValue(std::move(ret)));

@@ -260,6 +260,10 @@ int SandboxStore::ReplayWindowSeconds(std::string_view api) {
       {"item/decompose", 0},
       {"shelterFloor/procProduction", 45},
       {"shelterFloor/procCure", 45},
+      // The occupation answers know a repeat from their own state (the battle under way,
+      // the last end), so a real second battle of the same target is never mistaken for one.
+      {"occupation/captureStart", 0},
+      {"occupation/captureEnd", 0},
   };
   for (const Window& w : kWindows) {
     if (w.api == api) return w.seconds;

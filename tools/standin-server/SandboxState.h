@@ -218,6 +218,13 @@ struct SandboxPlayerState {
   std::map<int, int> marketBuyCounts;
   /// The inventory level ("inventory_levels").
   int inventoryLevel = 1;
+  /// Occupation targets cleared, in the order they were cleared.
+  std::vector<int> occupations;
+  /// The occupation target of the battle under way; 0 none.
+  int occupationBattleId = 0;
+  /// The digest of the last "occupation/captureEnd" body answered, and its reply.
+  std::string occupationEndDigest;
+  std::string occupationEndReply;
 
   SandboxCitizenState* FindCitizen(std::int64_t citizenSrl);
   const SandboxCitizenState* FindCitizen(std::int64_t citizenSrl) const;
@@ -361,6 +368,10 @@ void VisitFields(Visit& visit, SandboxPlayerState& p) {
   visit("autoExplores", p.autoExplores);
   visit("marketBuyCounts", p.marketBuyCounts);
   visit("inventoryLevel", p.inventoryLevel);
+  visit("occupations", p.occupations);
+  visit("occupationBattleId", p.occupationBattleId);
+  visit("occupationEndDigest", p.occupationEndDigest);
+  visit("occupationEndReply", p.occupationEndReply);
 }
 
 /// The record as one JSON document, and back (nullopt for a document that is not one;
