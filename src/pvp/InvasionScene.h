@@ -154,6 +154,9 @@ class InvasionScene_Controller : public SceneControllerBase {
   float m_fBuffMakeTimer = 0.0f;
   /// Icons on screen, oldest first.
   std::vector<engine::GameObject*> m_lBuffIconList;
+  /// Icons gone from the track, waiting off it to be spawned again (no object is made or
+  /// destroyed while the fight runs once enough icons exist).
+  std::vector<engine::GameObject*> m_lFreeBuffIcons;
   int m_iBuffPoint = 0;
   /// The buff kind the gauge fills; 0 none.
   int m_iNowBuffId = 0;

@@ -75,6 +75,8 @@ void InvasionScene_Controller::Start() {
   m_lBuffIconList.clear();
   // Room for every icon that can be on the track at once, so that spawning never grows it.
   m_lBuffIconList.reserve(64);
+  m_lFreeBuffIcons.clear();
+  m_lFreeBuffIcons.reserve(64);
   MyTeamSetting();
   EnemyTeamSetting();
   UpdateDpBar();

@@ -54,13 +54,19 @@ const char* InvasionScene_Controller::BuffSprite(int id) {
 
 void InvasionScene_Controller::MakeBuff() {
   if (m_pBuffRes == nullptr || m_pInGamePanel == nullptr) return;
-  engine::GameObject& icon = m_pBuffRes->Instantiate(m_pInGamePanel);
+  engine::GameObject* spare = nullptr;
+  if (!m_lFreeBuffIcons.empty()) {
+    spare = m_lFreeBuffIcons.back();
+    m_lFreeBuffIcons.pop_back();
+  }
+  engine::GameObject& icon = spare != nullptr ? *spare : m_pBuffRes->Instantiate(m_pInGamePanel);
   const float markY = m_pBuffDestination != nullptr ? m_pBuffDestination->GetTransform().GetLocalPosition().y : 0.0f;
   icon.GetTransform().SetLocalPosition({420.0f, markY, 0.0f});
   const int kind = m_pRandom->Range(1, 5);
   auto* buff = icon.GetComponent<InvasionScene_Buff>();
   if (buff == nullptr) buff = &icon.AddComponent<InvasionScene_Buff>();
   buff->Init(kind, m_lBuffIconList);
+  buff->m_lFreeIconList = &m_lFreeBuffIcons;
   m_lBuffIconList.push_back(&icon);
   m_fBuffMakeTimer = 0.0f;
   NextBuffTimeSet();

@@ -23,16 +23,8 @@ constexpr float kAttackRange = 0.3f;
 /// Percent chance of the fight effect on a hit frame.
 constexpr float kFightEffectRate = 10.0f;
 
-/// Length of the template's "on" animation (the life of an effect made from it).
-float OnLength(const engine::GameObject& effect) {
-  const auto* skeleton = effect.GetComponent<engine::anim::SkeletonAnimation>();
-  return skeleton != nullptr ? skeleton->GetAnimationDuration("on") : 0.0f;
-}
-
-/// Plays "on" once on the effect and lets it go after that length.
 void StartEffect(engine::GameObject& effect) {
-  if (auto* skeleton = effect.GetComponent<engine::anim::SkeletonAnimation>()) skeleton->SetAnimation(0, "on", false);
-  if (auto* timed = effect.GetComponent<InvasionScene_TimedEffect>()) timed->m_fRemain = OnLength(effect);
+  if (auto* timed = effect.GetComponent<InvasionScene_TimedEffect>()) timed->Play();
 }
 
 }  // namespace
@@ -254,17 +246,19 @@ void InvasionScene_Unit::FaceTowards(engine::Vector2 point) {
 
 void InvasionScene_Unit::ShowUnitEffect(std::string_view skin) {
   if (m_pInvasionScene == nullptr || m_pInvasionScene->m_pUnitEffect == nullptr) return;
-  engine::GameObject& effect = m_pInvasionScene->m_pUnitEffect->Instantiate(&GetGameObject());
-  if (auto* skeleton = effect.GetComponent<engine::anim::SkeletonAnimation>()) skeleton->SetSkin(skin);
-  StartEffect(effect);
+  if (m_pUnitEffectObj == nullptr) m_pUnitEffectObj = &m_pInvasionScene->m_pUnitEffect->Instantiate(&GetGameObject());
+  if (auto* skeleton = m_pUnitEffectObj->GetComponent<engine::anim::SkeletonAnimation>()) skeleton->SetSkin(skin);
+  StartEffect(*m_pUnitEffectObj);
 }
 
 void InvasionScene_Unit::ShowAttackEffect() {
   if (m_pInvasionScene == nullptr || m_pInvasionScene->m_pAttackEffect == nullptr) return;
-  engine::GameObject& effect = m_pInvasionScene->m_pAttackEffect->Instantiate(GetGameObject().GetParent());
-  effect.GetTransform().SetLocalPosition(GetTransform().GetLocalPosition());
-  effect.GetTransform().SetLocalScale({0.4f, 0.4f, 1.0f});
-  StartEffect(effect);
+  if (m_pAttackEffectObj == nullptr) {
+    m_pAttackEffectObj = &m_pInvasionScene->m_pAttackEffect->Instantiate(GetGameObject().GetParent());
+    m_pAttackEffectObj->GetTransform().SetLocalScale({0.4f, 0.4f, 1.0f});
+  }
+  m_pAttackEffectObj->GetTransform().SetLocalPosition(GetTransform().GetLocalPosition());
+  StartEffect(*m_pAttackEffectObj);
 }
 
 // --- icons and timed effects ------------------------------------------------------------------
@@ -283,14 +277,29 @@ void InvasionScene_Buff::Update() {
   if (!m_isDestory) return;
   if (m_lBuffIconList != nullptr) std::erase(*m_lBuffIconList, &GetGameObject());
   m_lBuffIconList = nullptr;
-  engine::Destroy(GetGameObject());
+  if (m_lFreeIconList == nullptr) {
+    engine::Destroy(GetGameObject());
+    return;
+  }
+  m_isDestory = false;
+  engine::Transform& transform = GetTransform();
+  engine::Vector3 p = transform.GetLocalPosition();
+  p.x = kParkedX;
+  transform.SetLocalPosition(p);
+  m_lFreeIconList->push_back(&GetGameObject());
+}
+
+void InvasionScene_TimedEffect::Play() {
+  auto* skeleton = GetGameObject().GetComponent<engine::anim::SkeletonAnimation>();
+  m_fRemain = skeleton != nullptr ? skeleton->GetAnimationDuration("on") : 0.0f;
+  if (skeleton == nullptr) return;
+  skeleton->SetAlpha(1.0f);
+  if (skeleton->HasAnimation("on")) skeleton->SetAnimation(0, "on", false);
 }
 
 void InvasionScene_TimedEffect::Update() {
-  if (m_fRemain < 0.0f) return;
+  if (m_fRemain <= 0.0f) return;
   m_fRemain -= engine::Time::DeltaTime();
-  if (m_fRemain <= 0.0f) {
-    m_fRemain = -1.0f;
-    engine::Destroy(GetGameObject());
-  }
+  if (m_fRemain > 0.0f) return;
+  if (auto* skeleton = GetGameObject().GetComponent<engine::anim::SkeletonAnimation>()) skeleton->SetAlpha(0.0f);
 }

@@ -85,6 +85,10 @@ class InvasionScene_Unit : public engine::Component {
   float m_fStunTime = 0.0f;
   /// The figure (the unit template's skeleton).
   engine::anim::SkeletonAnimation* m_pSkeletonAnim = nullptr;
+  /// The unit's effect figures, made on first use and played again on each later use, so
+  /// that a running fight makes no objects.
+  engine::GameObject* m_pUnitEffectObj = nullptr;
+  engine::GameObject* m_pAttackEffectObj = nullptr;
 
  private:
   /// Moves towards `goal` by `step` without passing it; true when it is reached.
@@ -97,10 +101,14 @@ class InvasionScene_Unit : public engine::Component {
   void ShowAttackEffect();
 };
 
-/// One icon of the gauge: its buff kind; once marked, it leaves the controller's list and
-/// goes away in its next frame.
+/// One icon of the gauge: its buff kind; once marked, it leaves the controller's list in
+/// its next frame and goes away, or, with a free list, waits off the track in it to be
+/// spawned again.
 class InvasionScene_Buff : public engine::Component {
  public:
+  /// Local x of an icon waiting in the free list, far off the screen.
+  static constexpr float kParkedX = -100000.0f;
+
   /// Kind `id` (1 to 4 show their picture; another keeps the template's) and the list.
   void Init(int id, std::vector<engine::GameObject*>& buffList);
   void DestoryBuff() { m_isDestory = true; }
@@ -110,12 +118,18 @@ class InvasionScene_Buff : public engine::Component {
 
   int m_iId = 0;
   std::vector<engine::GameObject*>* m_lBuffIconList = nullptr;
+  /// The controller's free icons; null: a marked icon is destroyed.
+  std::vector<engine::GameObject*>* m_lFreeIconList = nullptr;
   bool m_isDestory = false;
 };
 
-/// An effect object that goes away after its time (the fight effect, the unit effects).
+/// An effect figure that plays its skeleton's "on" once and then hides (its alpha 0) until
+/// it is played again.
 class InvasionScene_TimedEffect : public engine::Component {
  public:
+  /// Shows the figure and plays "on" from its start; hides it after that animation.
+  void Play();
+  bool IsPlaying() const { return m_fRemain > 0.0f; }
   void Update() override;
   float m_fRemain = 0.0f;
 };

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
 #include "pvp/BattleFixture.h"
 
@@ -16,13 +17,11 @@ using State = InvasionScene_Unit::UnitState;
 
 class InvasionUnitTest : public BattleFixture {
  protected:
-  /// Effects of `name` on a unit ("UnitEffect(Clone)" children).
-  static int Effects(const InvasionScene_Unit& unit) {
-    int count = 0;
-    for (const engine::GameObject* child : unit.GetGameObject().GetChildren()) {
-      if (child->GetName() == "UnitEffect(Clone)" && !child->IsDestroyRequested()) ++count;
-    }
-    return count;
+  /// The skin of the effect playing on a unit, or "" when none plays.
+  static std::string Effect(const InvasionScene_Unit& unit) {
+    const engine::GameObject* effect = unit.m_pUnitEffectObj;
+    if (effect == nullptr || !effect->GetComponent<InvasionScene_TimedEffect>()->IsPlaying()) return "";
+    return std::string(effect->GetComponent<engine::anim::SkeletonAnimation>()->GetSkinName());
   }
 };
 
@@ -86,13 +85,13 @@ TEST_F(InvasionUnitTest, GuaranteedDodgesAndCriticalsAreUsedUpBeforeAnyRoll) {
     int criticalCnt;
     bool attackerDead;
     std::vector<int> damages;  // taken off the enemy pool by each of three hits
-    int effectsOnTarget;
-    int effectsOnAttacker;
+    const char* effectOnTarget;
+    const char* effectOnAttacker;
   };
   const Case cases[] = {
-      {"two dodges", 2, 0, false, {0, 0, 10}, 2, 0},
-      {"one critical", 0, 1, false, {20, 10, 10}, 0, 1},
-      {"a fallen figure's critical shows nothing", 0, 2, true, {20, 20, 10}, 0, 0},
+      {"two dodges", 2, 0, false, {0, 0, 10}, "evasion", ""},
+      {"one critical", 0, 1, false, {20, 10, 10}, "", "awaken"},
+      {"a fallen figure's critical shows nothing", 0, 2, true, {20, 20, 10}, "", ""},
   };
   for (const Case& c : cases) {
     ResetAll();
@@ -120,8 +119,8 @@ TEST_F(InvasionUnitTest, GuaranteedDodgesAndCriticalsAreUsedUpBeforeAnyRoll) {
         EXPECT_EQ(m_kRandom.m_iFloatDraws, draws) << c.name;
       }
     }
-    EXPECT_EQ(Effects(enemy), c.effectsOnTarget) << c.name;
-    EXPECT_EQ(Effects(mine), c.effectsOnAttacker) << c.name;
+    EXPECT_EQ(Effect(enemy), c.effectOnTarget) << c.name;
+    EXPECT_EQ(Effect(mine), c.effectOnAttacker) << c.name;
     (void)citizen;
   }
 }
