@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GlobalManager.h"
 #include "data/MapManager.h"
 #include "engine/ui/Label.h"
 #include "frame/PanelUi.h"
@@ -17,6 +18,9 @@
 #include "panels/economy/LobbyScene_InventoryPanel.h"
 
 namespace {
+
+/// The map whose unlock opens fuel (global "INVASION_UNLOCK_MAP_ID").
+int FuelMap() { return GlobalManager::GetInst().GetConstValue_Int("INVASION_UNLOCK_MAP_ID"); }
 
 using paneltest::PanelFixture;
 
@@ -115,7 +119,7 @@ TEST_F(InventoryTest, TheUpgradeAsksForItsRubiesOrSaysTheyAreShort) {
 }
 
 TEST_F(InventoryTest, BundlesCountOnlySellableItemsPriceThemAndAskBeforeARareOne) {
-  MapManager::GetInst().GetMapData(2)->m_isLock = false;  // the fuel map
+  MapManager::GetInst().GetMapData(FuelMap())->m_isLock = false;
   struct Case {
     const char* button;
     float rareFuelEvent;  // multiplier of a running rare fuel event, 0 for none
@@ -165,9 +169,11 @@ TEST_F(InventoryTest, BundlesCountOnlySellableItemsPriceThemAndAskBeforeARareOne
 }
 
 TEST_F(InventoryTest, FuelWaitsForTheInvasionMap) {
+  MapManager::GetInst().GetMapData(FuelMap())->m_isLock = true;
   OpenFromMenu();
   Tap(At("BundleBtns/FuelBtn"));
-  EXPECT_EQ(Label("UI Root/FeedbackPanel/OkBack/Label"), LanguageManager::GetInst().GetText("FUEL_UNLOCK_WARNING", Text("MAP_2")));
+  EXPECT_EQ(Label("UI Root/FeedbackPanel/OkBack/Label"),
+            LanguageManager::GetInst().GetText("FUEL_UNLOCK_WARNING", Text("MAP_" + std::to_string(FuelMap()))));
   Tap("UI Root/FeedbackPanel/OkBack/OkBtn");
   EXPECT_TRUE(Shown(At("BundleBtns")));
   EXPECT_FALSE(Shown(At("BundlesBack")));
