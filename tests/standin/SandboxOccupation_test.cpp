@@ -92,13 +92,15 @@ TEST_F(SandboxOccupationTest, AWinClearsTheTargetAndPaysItsRewardsOnce) {
 }
 
 TEST_F(SandboxOccupationTest, ALossPenalisesOnlyTheNamedCitizens) {
+  const standin::SandboxPlayerState before = Player();
   ASSERT_NE(Start(1).find("ret"), std::string::npos);
   EXPECT_EQ(End(R"({"isClear":false,"penaltySrls":[10012,10013,99]})"), R"({"ret":{}})");
   const standin::SandboxPlayerState p = Player();
   EXPECT_EQ(p.FindCitizen(10012)->hp, 1);
   EXPECT_EQ(p.FindCitizen(10012)->rp, 0);
-  EXPECT_EQ(p.FindCitizen(10011)->hp, 100) << "not named";
-  EXPECT_EQ(p.FindCitizen(10013)->hp, 100) << "a mutant stays as it is";
+  EXPECT_EQ(p.FindCitizen(10011)->hp, before.FindCitizen(10011)->hp) << "not named";
+  EXPECT_EQ(p.FindCitizen(10013)->hp, before.FindCitizen(10013)->hp) << "a mutant stays as it is";
+  EXPECT_EQ(p.FindCitizen(10013)->rp, before.FindCitizen(10013)->rp);
   EXPECT_TRUE(p.occupations.empty());
   // A malformed end changes nothing and keeps the battle.
   ASSERT_NE(Start(1).find("ret"), std::string::npos);
