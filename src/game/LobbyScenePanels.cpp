@@ -12,6 +12,7 @@
 #include "panels/citizens/LobbyScene_EquipItemPanel.h"
 #include "panels/economy/EconomyPanelBuilders.h"
 #include "panels/economy/LobbyScene_BoxRewardInfoPanel.h"
+#include "panels/economy/LobbyScene_DailyRewardPanel.h"
 #include "panels/economy/LobbyScene_RecipePanels.h"
 #include "panels/mail/LobbyScene_StoragePanel.h"
 #include "panels/missions/MissionPanelBuilders.h"
@@ -85,6 +86,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildOccupationInfoPanel(root);
   } else if (name == LobbyPanelNames::kOccupationCitizenListPanel) {
     BuildOccupationCitizenPanel(root);
+  } else if (name == LobbyPanelNames::kDailyRewardPanel) {
+    BuildDailyRewardPanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }
