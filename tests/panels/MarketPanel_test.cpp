@@ -146,10 +146,10 @@ TEST_F(MarketPanelTest, EachKindOfSaleIsConfirmedItsOwnWayAndABalanceEqualToTheP
   player.m_iRuby = 100;
   player.m_iPayRuby = 20;  // the gacha's price
   OpenMarket();
-  // A gold sale: the common popup, then the purchase.
+  // A gold sale: the common popup asking in gold, then the purchase.
   Tap(Card("FuelBack", 9));
   EXPECT_EQ(Label("UI Root/FeedbackPanel/OkCancelBack/Label"),
-            LanguageManager::GetInst().GetText("MARKET_PRODUCT_ITEM_BUY", "800", Text("MARKET_PRODUCT_9")));
+            LanguageManager::GetInst().GetText("MARKET_PRODUCT_ITEM_BUY_GOLD", "800", Text("MARKET_PRODUCT_9")));
   Tap("UI Root/FeedbackPanel/OkCancelBack/OkBtn");
   // A gacha priced in rubies: the market's own confirmation.
   Tap(Card("GachaBack", 8));

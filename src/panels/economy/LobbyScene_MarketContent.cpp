@@ -108,8 +108,11 @@ void LobbyScene_MarketNormalContent::SelectProduct() {
   } else {
     auto side = std::make_shared<TolvyJson::JsonObjectCollection>();
     side->Add(std::make_shared<TolvyJson::JsonNumericValue>("id", m_pMarketSaleData->m_iId));
+    // A gold sale asks in gold, as the market's own confirmation does: the ruby question
+    // would name a price the purchase does not take.
+    const char* key = m_pMarketSaleData->m_iBuyType == 3 ? "MARKET_PRODUCT_ITEM_BUY_GOLD" : "MARKET_PRODUCT_ITEM_BUY";
     SceneControllers::OpenOkCancelPanel(
-        LanguageManager::GetInst().GetText("MARKET_PRODUCT_ITEM_BUY", m_pMarketSaleData->m_strPrice, SaleName(*m_pMarketSaleData)),
+        LanguageManager::GetInst().GetText(key, m_pMarketSaleData->m_strPrice, SaleName(*m_pMarketSaleData)),
         UI_OkCancel::State::MarketProductConfirm, true, side);
   }
 }
