@@ -205,9 +205,9 @@ TEST_F(ExpeditionRoadTest, ANewGuestGoesOnAnExpeditionWalksTheStageAndComesHome)
   EXPECT_EQ(run.hp, back.hp);
   EXPECT_TRUE(back.items.empty()) << "the report took the loot inside";
   EXPECT_EQ(run.waitingOutside.size(), 3u) << "the mutant of the new shelter and the two rescued";
-  // The inventory: the start (101 x 3, 102 x 2, 301), the board of the boss box and the loot less
+  // The inventory: the start (101 x 6, 102 x 4, 301), the board of the boss box and the loot less
   // the two herbs sold, as the sandbox holds it; the gold agrees as well.
-  std::map<int, int> expected{{101, 3}, {102, 2}, {103, 1}, {301, 1}};
+  std::map<int, int> expected{{101, 6}, {102, 4}, {103, 1}, {301, 1}};
   for (const auto& [id, count] : carried) expected[id] += count;
   expected[105] -= 2;
   EXPECT_EQ(run.inventory, expected);

@@ -139,8 +139,8 @@ TEST_F(LoginReplyTest, SandboxReplyFillsFloorsCitizensGateAndCatalogues) {
   ASSERT_EQ(floor2->m_dWorkSlotList.count(1), 1u);
   EXPECT_EQ(floor2->m_dWorkSlotList.at(1), Citizen(kCitizenA));
 
-  EXPECT_EQ(InventoryCount(101), 3);
-  EXPECT_EQ(InventoryCount(102), 2);
+  EXPECT_EQ(InventoryCount(101), 6);
+  EXPECT_EQ(InventoryCount(102), 4);
   const auto map100 = MapManager::GetInst().GetMapData(100);
   ASSERT_NE(map100, nullptr);
   EXPECT_FALSE(map100->m_isLock);

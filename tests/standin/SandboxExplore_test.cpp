@@ -165,7 +165,7 @@ TEST_F(SandboxExploreExitTest, TheRunComesHomeIntoTheWalletAndTheCitizen) {
   EXPECT_EQ(*rewards[0].GetMap()->Find("type")->GetInteger(), 1);
   EXPECT_EQ(*rewards[0].GetMap()->Find("ref")->GetInteger(), 200);
   EXPECT_EQ(*rewards[1].GetMap()->Find("refId")->GetInteger(), 103);
-  EXPECT_EQ(State().inventory, (std::map<int, int>{{101, 3}, {102, 2}, {103, 1}, {301, 1}}));
+  EXPECT_EQ(State().inventory, (std::map<int, int>{{101, 6}, {102, 4}, {103, 1}, {301, 1}}));
   EXPECT_EQ(State().prepareBuffs.at(2), 2);
   const PlainMap& onUser = *envelope.Find("global")->GetMap()->Find("onUser")->GetMap();
   EXPECT_EQ(*onUser.Find("gold")->GetInteger(), 1320);
@@ -275,7 +275,7 @@ TEST_F(SandboxExploreExitTest, AtTheDoorTheLootIsSoldOrFuelledAndTheRestJoinsThe
   EXPECT_EQ(FailType(m_kExplore.ReportExplore(Post("character/reportExplore", m_kPlayer.sessId,
                                                    R"({"srl":)" + std::to_string(m_iCitizen) + "}"))),
             -1);
-  EXPECT_EQ(State().inventory, (std::map<int, int>{{101, 4}, {102, 1}, {105, 2}, {301, 1}}));
+  EXPECT_EQ(State().inventory, (std::map<int, int>{{101, 7}, {102, 3}, {105, 2}, {301, 1}}));
   EXPECT_TRUE(Citizen(m_iCitizen).items.empty());
   EXPECT_TRUE(SurvivorsOf(m_iCitizen).empty()) << "Sora joined the waiting citizens";
   EXPECT_FALSE(State().FindCitizen(joon));

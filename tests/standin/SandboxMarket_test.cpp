@@ -1,5 +1,6 @@
 // The sandbox's market and ad rewards: the three kinds of sale against the one player state,
-// store receipts decoded, checked and credited once, and the video reward.
+// store receipts decoded, checked and credited once, the limited, follow-up and renewing
+// sales, and the video reward.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "json/JsonText.h"
+#include "platform/Clock.h"
 #include "platform/crypto/Base64.h"
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxMarket.h"
@@ -37,8 +39,17 @@ std::string Paid(const std::string& product, const std::string& transaction) {
 
 class SandboxMarketTest : public ::testing::Test {
  protected:
-  void SetUp() override { m_iSrl = standintest::AddRin(m_kSandbox); }
+  void SetUp() override {
+    m_pClock = &platform::InstallManualClock(1'700'000'000'000);
+    m_iSrl = standintest::AddRin(m_kSandbox);
+  }
+  void TearDown() override { platform::Clock::Reset(); }
   standin::SandboxPlayerState State() const { return *m_kSandbox.Store().Find(m_iSrl); }
+  standin::ScriptedReply Buy(const std::string& body) {
+    return m_kMarket.BuyMarketSale(standintest::Post("lobby/buyMarketSale", body));
+  }
+
+  platform::ManualClock* m_pClock = nullptr;
 
   standin::Sandbox m_kSandbox;
   standin::SandboxMarket m_kMarket{m_kSandbox};
@@ -87,8 +98,14 @@ TEST_F(SandboxMarketTest, EachKindOfSaleTakesItsPriceAndPaysItsRewardAndAReceipt
   const PlainMap& reward = *ret.Find("rewards")->GetList()->begin()->GetMap();
   EXPECT_EQ(reward.Find("type")->GetInteger(), 12);
   EXPECT_EQ(reward.Find("ref")->GetInteger(), 10);
-  EXPECT_EQ(ret.Find("changed")->GetMap()->Find("cnt")->GetInteger(), 2);
-  EXPECT_EQ(reply.Find("global"), nullptr);
+  // A plain sale keeps no count for the client; the totals after the purchase are the
+  // server's.
+  EXPECT_EQ(ret.Find("changed"), nullptr);
+  const PlainMap& onUser = *reply.Find("global")->GetMap()->Find("onUser")->GetMap();
+  EXPECT_EQ(onUser.Find("gold")->GetInteger(), 4400);
+  EXPECT_EQ(onUser.Find("fuel")->GetInteger(), 30);
+  EXPECT_EQ(onUser.Find("ruby")->GetInteger(), 0);
+  EXPECT_EQ(onUser.Find("pay_ruby")->GetInteger(), 60);
 
   // A receipt credited to one player is refused to another.
   const std::int64_t other = m_kSandbox.AddPlayer(0, "guest-2", "Ren").srl;
@@ -97,6 +114,58 @@ TEST_F(SandboxMarketTest, EachKindOfSaleTakesItsPriceAndPaysItsRewardAndAReceipt
                 standintest::Post("lobby/buyMarketSale", R"({"id":1,"inAppPaidObj":")" + receiptA + R"("})", "s2"))),
             standin::kFailMarketRepeat);
   EXPECT_EQ(m_kSandbox.Store().Find(other)->payRuby, 0);
+}
+
+TEST_F(SandboxMarketTest, LimitedFollowUpAndRenewingSalesSellByTheirCountsAndTimes) {
+  m_kSandbox.Store().Edit(m_iSrl, [](standin::SandboxPlayerState& p) {
+    p.gold = 5000;
+    p.ruby = 1000;
+    p.payRuby = 0;
+  });
+  // The package (limited to one buy): its contents one by one, its count and time.
+  EXPECT_EQ(Buy(R"({"id":3})").envelope,
+            R"({"ret":{"rewards":[{"type":1,"refId":0,"ref":1000},{"type":2,"refId":0,"ref":50},)"
+            R"({"type":7,"refId":202,"ref":1}],"changed":{"cnt":1,"regTs":1700000000}},)"
+            R"("global":{"onUser":{"ruby":750,"pay_ruby":0,"gold":6000,"fuel":10}}})");
+  const struct {
+    const char* what;
+    std::int64_t advanceMs;
+    std::string body;
+    int failType;  // -1: bought
+  } cases[] = {
+      {"the package is bought out", 0, R"({"id":3,"again":1})", standin::kFailMarketCondition},
+      // Sale 7 is what follows sale 6 once sale 6 is bought; both sell now.
+      {"the follow-up's own row sells", 0, R"({"id":7})", -1},
+      {"the follow-up sale", 0, R"({"id":6})", -1},
+      {"the follow-up sale is replaced", 0, R"({"id":6,"again":1})", standin::kFailMarketCondition},
+      {"its follow-up sells in its place", 0, R"({"id":7,"again":1})", -1},
+      {"a gacha is not drawn", 0, R"({"id":8})", standin::kFailMarketCondition},
+      {"a renewing sale", 0, R"({"id":5})", -1},
+      {"a second before its wait ends", 86'399'000, R"({"id":5,"again":1})", standin::kFailMarketCondition},
+      {"its wait over", 1000, R"({"id":5,"again":2})", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_pClock->Advance(c.advanceMs);
+    EXPECT_EQ(FailType(Buy(c.body)), c.failType);
+  }
+  const standin::SandboxPlayerState state = State();
+  EXPECT_EQ(state.marketBuyCounts, (std::map<int, int>{{3, 1}, {5, 2}, {6, 1}, {7, 2}}));
+  EXPECT_EQ(state.inventory.at(202), 1);
+  EXPECT_EQ(state.inventory.at(302), 1);
+  EXPECT_EQ(state.inventory.at(303), 2);
+  EXPECT_EQ(state.gold, 6000 - 2000);
+  EXPECT_EQ(state.ruby, 750 - 80 - 400);
+  // The next login tells the client the counts and times of those sales.
+  const std::optional<PlainValue> login = TolvyJson::ReadPlainJson(m_kSandbox.LoginReplyJson(state, 0));
+  ASSERT_TRUE(login && login->IsMap());
+  const PlainValue* once = login->GetMap()->Find("onceMarketSales");
+  ASSERT_NE(once, nullptr);
+  ASSERT_EQ(once->GetList()->Size(), 3u);
+  const PlainMap& renewing = *(*once->GetList())[1].GetMap();
+  EXPECT_EQ(renewing.Find("marketSaleId")->GetInteger(), 5);
+  EXPECT_EQ(renewing.Find("cnt")->GetInteger(), 2);
+  EXPECT_EQ(renewing.Find("regTs")->GetInteger(), 1'700'086'400);
 }
 
 TEST_F(SandboxMarketTest, AWatchedVideoPaysItsGoldIntoTheWalletAndItsReply) {

@@ -459,7 +459,12 @@ std::string Sandbox::LoginReplyJson(const SandboxPlayerState& player, std::int64
   PlainList occupations;
   for (const int areaId : player.occupations) occupations.Add(PlainMap({{"areaId", areaId}}));
   ret.Add("occupations", std::move(occupations));
-  ret.Add("onceMarketSales", PlainList{});
+  PlainList marketSales;
+  for (const auto& [id, regTs] : player.marketBuyTs) {
+    const auto cnt = player.marketBuyCounts.find(id);
+    marketSales.Add(PlainMap({{"marketSaleId", id}, {"cnt", cnt != player.marketBuyCounts.end() ? cnt->second : 0}, {"regTs", regTs}}));
+  }
+  ret.Add("onceMarketSales", std::move(marketSales));
   ret.Add("event", PlainList{});
   return TolvyJson::WritePlainJson(PlainValue(std::move(ret)));
 }

@@ -68,8 +68,9 @@ inline constexpr std::size_t kMaxRunSurvivors = 20;
 /// The rubies a revival costs in the sandbox.
 inline constexpr int kRevivalRuby = 5;
 
-/// A new player's inventory: item id -> count (the login reply sends the same).
-inline const std::vector<std::pair<int, int>> kStartInventory{{101, 3}, {102, 2}, {301, 1}};
+/// A new player's inventory: item id -> count (the login reply sends the same): scraps and
+/// cloth scraps enough to sell, burn and make a suit in the workshop, and a cloth mask.
+inline const std::vector<std::pair<int, int>> kStartInventory{{101, 6}, {102, 4}, {301, 1}};
 
 /// One reward of a boss clear: {"type", "refId", "ref"} of the reward catalogue.
 struct SandboxReward {

@@ -214,8 +214,10 @@ struct SandboxPlayerState {
   /// Ids of the challenge rewards received.
   std::vector<int> challengeRewardIds;
   std::vector<SandboxAutoExploreState> autoExplores;
-  /// Market purchases per sale id.
+  /// Market purchases per sale id, and the server seconds of the last purchase of a
+  /// limited, follow-up or renewing sale.
   std::map<int, int> marketBuyCounts;
+  std::map<int, int> marketBuyTs;
   /// The inventory level ("inventory_levels").
   int inventoryLevel = 1;
   /// Occupation targets cleared, in the order they were cleared.
@@ -367,6 +369,7 @@ void VisitFields(Visit& visit, SandboxPlayerState& p) {
   visit("challengeRewardIds", p.challengeRewardIds);
   visit("autoExplores", p.autoExplores);
   visit("marketBuyCounts", p.marketBuyCounts);
+  visit("marketBuyTs", p.marketBuyTs);
   visit("inventoryLevel", p.inventoryLevel);
   visit("occupations", p.occupations);
   visit("occupationBattleId", p.occupationBattleId);
