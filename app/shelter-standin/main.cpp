@@ -80,6 +80,8 @@ constexpr const char* kHelp =
     "  --client-ver N       client version the handshake announces (also --min-client-ver N)\n"
     "  --table-ver N        table version the handshake announces (also --min-table-ver N)\n"
     "  --script FILE        queue scripted replies per api path from FILE\n"
+    "  --data-dir DIR       keep the sandbox's players in DIR/sandbox.sqlite across runs\n"
+    "  --memory             keep them for this run only (the default without --data-dir)\n"
     "  --help               this text\n";
 
 /// A decimal number in [0, max]; false when the text is not one.

@@ -130,8 +130,9 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstASandboxKilledAndStarted
   const std::vector<std::string> serverArgs = {standin.string(), "--port", "0", "--sandbox", "--files", files.string(),
                                                "--config", config, "--data-dir", data};
 
-  // Both programs list their options and end well.
-  for (const auto& [program, option] : {std::pair{client, "--screenshots DIR"}, std::pair{standin, "--sandbox"}}) {
+  // Both programs list their options and end well (scripts/run.sh keeps the shelter only
+  // when the stand-in lists --data-dir).
+  for (const auto& [program, option] : {std::pair{client, "--screenshots DIR"}, std::pair{standin, "--data-dir DIR"}}) {
     const std::filesystem::path out = root / (program.filename().string() + ".help");
     Child help({program.string(), "--help"}, {}, out);
     ASSERT_TRUE(help.Started());
