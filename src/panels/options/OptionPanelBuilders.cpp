@@ -14,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Widget.h"
+#include "frame/LanguageManager.h"
 #include "panels/PanelLayouts.h"
 #include "panels/options/OptionPanels.h"
 
@@ -40,10 +41,11 @@ engine::ui::TextInput& Field(GameObject& parent, const char* name, float y, bool
   return input;
 }
 
-/// A switch with two marks.
-void Switch(GameObject& grid, const char* row, float y, const char* on, const char* off, LobbyScene_SettingPanel& panel) {
+/// A switch with two marks, captioned by `caption`.
+void Switch(GameObject& grid, const char* row, float y, const std::string& caption, const char* on, const char* off,
+            LobbyScene_SettingPanel& panel) {
   GameObject& line = Node(grid, row, 0.0f, y);
-  Text(line, "Name", -250.0f, 0.0f, 2);
+  Text(line, "Name", -250.0f, 0.0f, 2, caption);
   GameObject& button = Picture(line, "Btn", kLobby, "lobby_btn_switch", 250.0f, 0.0f, 200.0f, 80.0f, 2).GetGameObject();
   button.AddComponent<engine::ui::Toggle>().AddOnChange([self = engine::Ref<LobbyScene_SettingPanel>(&panel)](bool) {
     if (LobbyScene_SettingPanel* p = self.Get()) p->SelectToggle();
@@ -65,26 +67,38 @@ LobbyScene_SettingPanel& BuildSettingPanel(GameObject& root) {
   ButtonAt(root, "AchievementBtn", kLobby, "lobby_btn_achievement", -240.0f, 660.0f, 120.0f, 100.0f, 2, {});
 
   GameObject& switches = Node(root, "MenuGrid1", 0.0f, 520.0f);
-  Switch(switches, "BgmSound", 0.0f, "On", "Off", panel);
-  Switch(switches, "EffectSound", -100.0f, "On", "Off", panel);
-  Switch(switches, "Push", -200.0f, "On", "Off", panel);
-  Switch(switches, "InGameUI", -300.0f, "Left", "Right", panel);
-  Switch(switches, "FixJoyStick", -400.0f, "On", "Off", panel);
+  const LanguageManager& texts = LanguageManager::GetInst();
+  Switch(switches, "BgmSound", 0.0f, texts.GetText("OPTION_BGM_SOUND"), "On", "Off", panel);
+  Switch(switches, "EffectSound", -100.0f, texts.GetText("OPTION_EFFECT_SOUND"), "On", "Off", panel);
+  Switch(switches, "Push", -200.0f, texts.GetText("OPTION_PUSH"), "On", "Off", panel);
+  Switch(switches, "InGameUI", -300.0f, texts.GetText("OPTION_INGAME_UI"), "Left", "Right", panel);
+  Switch(switches, "FixJoyStick", -400.0f, texts.GetText("OPTION_FIX_JOYSTICK"), "On", "Off", panel);
 
+  // The menu buttons with their captions; the link button's caption is set when the panel
+  // opens (it tells whether the account is linked).
   struct Entry {
     const char* name;
     void (P::*operation)();
+    std::string caption;
   };
-  static constexpr Entry kButtons[] = {
-      {"LanguageBtn", &P::LanguageBtn},       {"MappingRegistBtn", &P::MappingRegistBtn},
-      {"MappingLoginBtn", &P::MappingLoginBtn}, {"MappingBtn", &P::MappingBtn},
-      {"GoogleLogout", &P::GoogleLogout},     {"DropOutBtn", &P::DropOutBtn},
-      {"TutorialBtn", &P::TutorialBtn},       {"PromoBtn", &P::PromoBtn},
-      {"CreditsBtn", &P::CreditsBtn},         {"GuideBtn", &P::GuideBtn},
-      {"DailyRewardBtn", &P::DailyRewardBtn}, {"BuyInfoBtn", &P::BuyInfoBtn},
-      {"InQuireBtn", &P::InQuireBtn},         {"NoticesBtn", &P::NoticesBtn},
-      {"CafeBtn", &P::CafeBtn},               {"UseRuleBtn", &P::UseRuleBtn},
-      {"ClaimMarkBtn", &P::ClaimMarkBtn},
+  const Entry kButtons[] = {
+      {"LanguageBtn", &P::LanguageBtn, texts.GetText("OPTION_LANGUAGE")},
+      {"MappingRegistBtn", &P::MappingRegistBtn, texts.GetText("OPTION_MAPPING_REGIST")},
+      {"MappingLoginBtn", &P::MappingLoginBtn, texts.GetText("OPTION_MAPPING_LOGIN")},
+      {"MappingBtn", &P::MappingBtn, texts.GetText("MAPPING_GO")},
+      {"GoogleLogout", &P::GoogleLogout, texts.GetText("OPTION_LOGOUT")},
+      {"DropOutBtn", &P::DropOutBtn, texts.GetText("OPTION_DROPOUT")},
+      {"TutorialBtn", &P::TutorialBtn, texts.GetText("OPTION_TUTORIAL")},
+      {"PromoBtn", &P::PromoBtn, texts.GetText("OPTION_PROMO")},
+      {"CreditsBtn", &P::CreditsBtn, texts.GetText("OPTION_CREDITS")},
+      {"GuideBtn", &P::GuideBtn, texts.GetText("OPTION_GUIDE")},
+      {"DailyRewardBtn", &P::DailyRewardBtn, texts.GetText("OPTION_DAILY_REWARD")},
+      {"BuyInfoBtn", &P::BuyInfoBtn, texts.GetText("OPTION_BUY_INFO")},
+      {"InQuireBtn", &P::InQuireBtn, texts.GetText("INQUIRE")},
+      {"NoticesBtn", &P::NoticesBtn, texts.GetText("OPTION_NOTICES")},
+      {"CafeBtn", &P::CafeBtn, texts.GetText("OPTION_CAFE")},
+      {"UseRuleBtn", &P::UseRuleBtn, texts.GetText("USE_RULE")},
+      {"ClaimMarkBtn", &P::ClaimMarkBtn, texts.GetText("OPTION_CLAIM_MARK")},
   };
   GameObject& menu = Node(root, "MenuGrid2", 0.0f, -60.0f);
   int index = 0;
@@ -93,7 +107,7 @@ LobbyScene_SettingPanel& BuildSettingPanel(GameObject& root) {
     const float y = -110.0f * static_cast<float>(index / 3);
     GameObject& button = ButtonAt(menu, entry.name, kLobby, "lobby_btn_option", x, y, 290.0f, 96.0f, 2,
                                   Call(panel, entry.operation));
-    Text(button, "Label", 0.0f, 0.0f, 3);
+    Text(button, "Label", 0.0f, 0.0f, 3, entry.caption);
     ++index;
   }
   return panel;
