@@ -27,6 +27,7 @@
 #include "lobby/LobbyScene_WebRequest.h"
 #include "lobby/LobbyShelterGeometry.h"
 #include "lobby/Tutorial_PagePanel.h"
+#include "panels/PanelLayouts.h"
 #include "pvp/PvPRaidControl.h"
 #include "pvp/OccupationPanels.h"
 #include "pvp/PvPState.h"
@@ -137,8 +138,13 @@ void BuildProductionHud(GameObject& basic, LobbyScene_Controller& lobby) {
 
 void BuildPanels(GameObject& uiRoot, LobbyScene_Controller& lobby) {
   namespace N = LobbyPanelNames;
+  // The black backdrop of an open panel dims the shelter and the HUD (the alarm bar and the
+  // guide pointers among them) and lies under every panel.
   GameObject& black = Node(uiRoot, "BlackBG");
-  black.AddComponent<ui::Widget>(1080.0f, 1920.0f).SetDepth(20);
+  black.AddComponent<ui::Panel>().SetDepth(panellayout::kPanelDepth - 1);
+  ui::Widget& dim = black.AddComponent<ui::Widget>(1080.0f, 1920.0f);
+  dim.SetDepth(20);
+  dim.SetColor(ui::Color{0.0f, 0.0f, 0.0f, 0.6f});
   black.SetActive(false);
   lobby.m_pBlackBG = &black;
   struct Entry {

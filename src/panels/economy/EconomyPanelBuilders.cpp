@@ -181,6 +181,8 @@ LobbyScene_MapSelectPanel& BuildMapSelectPanel(GameObject& root) {
   GameObject& popup = Hidden(Picture(root, "ExploreTypeSelectPanel", kLobby, "lobby_popup_bg_small", 0.0f, 0.0f, 900.0f,
                                      1100.0f, 40)
                                  .GetGameObject());
+  // The pop-ups lie over the map list, whose scroll view is a panel of its own.
+  popup.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth + 2);
   panel.m_pExploreTypeSelectPanel = &popup;
   Text(popup, "MapName", 0.0f, 480.0f, 41);
   GameObject& stars = Node(popup, "StarGrid", -60.0f, 400.0f);
@@ -203,6 +205,7 @@ LobbyScene_MapSelectPanel& BuildMapSelectPanel(GameObject& root) {
   GameObject& challenge = Hidden(Picture(root, "ChallengeRewardPanel", kLobby, "lobby_popup_bg_small", 0.0f, 0.0f, 900.0f,
                                          1100.0f, 40)
                                      .GetGameObject());
+  challenge.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth + 2);
   ButtonAt(challenge, "CloseBtn", kLobby, "lobby_btn_close", 400.0f, 500.0f, 80.0f, 80.0f, 43, Call(panel, &P::CloseChallengeRewardPanel));
   BuildChallengeRewardPopup(challenge, panel);
   panel.m_pChallengeRewardPanel = &challenge;
