@@ -214,18 +214,23 @@ void BuildCard(GameObject& root, LobbyScene_CitizenInfoPanel& panel) {
   Abilities(info, 25.0f, 60.0f, 2, false);
   Text(Node(card, "Ap", -300.0f, -250.0f), "Ap", 0.0f, 0.0f, 2);
   Text(Node(card, "Dp", -100.0f, -250.0f), "Dp", 0.0f, 0.0f, 2);
-  Text(card, "StateLabel", 250.0f, -180.0f, 2);
-  Picture(card, "StateSprite", kLobby, "", 150.0f, -180.0f, 50.0f, 50.0f, 2);
-  Slots(card, 100.0f, -300.0f, 2, true, &panel);
+  // The lowest rows (state, equipment, kick) end above local y -300, where the expedition
+  // block's top edge lies when the card stands at (0, 200).
+  Text(card, "StateLabel", 250.0f, -140.0f, 2);
+  Picture(card, "StateSprite", kLobby, "", 150.0f, -140.0f, 50.0f, 50.0f, 2);
+  Slots(card, 100.0f, -235.0f, 2, true, &panel);
   ButtonAt(card, "RpCureBtn", kLobby, "lobby_btn_rpcure", -30.0f, -5.0f, 80.0f, 80.0f, 4, Call(panel, &P::RpCureBtn));
   Text(card, "CureMessage", 0.0f, -250.0f, 2);
   ButtonAt(card, "NameChangeBtn", kLobby, "lobby_btn_rename", 200.0f, 380.0f, 80.0f, 80.0f, 3, Call(panel, &P::OpenChangeName));
-  ButtonAt(card, "KickBtn", kLobby, "lobby_btn_kick", 350.0f, -380.0f, 120.0f, 80.0f, 3, Call(panel, &P::KickBtn));
+  ButtonAt(card, "KickBtn", kLobby, "lobby_btn_kick", 350.0f, -335.0f, 120.0f, 80.0f, 3, Call(panel, &P::KickBtn));
   ButtonAt(card, "LevelUpBtn", kLobby, "lobby_btn_levelup", 100.0f, 145.0f, 100.0f, 60.0f, 3, Call(panel, &P::OpenLevelUp));
 }
 
+/// A block under the card, its top edge at y -280 until the panel places it (the panel puts
+/// blocks by their top edge too).
 GameObject& Block(GameObject& root, const char* name, float height, int depth) {
-  return Hidden(Picture(root, name, kLobby, "lobby_popup_bg_block", 0.0f, -280.0f, 1000.0f, height, depth).GetGameObject());
+  return Hidden(
+      Picture(root, name, kLobby, "lobby_popup_bg_block", 0.0f, -280.0f - height * 0.5f, 1000.0f, height, depth).GetGameObject());
 }
 
 /// A popup over the card, at draw order 30 and its children above it, with "CloseBtn".

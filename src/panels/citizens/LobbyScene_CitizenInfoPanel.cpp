@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/tween/ObjectTweens.h"
+#include "engine/ui/Widget.h"
 #include "frame/LanguageManager.h"
 #include "frame/ResourcesManager.h"
 #include "lobby/LobbySceneParts.h"
@@ -35,8 +36,13 @@ void Show(engine::GameObject* object, bool shown) {
   if (object != nullptr) object->SetActive(shown);
 }
 
-void Place(engine::GameObject* object, float x, float y) {
-  if (object != nullptr) object->GetTransform().SetLocalPosition({x, y, 0.0f});
+/// Puts a block of the card with its top edge at (x, top): the blocks hang below the card's
+/// rows, so that a taller block never climbs over them.
+void Place(engine::GameObject* object, float x, float top) {
+  if (object == nullptr) return;
+  const auto* back = object->GetComponent<engine::ui::Widget>();
+  const float half = back != nullptr ? back->GetHeight() * 0.5f : 0.0f;
+  object->GetTransform().SetLocalPosition({x, top - half, 0.0f});
 }
 
 }  // namespace
