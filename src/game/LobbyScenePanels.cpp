@@ -21,6 +21,7 @@
 #include "panels/options/RouterPanelBuilders.h"
 #include "panels/rooms/RoomPanelBuilder.h"
 #include "pvp/OccupationPanels.h"
+#include "pvp/PvPRankPanels.h"
 
 engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view name) {
   engine::GameObject& root = engine::GameObject::Create(std::string(name), &uiRoot);
@@ -88,6 +89,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildOccupationCitizenPanel(root);
   } else if (name == LobbyPanelNames::kDailyRewardPanel) {
     BuildDailyRewardPanel(root);
+  } else if (name == LobbyPanelNames::kTotalRankPanel) {
+    BuildTotalRankPanel(root);
   } else {
     root.AddComponent<LobbyNamedPanel>(std::string(name));
   }

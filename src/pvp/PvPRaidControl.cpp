@@ -19,6 +19,8 @@
 #include "model/CharacterManager.h"
 #include "net/PlayerManager.h"
 #include "pvp/PvPManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/SocialManager.h"
 
 namespace {
 
@@ -209,10 +211,12 @@ void PvPRaidControl::EndBattle() {
   LobbyHooks::Get().Trace("pvp-battle seed " + std::to_string(pvp.GetSeed()) + " attacker-win " +
                           (pvp.m_isWin ? "1" : "0") + " steps " + std::to_string(m_kCore.GetStepCount()) + " hits " +
                           std::to_string(m_kCore.Hits().size()) + " digest " + std::to_string(digest));
+  AnalyticsManager::GetInst().PvPAttack(pvp.m_isWin);
   if (SceneTransManager::GetInst().GetLobbyViewPoint() == ViewPoint::eAttackerView) {
     if (m_pLobbyScene != nullptr && m_pLobbyScene->m_pLobbyWebRequest != nullptr) {
       m_pLobbyScene->m_pLobbyWebRequest->PvPBattleEnd();
     }
+    if (pvp.m_isWin) SocialManager::GetInst().ReportProgress("Achievement_5", 100.0f);
   } else {
     PvPBattleEndComplete(!pvp.m_isWin);
   }

@@ -21,6 +21,9 @@
 #include "pvp/PvPBattleCore.h"
 
 class LobbyScene_Controller;
+namespace engine {
+class Prefab;
+}
 class LobbyScene_CharacterUnit;
 
 class PvPRaidControl : public LobbyScene_PvPControl {
@@ -31,6 +34,9 @@ class PvPRaidControl : public LobbyScene_PvPControl {
   void OpenPvPRewardPanel() override;
   void ClosePvPRewardPanel();
   void PvPRewardOkBtn();
+  /// The list of all rank tiers over the main panel: each tier's range and rewards.
+  void OpenPvPRewardListPanel();
+  void ClosePvPRewardListPanel();
   void PvPMatchingComplete() override;
   void PvPMatchingFail(int failType) override;
   void PvPAttackComplete() override;
@@ -72,6 +78,9 @@ class PvPRaidControl : public LobbyScene_PvPControl {
   engine::GameObject* m_pPvPResultPanel = nullptr;
   engine::GameObject* m_pPvPInfo = nullptr;
   engine::GameObject* m_pPvPRewardPanel = nullptr;
+  engine::GameObject* m_pPvPRewardListPanel = nullptr;
+  /// Template of one tier row of the list: a "Rank" label and a "Grid" of rewards.
+  const engine::Prefab* m_pPvPRewardListContent = nullptr;
   engine::GameObject* m_pBattleResult = nullptr;
   float m_fSecondTimer = 0.0f;
   /// The living raiders' units by squad index (null once fallen).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
@@ -27,6 +28,30 @@ GameObject& PanelRoot(GameObject& uiRoot, const char* name) {
 void LabelRow(GameObject& parent, const char* name, float x, float y) {
   GameObject& row = Node(parent, name, x, y);
   Text(row, "Value", 200.0f, 0.0f, 2);
+}
+
+const engine::Prefab& TierRowTemplate() {
+  static const engine::Prefab kTemplate("PvPRewardListContent", [](GameObject& row) {
+    Text(row, "Rank", -330.0f, 0.0f, 3);
+    Node(row, "Grid", -100.0f, 0.0f)
+        .AddComponent<engine::ui::Grid>(engine::ui::Grid::Arrangement::Horizontal, 200.0f, 100.0f);
+  });
+  return kTemplate;
+}
+
+/// The list of all tiers, over the main panel (a panel of its own, drawn above it).
+void BuildRewardListPanel(GameObject& mainPanel, PvPRaidControl& control) {
+  using C = PvPRaidControl;
+  GameObject& list = Node(mainPanel, "RewardListPanel");
+  list.AddComponent<engine::ui::Panel>().SetDepth(kPanelDepth + 10);
+  Picture(list, "BackGround", kLobby, "lobby_popup_bg_2", 0.0f, 0.0f, 1000.0f, 1400.0f, 0);
+  GameObject& scroll = Node(list, "Scroll View", 0.0f, 500.0f);
+  Node(scroll, "Grid").AddComponent<engine::ui::Grid>(engine::ui::Grid::Arrangement::Vertical, 900.0f, 150.0f);
+  ButtonAt(list, "CloseBtn", kLobby, "lobby_btn_close", 440.0f, 680.0f, 80.0f, 80.0f, 3,
+           Call(control, &C::ClosePvPRewardListPanel));
+  control.m_pPvPRewardListPanel = &list;
+  control.m_pPvPRewardListContent = &TierRowTemplate();
+  list.SetActive(false);
 }
 
 void BuildMainPanel(GameObject& uiRoot, PvPRaidControl& control) {
@@ -63,7 +88,14 @@ void BuildMainPanel(GameObject& uiRoot, PvPRaidControl& control) {
   ButtonAt(root, "GuideBtn", kLobby, "lobby_btn_guide", -420.0f, 620.0f, 80.0f, 80.0f, 3, Call(control, &C::GuideBtn));
   ButtonAt(root, "CloseBtn", kLobby, "lobby_btn_close", 440.0f, 680.0f, 80.0f, 80.0f, 3,
            Call(control, &C::ClosePvPPanel));
-  Hidden(Node(root, "RewardListPanel"));
+  ButtonAt(root, "RewardListBtn", kLobby, "lobby_btn_info", 420.0f, -130.0f, 100.0f, 80.0f, 3,
+           Call(control, &C::OpenPvPRewardListPanel));
+  // The total-rank list opens over the main panel, through the lobby's ranking request.
+  LobbyScene_Controller* lobby = control.m_pLobbyScene;
+  ButtonAt(root, "TotalRankBtn", kLobby, "lobby_btn_rank", 330.0f, 540.0f, 200.0f, 70.0f, 3, [lobby] {
+    if (lobby != nullptr) lobby->RequestTotalRank();
+  });
+  BuildRewardListPanel(root, control);
 }
 
 void BuildTargetPanel(GameObject& uiRoot, PvPRaidControl& control) {

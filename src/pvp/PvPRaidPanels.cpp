@@ -10,6 +10,7 @@
 #include "data/RewardManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
@@ -26,6 +27,7 @@
 #include "pvp/PvPManager.h"
 #include "pvp/PvPRaidControl.h"
 #include "pvp/PvPRewardRows.h"
+#include "services/SocialManager.h"
 
 namespace {
 
@@ -37,16 +39,6 @@ using panelui::SetText;
 std::string Text(std::string_view key) { return LanguageManager::GetInst().GetText(key); }
 
 int Global(std::string_view key) { return GlobalManager::GetInst().GetConstValue_Int(key); }
-
-/// The "Sprite" of a ranking row: medals for ranks 1 to 3, else the two plain backs in turn.
-std::string RankBack(int rank, bool& isSecondBack) {
-  if (rank == 1) return "lobby_2_rankinfo_bg_gold";
-  if (rank == 2) return "lobby_2_rankinfo_bg_silver";
-  if (rank == 3) return "lobby_2_rankinfo_bg_bronze";
-  const char* back = isSecondBack ? "lobby_2_rankinfo_bg_2" : "lobby_2_rankinfo_bg_1";
-  isSecondBack = !isSecondBack;
-  return back;
-}
 
 }  // namespace
 
@@ -83,7 +75,7 @@ void PvPRaidControl::OpenPvPPanel() {
   }
   if (m_pPvPPanel == nullptr) return;
   SlideIn(m_pPvPPanel);
-  SetShown(*m_pPvPPanel, "RewardListPanel", false);
+  ClosePvPRewardListPanel();
   RefreshShieldLabel();
   RefreshSeasonLabel();
   FillTopRows();
@@ -92,6 +84,27 @@ void PvPRaidControl::OpenPvPPanel() {
 }
 
 void PvPRaidControl::ClosePvPPanel() { HidePanel(m_pPvPPanel); }
+
+void PvPRaidControl::OpenPvPRewardListPanel() {
+  if (m_pPvPRewardListPanel == nullptr) return;
+  m_pPvPRewardListPanel->SetActive(true);
+  engine::GameObject& grid = panelui::Child(*m_pPvPRewardListPanel, "Scroll View/Grid");
+  panelui::ClearChildren(grid);
+  const auto& tiers = RewardManager::GetInst().m_lPvPRankRewardDataList;
+  for (std::size_t i = 0; i < tiers.size(); ++i) {
+    if (!tiers[i] || m_pPvPRewardListContent == nullptr) continue;
+    engine::GameObject& row = m_pPvPRewardListContent->Instantiate(&grid);
+    // Rows are named by their place in the table, so a script can name "Tier0".
+    row.SetName("Tier" + std::to_string(i));
+    SetText(row, "Rank", pvprewards::TierRangeText(tiers, i));
+    pvprewards::AddTierRows(panelui::Child(row, "Grid"), *tiers[i], 1.0f);
+  }
+  if (auto* layout = grid.GetComponent<engine::ui::Grid>()) layout->Reposition();
+}
+
+void PvPRaidControl::ClosePvPRewardListPanel() {
+  if (m_pPvPRewardListPanel != nullptr) m_pPvPRewardListPanel->SetActive(false);
+}
 
 void PvPRaidControl::RefreshShieldLabel() {
   const std::int64_t now = SubUtill::GetServerTime();
@@ -122,7 +135,7 @@ void PvPRaidControl::FillTopRows() {
       SetText(row, "Name", top[i].m_strName);
       SetText(row, "BattlePoint", std::to_string(top[i].m_iBp));
     }
-    SetSprite(row, "Sprite", RankBack(hasRow ? top[i].m_iRank : 0, isSecondBack));
+    SetSprite(row, "Sprite", pvprewards::RankBack(hasRow ? top[i].m_iRank : 0, isSecondBack));
   }
 }
 
@@ -336,6 +349,7 @@ void PvPRaidControl::PvPAttackComplete() {
 }
 
 void PvPRaidControl::PvPBattleEndComplete(bool isWin) {
+  if (PlayerManager::GetInst().m_iPvPWin >= 50) SocialManager::GetInst().ReportProgress("Achievement_6", 100.0f);
   if (SoundManager::HasInstance()) SoundManager::Instance().PlayShot(isWin ? "win" : "lose");
   if (m_pBattleResult != nullptr) {
     engine::GameObject& banner = *m_pBattleResult;

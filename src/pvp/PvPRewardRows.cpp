@@ -109,6 +109,15 @@ void AddTierRows(engine::GameObject& grid, const RewardManager::PvPRankRewardDat
   if (auto* layout = grid.GetComponent<engine::ui::Grid>()) layout->Reposition();
 }
 
+const char* RankBack(int rank, bool& isSecondBack) {
+  if (rank == 1) return "lobby_2_rankinfo_bg_gold";
+  if (rank == 2) return "lobby_2_rankinfo_bg_silver";
+  if (rank == 3) return "lobby_2_rankinfo_bg_bronze";
+  const char* back = isSecondBack ? "lobby_2_rankinfo_bg_2" : "lobby_2_rankinfo_bg_1";
+  isSecondBack = !isSecondBack;
+  return back;
+}
+
 void AddItemRow(engine::GameObject& table, int itemId, int count) {
   engine::GameObject& row = engine::GameObject::Create("ItemContent", &table);
   row.GetTransform().SetLocalScale({0.95f, 1.0f, 1.0f});

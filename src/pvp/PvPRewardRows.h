@@ -27,6 +27,9 @@ std::string TierRangeText(const std::vector<std::shared_ptr<RewardManager::PvPRa
 /// Adds one reward row per reward of the tier to `grid`, scaled by `scale`, and lays the
 /// grid out.
 void AddTierRows(engine::GameObject& grid, const RewardManager::PvPRankRewardData& tier, float scale);
+/// The "Sprite" of a ranking row: the medal backs for ranks 1 to 3, else the two plain backs
+/// in turn, starting with the first and switching (`isSecondBack`) only on such rows.
+const char* RankBack(int rank, bool& isSecondBack);
 /// Adds one item row of `count` of item `itemId` to `table`.
 void AddItemRow(engine::GameObject& table, int itemId, int count);
 

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <thread>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/StorageManager.h"
 #include "e2e/SandboxRoadFixture.h"
 #include "game/App.h"
+#include "json/JsonText.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "standin-server/SandboxState.h"
 #include "model/CharacterManager.h"
@@ -34,6 +36,16 @@ std::string BattleLine(const std::string& trace) {
   return std::regex_search(trace, match, line) ? match[1].str() : std::string();
 }
 
+/// The lines of `trace` that start with `prefix`, in order.
+std::vector<std::string> SdkLines(const std::string& trace, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
+  }
+  return out;
+}
+
 std::vector<std::string> Labels(const std::string& trace, const std::string& path) {
   std::vector<std::string> out;
   const std::string key = "label " + path + " \"";
@@ -44,8 +56,29 @@ std::vector<std::string> Labels(const std::string& trace, const std::string& pat
   return out;
 }
 
+/// The names written from rows 0 and 1 of a ranking grid, sorted.
+std::vector<std::string> SortedNames(const std::string& trace, const std::string& grid) {
+  std::vector<std::string> names;
+  for (const char* row : {"/Row0/Name", "/Row1/Name"}) {
+    for (const std::string& name : Labels(trace, grid + row)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class RaidRoadTest : public e2etest::SandboxRoadFixture {
  protected:
+  /// The squad size of every "pvp/battleStart" posted.
+  std::vector<std::size_t> Squads() const {
+    std::vector<std::size_t> sizes;
+    for (const auto& post : m_kSandbox.Posts()) {
+      if (post.api != "pvp/battleStart") continue;
+      const auto body = TolvyJson::ReadPlainJson(post.json);
+      const TolvyJson::PlainValue* srls = body && body->IsMap() ? body->GetMap()->Find("characterSrls") : nullptr;
+      sizes.push_back(srls != nullptr && srls->IsList() ? srls->GetList()->Size() : 0u);
+    }
+    return sizes;
+  }
   int Count(const std::string& api) const {
     const auto posts = m_kSandbox.Posts();
     return static_cast<int>(std::count_if(posts.begin(), posts.end(), [&api](const auto& p) { return p.api == api; }));
@@ -59,6 +92,11 @@ TEST_F(RaidRoadTest, TheRaidScriptRaidsTheSandboxOpponentAndComesHome) {
   EXPECT_TRUE(run.Has("label UI Root/PvPTargetPanel/Title \"Sandbox Raider")) << run.trace;
   EXPECT_FALSE(BattleLine(run.trace).empty()) << run.trace;
   EXPECT_EQ(Count("pvp/battleEnd"), 1);
+  // Before the search: the fourth reward tier, and the ranking list of the one player, with
+  // no battle points yet.
+  EXPECT_TRUE(run.Has("label UI Root/PvPPanel/RewardListPanel/Scroll View/Grid/Tier3/Grid/RewardContent/Label \"")) << run.trace;
+  EXPECT_TRUE(run.Has("label UI Root/TotalRankPanel/Scroll View/Grid/Row0/Name \"Rin\"")) << run.trace;
+  EXPECT_TRUE(run.Has("label UI Root/TotalRankPanel/MyRankInfo/Value \"0\"")) << run.trace;
   // Two citizens inside at 20 gold each.
   const auto gold = Labels(run.trace, "UI Root/BasicPanel/Goods/Gold");
   ASSERT_EQ(gold.size(), 3u) << run.trace;
@@ -72,20 +110,49 @@ TEST_F(RaidRoadTest, BRaidsAAndAReplaysTheReportFromTheMailboxToTheSameEnd) {
   const std::int64_t a = RegisterGuest();
   ASSERT_NE(a, 0);
 
-  // Guest B on a data folder of its own, under another name.
-  AddConfig("data_dir = " + (m_pathRoot / "data-b").string() + "\n");
+  // Guest B on a data folder of its own, under another name. A new shelter holds two
+  // citizens inside: B takes in a third before the raid, so that the squad is three, and has
+  // won 50 raids before, so that the end of this one reports that achievement.
+  AddConfig("data_dir = " + (m_pathRoot / "data-b").string() + "\n" + "games_service_signed_in = 1\n");
+  std::string login = ReadFile(kContent / "scripts" / "login.txt");
+  login.replace(login.find("\"Rin\""), 5, "\"Kai\"");
+  ASSERT_EQ(Run(login).code, App::kExitOk);
+  std::int64_t bSrl = 0;
+  for (const auto& p : m_kSandbox.Players()) bSrl = p.srl != a ? p.srl : bSrl;
+  ASSERT_TRUE(m_kSandbox.Store().Edit(bSrl, [](standin::SandboxPlayerState& p) {
+    standin::SandboxCitizenState third = p.citizens[1];
+    third.srl = p.nextCitizenSrl++;
+    third.name = "Yuna Mori";
+    third.itemBotId = 0;
+    p.citizens.push_back(third);
+    p.pvpWinCnt = 50;
+  }));
   std::string raid = ReadFile(kContent / "scripts" / "raid.txt");
-  raid.replace(raid.find("\"Rin\""), 5, "\"Kai\"");
+  raid = "wait tappable \"UI Root/LoginPanel/Main/BackGround\" 60\ntap \"UI Root/LoginPanel/Main/BackGround\"\n" +
+         raid.substr(raid.find("wait scene LobbyScene"));
+  const std::string secondRow = "tap \"UI Root/CitizenListPanel/List/Grid/Row1\"\n";
+  raid.replace(raid.find(secondRow), secondRow.size(), secondRow + "tap \"UI Root/CitizenListPanel/List/Grid/Row2\"\n");
   const e2etest::ScriptRun b = Run(raid);
   ASSERT_EQ(b.code, App::kExitOk) << b.trace;
   EXPECT_TRUE(b.Has("label UI Root/PvPTargetPanel/Title \"Rin")) << b.trace;
   EXPECT_TRUE(b.Has("label UI Root/PvPInfo/DefenderName \"Rin\"")) << b.trace;
   const auto gold = Labels(b.trace, "UI Root/BasicPanel/Goods/Gold");
   ASSERT_EQ(gold.size(), 3u) << b.trace;
-  EXPECT_EQ(gold[1], "960") << "the search price left B's gold";
+  EXPECT_EQ(std::stoi(gold[1]), std::stoi(gold[0]) - 3 * 20) << "the search price of three citizens left B's gold";
   EXPECT_EQ(Count("pvp/battleEnd"), 1);
+  EXPECT_EQ(Squads(), (std::vector<std::size_t>{3u}));
   const std::string live = BattleLine(b.trace);
   ASSERT_FALSE(live.empty()) << b.trace;
+  // The end of the battle reports the raid's outcome, and a won raid its achievement.
+  const bool isAttackerWin = live.find("attacker-win 1") != std::string::npos;
+  const std::string pvpAttack = std::string("sdk attribution retention PvPAttack \"") + (isAttackerWin ? "True" : "False") + "\"";
+  EXPECT_EQ(SdkLines(b.full, "sdk attribution retention PvPAttack"), (std::vector<std::string>{pvpAttack})) << b.full;
+  EXPECT_EQ(SdkLines(b.full, "sdk games achievement achievement_5"),
+            isAttackerWin ? std::vector<std::string>{"sdk games achievement achievement_5 100"} : std::vector<std::string>{})
+      << b.full;
+  EXPECT_EQ(SdkLines(b.full, "sdk games achievement achievement_6"),
+            (std::vector<std::string>{"sdk games achievement achievement_6 100"}))
+      << b.full;
 
   // A comes back: the mailbox lists the report; its replay plays in the defender view. The
   // sandbox marks an identical body within a second as a double send, whoever sent it: the
@@ -112,6 +179,10 @@ tap "UI Root/BasicPanel/BelowMenus/MenuGrid/PvPBtn"
 wait shown "UI Root/PvPPanel" 10
 label "UI Root/PvPPanel/Top5RankGrid/Row0/Name"
 label "UI Root/PvPPanel/Top5RankGrid/Row1/Name"
+tap "UI Root/PvPPanel/TotalRankBtn"
+wait shown "UI Root/TotalRankPanel" 10
+label "UI Root/TotalRankPanel/Scroll View/Grid/Row0/Name"
+label "UI Root/TotalRankPanel/Scroll View/Grid/Row1/Name"
 )";
   struct Held {
     std::int64_t gold = 0;
@@ -131,12 +202,13 @@ label "UI Root/PvPPanel/Top5RankGrid/Row1/Name"
   // The replay ends as the raid did, hit for hit, and nothing is sent for it.
   EXPECT_EQ(BattleLine(replayRun.trace), live) << replayRun.trace;
   EXPECT_EQ(Count("pvp/battleEnd"), 1);
-  // The ranking lists both players.
-  const auto names = Labels(replayRun.trace, "UI Root/PvPPanel/Top5RankGrid/Row0/Name");
-  const auto second = Labels(replayRun.trace, "UI Root/PvPPanel/Top5RankGrid/Row1/Name");
-  ASSERT_EQ(names.size(), 1u) << replayRun.trace;
-  ASSERT_EQ(second.size(), 1u) << replayRun.trace;
-  EXPECT_EQ((std::vector<std::string>{std::min(names[0], second[0]), std::max(names[0], second[0])}),
+  // The replay reports the same outcome; the defender earns no raid achievement.
+  EXPECT_EQ(SdkLines(replayRun.full, "sdk attribution retention PvPAttack"), (std::vector<std::string>{pvpAttack}));
+  EXPECT_TRUE(SdkLines(replayRun.full, "sdk games achievement achievement_5").empty()) << replayRun.full;
+  EXPECT_TRUE(SdkLines(replayRun.full, "sdk games achievement achievement_6").empty()) << replayRun.full;
+  // The ranking lists both players, and so does the ranking list of the best battle points.
+  EXPECT_EQ(SortedNames(replayRun.trace, "UI Root/PvPPanel/Top5RankGrid"), (std::vector<std::string>{"Kai", "Rin"}));
+  EXPECT_EQ(SortedNames(replayRun.trace, "UI Root/TotalRankPanel/Scroll View/Grid"),
             (std::vector<std::string>{"Kai", "Rin"}));
   // A's citizens, gold and stock are what the sandbox holds, untouched by the replay.
   const auto state = State(a);

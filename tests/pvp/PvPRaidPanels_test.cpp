@@ -1,5 +1,6 @@
 // The raid panels in the lobby, by taps: the main panel's reward tiers, win rate and search
-// price, the paid search and its refusal, and the opponent panel's gate picture and buttons.
+// price, the paid search and its refusal, the opponent panel's gate picture and buttons, the
+// list of all reward tiers and the ranking list panel.
 // The server is a stand-in that answers at once with the state the case sets.
 
 #include <gtest/gtest.h>
@@ -33,8 +34,18 @@ class RaidServer : public paneltest::RecordingWebRequest {
     if (m_iSearchesAfter >= 0) PlayerManager::GetInst().m_pvpSearchCnt = m_iSearchesAfter;
     if (m_pLobbyScene->m_pLobbyPvP != nullptr) m_pLobbyScene->m_pLobbyPvP->PvPMatchingComplete();
   }
+  /// Answers with the ranking list the test put aside, as the reply's parser leaves it.
+  void GetTotalRank(int type, bool isRefresh) override {
+    m_lCalls.push_back("GetTotalRank " + std::to_string(type) + (isRefresh ? " 1" : " 0"));
+    PlayerManager& player = PlayerManager::GetInst();
+    player.m_lTopRankList = m_lTopRanks;
+    *player.m_pMyTopRankData = m_kMyRank;
+    GetTotalRankComplete(Request{{"isRefresh", isRefresh}, {"type", type}});
+  }
   std::shared_ptr<PvPManager::PvPUserData> m_pNextMatch;
   int m_iSearchesAfter = -1;
+  std::vector<PlayerManager::TopRankData> m_lTopRanks;
+  PlayerManager::TopRankData m_kMyRank;
 };
 
 class RaidPanelsTest : public paneltest::PanelFixture {
@@ -161,6 +172,93 @@ TEST_F(RaidPanelsTest, TheOpponentPanelShowsTheGateByLevelAndCentresTheAttackWit
     Tap("UI Root/PvPTargetPanel/CloseBtn");
     Tick();
   }
+}
+
+TEST_F(RaidPanelsTest, TheTierListShowsEveryTierOnceWithItsRangeAndRewards) {
+  Start();
+  OpenRaidPanel();
+  const std::string list = "UI Root/PvPPanel/RewardListPanel";
+  EXPECT_FALSE(Shown(list));
+  // Opened twice, the list holds each tier once.
+  for (int open = 0; open < 2; ++open) {
+    Tap("UI Root/PvPPanel/RewardListBtn");
+    Tick();
+    ASSERT_TRUE(Shown(list));
+    EXPECT_EQ(engine::GameObject::Find(list + "/Scroll View/Grid")->GetChildCount(), 6u);
+    if (open == 0) {
+      Tap(list + "/CloseBtn");
+      Tick();
+      EXPECT_FALSE(Shown(list));
+      EXPECT_TRUE(Shown("UI Root/PvPPanel")) << "the main panel stays";
+    }
+  }
+  // The sample tiers end at ranks 1, 2, 3, 10, 50 and 150.
+  const char* kRanges[] = {"1", "2", "3", "4 ~ 10", "11 ~ 50", "51 ~ 150"};
+  for (int i = 0; i < 6; ++i) {
+    const std::string tier = list + "/Scroll View/Grid/Tier" + std::to_string(i);
+    EXPECT_EQ(Label(tier + "/Rank"), Text("RANK") + " : " + kRanges[i]);
+    EXPECT_EQ(engine::GameObject::Find(tier + "/Grid")->GetChildCount(), i == 5 ? 1u : 2u) << i;
+  }
+  EXPECT_EQ(Label(list + "/Scroll View/Grid/Tier0/Grid/RewardContent/Label"), Text("SPECIAL_GOODS") + " x 100");
+  EXPECT_EQ(Label(list + "/Scroll View/Grid/Tier5/Grid/RewardContent/Label"), Text("NORMAL_GOODS") + " x 500");
+  // The main panel closed over the list (by the back key) and opened again starts without it.
+  m_kDriver.PressBack();
+  Tick();
+  EXPECT_FALSE(Shown("UI Root/PvPPanel"));
+  OpenRaidPanel();
+  EXPECT_FALSE(Shown(list));
+}
+
+TEST_F(RaidPanelsTest, TheRankingListShowsTheTopRowsWithMedalsAndIsRedrawnByItsFilter) {
+  Start();
+  for (int rank = 1; rank <= 6; ++rank) {
+    PlayerManager::TopRankData row;
+    row.m_iRank = rank;
+    row.m_strName = "P" + std::to_string(rank);
+    row.m_iValue = 700 - 100 * rank;
+    m_pServer->m_lTopRanks.push_back(row);
+  }
+  m_pServer->m_kMyRank.m_iRank = 4;
+  m_pServer->m_kMyRank.m_strName = "P4";
+  m_pServer->m_kMyRank.m_iValue = 300;
+  OpenRaidPanel();
+  Tap("UI Root/PvPPanel/TotalRankBtn");
+  Tick(20);
+  const std::string panel = "UI Root/TotalRankPanel";
+  ASSERT_TRUE(Shown(panel));
+  EXPECT_TRUE(Shown("UI Root/PvPPanel")) << "the ranking list opens over the main panel";
+  EXPECT_EQ(Label(panel + "/NowFilterType"), Text("TOP_PVP_BATTLE_POINT"));
+  EXPECT_EQ(Label(panel + "/RankTypeLabel"), Text("PVP_BATTLE_POINT"));
+  const char* kBacks[] = {"lobby_2_rankinfo_bg_gold", "lobby_2_rankinfo_bg_silver", "lobby_2_rankinfo_bg_bronze",
+                          "lobby_2_rankinfo_bg_1",    "lobby_2_rankinfo_bg_2",      "lobby_2_rankinfo_bg_1"};
+  const auto checkRows = [&] {
+    ASSERT_EQ(engine::GameObject::Find(panel + "/Scroll View/Grid")->GetChildCount(), 6u);
+    for (int i = 0; i < 6; ++i) {
+      const std::string row = panel + "/Scroll View/Grid/Row" + std::to_string(i);
+      EXPECT_EQ(Label(row + "/Rank"), std::to_string(i + 1));
+      EXPECT_EQ(Label(row + "/Name"), "P" + std::to_string(i + 1));
+      EXPECT_EQ(Label(row + "/Value"), std::to_string(600 - 100 * i));
+      EXPECT_EQ(Sprite("TotalRankPanel/Scroll View/Grid/Row" + std::to_string(i) + "/Sprite"), kBacks[i]) << i;
+    }
+    EXPECT_EQ(Label(panel + "/MyRankInfo/Rank"), "4");
+    EXPECT_EQ(Label(panel + "/MyRankInfo/Name"), "P4");
+    EXPECT_EQ(Label(panel + "/MyRankInfo/Value"), "300");
+  };
+  checkRows();
+  // The filter list: its battle-point row asks again and the open panel is redrawn in place.
+  EXPECT_FALSE(Shown(panel + "/FilterTypeListPanel"));
+  Tap(panel + "/FilterTypeBtn");
+  Tick();
+  ASSERT_TRUE(Shown(panel + "/FilterTypeListPanel"));
+  Tap(panel + "/FilterTypeListPanel/BattlePoint");
+  Tick();
+  EXPECT_EQ(m_pServer->m_lCalls, (std::vector<std::string>{"GetPvPRank", "GetTotalRank 1 0", "GetTotalRank 1 1"}));
+  EXPECT_FALSE(Shown(panel + "/FilterTypeListPanel"));
+  checkRows();
+  Tap(panel + "/CloseBtn");
+  Tick();
+  EXPECT_FALSE(Shown(panel));
+  EXPECT_TRUE(Shown("UI Root/PvPPanel"));
 }
 
 }  // namespace

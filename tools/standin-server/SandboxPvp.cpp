@@ -27,6 +27,8 @@ constexpr int kLossBp = 10;
 constexpr int kGateFloorId = 1;
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kWeek = 7 * kDay;
+constexpr std::int64_t kTotalRankBattlePoint = 1;  // the one rank type of the total ranking
+constexpr std::size_t kTotalRankRows = 100;
 /// The tiers of the sample table "pvp_rank_rewards": upper rank, rubies, gold.
 constexpr int kTiers[][3] = {{1, 100, 10000}, {2, 70, 7000}, {3, 50, 5000}, {10, 30, 3000}, {50, 10, 1000},
                              {150, 0, 500}};
@@ -116,6 +118,7 @@ void SandboxPvp::Install(StandinServer& server, Sandbox& sandbox) {
   route("pvp/battleStart", &SandboxPvp::BattleStart);
   route("pvp/battleEnd", &SandboxPvp::BattleEnd);
   route("pvp/getWeeklyRank", &SandboxPvp::WeeklyRank);
+  route("pvp/getTotalRank", &SandboxPvp::TotalRank);
   route("post/gets", &SandboxPvp::PostGets);
   route("post/reward", &SandboxPvp::PostReward);
   route("post/removes", &SandboxPvp::PostRemoves);
@@ -323,6 +326,28 @@ ScriptedReply SandboxPvp::WeeklyRank(Sandbox& sandbox, const ReceivedRequest& re
       asker->prevSeasonBp = 0;
     }
     return Reply(std::move(ret));
+  });
+}
+
+ScriptedReply SandboxPvp::TotalRank(Sandbox& sandbox, const ReceivedRequest& request) {
+  const std::optional<PlainMap> map = RequestMap(request);
+  const std::optional<std::int64_t> type = map ? IntMember(*map, "type") : std::nullopt;
+  if (!type || *type != kTotalRankBattlePoint) return Fail(kFailBadRequest);
+  return sandbox.Store().TransactAll([&](std::vector<SandboxPlayerState>& players) {
+    const SandboxPlayerState* asker = AskerOf(players, request);
+    if (asker == nullptr) return Fail(kFailSession);
+    std::vector<const SandboxPlayerState*> order;
+    for (const SandboxPlayerState& p : players) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const SandboxPlayerState* a, const SandboxPlayerState* b) { return a->bestBp > b->bestBp; });
+    PlainList top;
+    PlainMap mine;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      PlainMap row{{"rank", static_cast<int>(i + 1)}, {"name", order[i]->name}, {"value", order[i]->bestBp}};
+      if (order[i] == asker) mine = row;
+      if (i < kTotalRankRows) top.Add(std::move(row));
+    }
+    return Reply(PlainMap{{"top100Ranks", std::move(top)}, {"myRanks", std::move(mine)}});
   });
 }
 

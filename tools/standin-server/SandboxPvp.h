@@ -21,6 +21,9 @@
 //   pvp/getWeeklyRank  the week's top five by battle points, the asker's row, the week's end,
 //                      and once after a week change the asker's result of its last week
 //                      with the reward of its tier (paid at once)
+//   pvp/getTotalRank   {isRefresh, type}: for type 1 (battle points) the hundred best players
+//                      by their best battle points ever, and the asker's row; another type:
+//                      failure type 98
 //   post/gets          the asker's posts
 //   post/reward        {srl}: a post with a gold or ruby reward pays it and goes, one
 //                      without a reward goes; an unknown post, a raid report or another
@@ -42,6 +45,7 @@ class SandboxPvp {
   static ScriptedReply BattleStart(Sandbox& sandbox, const ReceivedRequest& request);
   static ScriptedReply BattleEnd(Sandbox& sandbox, const ReceivedRequest& request);
   static ScriptedReply WeeklyRank(Sandbox& sandbox, const ReceivedRequest& request);
+  static ScriptedReply TotalRank(Sandbox& sandbox, const ReceivedRequest& request);
   static ScriptedReply PostGets(Sandbox& sandbox, const ReceivedRequest& request);
   static ScriptedReply PostReward(Sandbox& sandbox, const ReceivedRequest& request);
   static ScriptedReply PostRemoves(Sandbox& sandbox, const ReceivedRequest& request);
