@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "e2e/SandboxRoadFixture.h"
+#include "frame/LanguageManager.h"
 #include "game/App.h"
 #include "model/InventoryManager.h"
 #include "net/PlayerManager.h"
@@ -97,4 +100,94 @@ TEST_F(EconomyRoadTest, SellFuelEquipBuyAndProduceAgreeWithTheSandbox) {
   EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"4020\"\nlabel UI Root/BasicPanel/Goods/Ruby \"58\"")) << run.trace;
 }
 
+// The stage's market: a citizen without a drone dies among the crawlers with no rubies to
+// come back; the result's OK offers the market, which opens with its sales in the stage. A
+// store sale bought there pays its rubies, the market comes back after the reward card, and
+// the rubies pay the revival.
+TEST_F(EconomyRoadTest, TheStagesMarketSellsDuringAnExpedition) {
+  const std::int64_t srl = RegisterGuest();
+  ASSERT_NE(srl, 0);
+  m_kSandbox.Store().Edit(srl, [](standin::SandboxPlayerState& p) {
+    p.ruby = 0;
+    p.payRuby = 0;
+    for (standin::SandboxCitizenState& c : p.citizens) c.itemBotId = 0;
+  });
+  const std::string market = "UI Root/MarketBackPanel/MarketListBack(Clone)";
+  const std::string card = "UI Root/RewardBackPanel/RewardResultBack(Clone)";
+  const std::string script = ReadFile(kContent / "scripts" / "returning.txt") + R"(
+tap "UI Root/BasicPanel/BelowMenus/MenuGrid/MapSelectBtn"
+wait tappable "UI Root/MapSelectPanel/MapList/Table/Thema1/Maps/Map100"
+tap "UI Root/MapSelectPanel/MapList/Table/Thema1/Maps/Map100"
+tap "UI Root/MapSelectPanel/Start/StartBtn"
+wait tappable "UI Root/MapSelectPanel/ExploreTypeSelectPanel/ExploreReadyBtn"
+tap "UI Root/MapSelectPanel/ExploreTypeSelectPanel/ExploreReadyBtn"
+wait tappable "UI Root/CitizenListPanel/List/Grid/Row0"
+tap "UI Root/CitizenListPanel/SortListBtn"
+tap "UI Root/CitizenListPanel/SortTypeListPanel/Name"
+tap "UI Root/CitizenListPanel/List/Grid/Row0"
+wait tappable "UI Root/CitizenInfoPanel/ExploreBack/StartBtn"
+tap "UI Root/CitizenInfoPanel/ExploreBack/StartBtn"
+wait idle
+wait scene PlayScene
+sdk ad ready 0
+seed 7
+wait 3
+tap "UI Root/MissionList/StartBtn"
+wait 1
+walk box 60
+walk box 60
+wait shown "UI Root/ResultPanel" 300
+wait tappable "UI Root/FeedbackPanel/OkBack/OkBtn"
+tap "UI Root/FeedbackPanel/OkBack/OkBtn"
+wait tappable "UI Root/ResultPanel/OkBtn"
+tap "UI Root/ResultPanel/OkBtn"
+wait tappable "UI Root/FeedbackPanel/OkCancelBack/OkBtn"
+label "UI Root/FeedbackPanel/OkCancelBack/Label"
+tap "UI Root/FeedbackPanel/OkCancelBack/OkBtn"
+)" + "wait tappable \"" + market + "/MarketList/Table/RubyBack/Grid/Sale1\"\n" +
+                             "label \"" + market + "/MarketList/Table/GoldBack/Grid/Sale4/Name\"\n" +
+                             "tap \"" + market + "/MarketList/Table/RubyBack/Grid/Sale1\"\n" +
+                             "wait idle\n" +
+                             "wait tappable \"" + card + "/TapArea\"\n" +
+                             "tap \"" + card + "/TapArea\"\n" +
+                             "wait 2\n" +
+                             "label \"" + card + "/RewardContent/Name\"\n" +
+                             "tap \"" + card + "/TapArea\"\n" +
+                             "wait 1\n" +
+                             "wait tappable \"" + market + "/CloseBtn\"\n" +
+                             "label \"" + market + "/MarketList/Table/GoldBack/Grid/Sale4/Name\"\n" +
+                             "tap \"" + market + "/CloseBtn\"\n" + R"(wait 1
+wait tappable "UI Root/ResultPanel/OkBtn"
+tap "UI Root/ResultPanel/OkBtn"
+wait tappable "UI Root/FeedbackPanel/OkCancelBack/OkBtn"
+label "UI Root/FeedbackPanel/OkCancelBack/Label"
+tap "UI Root/FeedbackPanel/OkCancelBack/OkBtn"
+wait idle
+wait 2
+)";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  std::int64_t rubies = -1;
+  std::string lackRuby, goldSale;
+  const e2etest::ScriptRun run = Run(script, [&] {
+    rubies = static_cast<std::int64_t>(PlayerManager::GetInst().GetFreeRuby()) + PlayerManager::GetInst().GetPayRuby();
+    // The trace writes a line break inside a text as "\n".
+    for (const char c : LanguageManager::GetInst().GetText("LACK_RUBY_GO_MARKET")) lackRuby += c == '\n' ? std::string("\\n") : std::string(1, c);
+    goldSale = LanguageManager::GetInst().GetText("MARKET_PRODUCT_4");
+  });
+  ASSERT_EQ(run.code, App::kExitOk) << run.full;
+  EXPECT_TRUE(run.Has("popup OkCancel 17 \"" + lackRuby + "\"")) << run.trace;
+  // The market opened in the stage with its sales, and again after the reward card.
+  const std::string saleName = "label " + market + "/MarketList/Table/GoldBack/Grid/Sale4/Name \"" + goldSale + "\"\n";
+  EXPECT_EQ(Count(run.trace, saleName), 2u) << run.trace;
+  EXPECT_EQ(Count(run.trace, "request lobby/buyMarketSale\n"), 1u) << run.trace;
+  EXPECT_TRUE(run.FullHas("reply lobby/buyMarketSale ok\nsdk store confirm ruby_100 GPA.")) << run.full;
+  EXPECT_TRUE(run.Has("reply explore/resurrection ok")) << run.trace;
+  const std::optional<standin::SandboxPlayerState> server = State(srl);
+  ASSERT_TRUE(server);
+  EXPECT_EQ(server->marketBuyCounts, (std::map<int, int>{{1, 1}}));
+  // 100 bought, less the revival's price; the client holds what the sandbox holds.
+  EXPECT_GT(server->payRuby, 0);
+  EXPECT_LT(server->payRuby, 100);
+  EXPECT_EQ(rubies, server->ruby + server->payRuby);
+}
 }  // namespace
