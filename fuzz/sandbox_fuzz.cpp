@@ -3,7 +3,8 @@
 // handlers the stand-in registers; the player's stored state is then checked for its
 // invariants (a wallet within 0 and the 32-bit range, no citizen both waiting outside and
 // out on an expedition, none on the stage that is not out, no two citizens in one slot, no
-// negative count, unique serials). The state lives
+// negative count, unique serials, an automatic expedition only for a citizen who is there
+// and free, a bounded mailbox). The state lives
 // on from input to input, one second apart, so sequences of requests are reached.
 // The account answers are left out: their slow password hash would make every run crawl.
 
@@ -18,8 +19,12 @@
 
 #include "platform/Clock.h"
 #include "standin-server/Sandbox.h"
+#include "standin-server/SandboxCare.h"
 #include "standin-server/SandboxExplore.h"
+#include "standin-server/SandboxItems.h"
 #include "standin-server/SandboxLobby.h"
+#include "standin-server/SandboxMarket.h"
+#include "standin-server/SandboxOccupation.h"
 #include "standin-server/SandboxTutorial.h"
 #include "standin-server/StandinServer.h"
 
@@ -36,6 +41,10 @@ struct World {
   standin::SandboxLobby lobby{sandbox};
   standin::SandboxExplore explore{sandbox};
   standin::SandboxTutorial tutorial{sandbox};
+  standin::SandboxMarket market{sandbox};
+  standin::SandboxItems items{sandbox};
+  standin::SandboxCare care{sandbox};
+  standin::SandboxOccupation occupation{sandbox};
   platform::ManualClock* clock = nullptr;
   std::int64_t player = 0;
 
@@ -45,6 +54,10 @@ struct World {
     lobby.Install(server);
     explore.Install(server);
     tutorial.Install(server);
+    market.Install(server);
+    items.Install(server);
+    care.Install(server);
+    occupation.Install(server);
     player = sandbox.AddPlayer(0, "guest", "Rin").srl;
     sandbox.Store().Edit(player, [](standin::SandboxPlayerState& p) { p.sessId = "s1"; });
   }
@@ -72,6 +85,17 @@ void Check(const standin::SandboxPlayerState& p) {
   for (const auto& [id, count] : p.prepareBuffs) {
     if (count < 0) std::abort();
   }
+  // An automatic expedition holds a citizen of the shelter, out of every room and off the
+  // stage; no citizen and no theme has two.
+  std::set<std::int64_t> travellers;
+  std::set<int> themes;
+  for (const standin::SandboxAutoExploreState& a : p.autoExplores) {
+    const standin::SandboxCitizenState* c = p.FindCitizen(a.characterSrl);
+    if (c == nullptr || c->isExplore || c->floorId != 0) std::abort();
+    if (!travellers.insert(a.characterSrl).second || !themes.insert(a.themaId).second) std::abort();
+  }
+  if (p.banishPoint < 0 || p.levelUpFailCnt < 0) std::abort();
+  if (p.posts.size() > standin::SandboxPlayerState::kMaxPosts) std::abort();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "json/JsonText.h"
+#include "standin-server/SandboxCare.h"
 #include "standin-server/SandboxWire.h"
 
 namespace standin {
@@ -227,13 +228,16 @@ ScriptedReply SandboxPvp::BattleEnd(Sandbox& sandbox, const ReceivedRequest& req
         asker->raidDefenderSrl == kOwnOpponentSrl ? nullptr : PlayerBySrl(players, asker->raidDefenderSrl);
     RollSeason(*asker, players);
     if (defender != nullptr) RollSeason(*defender, players);
-    // The squad keeps the HP and RP it came home with.
+    // The squad keeps the HP and RP it came home with, never below 0 nor above the
+    // citizen's maximum (or what it had, when that was more).
     for (const std::int64_t srl : asker->raidSquad) {
       const PlainValue* values = perSrl->GetMap()->Find(std::to_string(srl));
       SandboxCitizenState* citizen = asker->FindCitizen(srl);
       if (values == nullptr || !values->IsMap() || !values->GetMap() || citizen == nullptr) continue;
-      if (const auto hp = IntMember(*values->GetMap(), "hp")) citizen->hp = static_cast<int>(*hp);
-      if (const auto rp = IntMember(*values->GetMap(), "rp")) citizen->rp = static_cast<int>(*rp);
+      const std::int64_t maxHp = std::max(SandboxCare::MaxHp(*citizen), citizen->hp);
+      const std::int64_t maxRp = std::max(SandboxCare::MaxRp(*citizen), citizen->rp);
+      if (const auto hp = IntMember(*values->GetMap(), "hp")) citizen->hp = static_cast<int>(std::clamp<std::int64_t>(*hp, 0, maxHp));
+      if (const auto rp = IntMember(*values->GetMap(), "rp")) citizen->rp = static_cast<int>(std::clamp<std::int64_t>(*rp, 0, maxRp));
     }
     std::int64_t gold = 0;
     PlainList taken;
@@ -274,7 +278,7 @@ ScriptedReply SandboxPvp::BattleEnd(Sandbox& sandbox, const ReceivedRequest& req
       post.sendUserName = asker->name;
       post.sendTs = NowSeconds();
       post.report = TolvyJson::WritePlainJson(PlainValue(std::move(record)));
-      defender->posts.push_back(std::move(post));
+      defender->AddPost(std::move(post));
     }
     asker->raidDefenderSrl = -1;
     asker->raidSquad.clear();

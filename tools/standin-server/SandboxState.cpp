@@ -46,6 +46,16 @@ SandboxMapState* SandboxPlayerState::FindMap(int mapId) {
   return nullptr;
 }
 
+void SandboxPlayerState::AddPost(SandboxMailState post) {
+  constexpr int kRaidReport = 3;
+  while (posts.size() >= kMaxPosts) {
+    const auto report = std::find_if(posts.begin(), posts.end(),
+                                     [](const SandboxMailState& p) { return p.type == kRaidReport; });
+    posts.erase(report != posts.end() ? report : posts.begin());
+  }
+  posts.push_back(std::move(post));
+}
+
 bool SandboxPlayerState::IsFloorOpen(int floorId) const {
   return std::any_of(floors.begin(), floors.end(), [floorId](const SandboxFloorState& f) { return f.id == floorId; });
 }

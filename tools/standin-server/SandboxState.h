@@ -228,10 +228,16 @@ struct SandboxPlayerState {
   std::string occupationEndDigest;
   std::string occupationEndReply;
 
+  /// The most posts a mailbox holds.
+  static constexpr std::size_t kMaxPosts = 100;
+
   SandboxCitizenState* FindCitizen(std::int64_t citizenSrl);
   const SandboxCitizenState* FindCitizen(std::int64_t citizenSrl) const;
   SandboxMapState* FindMap(int mapId);
   bool IsFloorOpen(int floorId) const;
+  /// Puts a post into the mailbox; a full one first drops its oldest raid report (they carry
+  /// nothing to collect), else its oldest post.
+  void AddPost(SandboxMailState post);
 };
 
 /// The stored fields of each record: `visit(name, field)` once per field.
