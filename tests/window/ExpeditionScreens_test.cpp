@@ -75,6 +75,7 @@ class CheckingHost final : public IAppHost {
       const std::string where = shots[m_iChecked].filename().string();
       screenchecks::CheckButtonsHaveText(where, m_lProblems);
       screenchecks::CheckLabelsApart(where, m_lProblems);
+      screenchecks::CheckLabelsUncovered(where, m_lProblems);
     }
   }
   void OnTraceLine(std::string_view line) override { m_pHost->OnTraceLine(line); }

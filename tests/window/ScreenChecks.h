@@ -3,7 +3,8 @@
 // object tree and a recording of what the scene renderer draws of it):
 //   - every shown button and switch carries text (a glyph is drawn inside it);
 //   - no two shown labels of one panel print over each other, and each label's printed text
-//     fits its rectangle, by the UI toolkit's own text metrics.
+//     fits its rectangle, by the UI toolkit's own text metrics;
+//   - no picture of a panel is drawn over a label's printed text (CheckLabelsUncovered).
 // Problems come back as lines "<where>: <path> ...", so a test can list them all.
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/Widget.h"
 
@@ -119,6 +121,59 @@ inline void CheckLabelsApart(const std::string& where, std::vector<std::string>&
       if (overlap.w > 2.0f && overlap.h > 2.0f) {
         problems.push_back(where + ": " + PathOf(shown[i].label->GetGameObject()) + " prints over " +
                            PathOf(shown[j].label->GetGameObject()));
+      }
+    }
+  }
+}
+
+/// Labels of a panel whose printed text a picture of the same panel, drawn after it (the
+/// scene renderer's order: panel depth, depth, tree order), covers for a good part. A
+/// label's own picture (an ancestor) and the guide pointers, which point at things, do not
+/// count.
+inline void CheckLabelsUncovered(const std::string& where, std::vector<std::string>& problems) {
+  struct Drawn {
+    const engine::ui::Widget* widget;
+    ScreenRect rect;
+    int panelDepth;
+    std::size_t order;
+  };
+  std::vector<Drawn> labels;
+  std::vector<Drawn> pictures;
+  std::size_t order = 0;
+  auto visit = [&](GameObject& object) {
+    for (const auto& component : object.GetAllComponents()) {
+      const auto* widget = dynamic_cast<const engine::ui::Widget*>(component.get());
+      ScreenRect seen;
+      if (widget == nullptr || !IsSeen(*widget, seen)) continue;
+      const engine::ui::Panel* panel = widget->GetPanel();
+      const int panelDepth = panel != nullptr ? panel->GetDepth() : 0;
+      if (const auto* label = dynamic_cast<const engine::ui::Label*>(widget)) {
+        if (!label->GetText().empty()) labels.push_back(Drawn{widget, TextRect(*label).Intersect(seen), panelDepth, order});
+      } else if (const auto* sprite = dynamic_cast<const engine::ui::Sprite*>(widget)) {
+        if (!sprite->GetSpriteName().empty() && object.GetName().find("TutorialCursor") == std::string::npos) {
+          pictures.push_back(Drawn{widget, seen, panelDepth, order});
+        }
+      }
+      ++order;
+    }
+  };
+  for (GameObject* root : GameObject::GetRootObjects()) ForEachActive(*root, visit);
+  const auto drawnAfter = [](const Drawn& a, const Drawn& b) {
+    if (a.panelDepth != b.panelDepth) return a.panelDepth > b.panelDepth;
+    if (a.widget->GetDepth() != b.widget->GetDepth()) return a.widget->GetDepth() > b.widget->GetDepth();
+    return a.order > b.order;
+  };
+  for (const Drawn& label : labels) {
+    const GameObject& labelObject = label.widget->GetGameObject();
+    for (const Drawn& picture : pictures) {
+      const GameObject& pictureObject = picture.widget->GetGameObject();
+      if (label.widget->GetPanel() != picture.widget->GetPanel() || !drawnAfter(picture, label)) continue;
+      bool isOwn = false;
+      for (const GameObject* o = labelObject.GetParent(); o != nullptr && !isOwn; o = o->GetParent()) isOwn = o == &pictureObject;
+      if (isOwn) continue;
+      const ScreenRect overlap = label.rect.Intersect(picture.rect);
+      if (overlap.w > 4.0f && overlap.h > 4.0f && overlap.w * overlap.h > 0.2f * label.rect.w * label.rect.h) {
+        problems.push_back(where + ": the picture " + PathOf(pictureObject) + " covers the text of " + PathOf(labelObject));
       }
     }
   }
