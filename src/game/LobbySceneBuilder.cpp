@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -74,8 +75,10 @@ void BuildHud(GameObject& uiRoot, LobbyScene_Controller& lobby) {
   basic.AddComponent<ui::Panel>().SetDepth(1);
   lobby.m_pBasicPanel = &basic;
   GameObject& goods = Node(basic, "Goods");
-  lobby.m_pGoldLabel = &Text(goods, "Gold", {0.0f, 0.0f, 0.0f}, 5);
-  lobby.m_pRubyLabel = &Text(goods, "Ruby", {250.0f, 0.0f, 0.0f}, 5);
+  // The goods row stands between the citizen count and the settings button (their places
+  // are set at scene start): gold icon, gold, its "+", rubies, their "+".
+  lobby.m_pGoldLabel = &Text(goods, "Gold", {-140.0f, 0.0f, 0.0f}, 5);
+  lobby.m_pRubyLabel = &Text(goods, "Ruby", {50.0f, 0.0f, 0.0f}, 5);
   GameObject& count = Node(basic, "CitizenCount");
   lobby.m_pCitizenCountLabel = &Text(count, "Label", {}, 5);
   ButtonAt(basic, "SettingBtn", "lobby_btn_setting", {}, [&lobby] { lobby.OpenSettingPanel(); });
@@ -111,11 +114,14 @@ void BuildHud(GameObject& uiRoot, LobbyScene_Controller& lobby) {
 
 void BuildProductionHud(GameObject& basic, LobbyScene_Controller& lobby) {
   if (GameObject* goods = basic.FindChild("Goods")) {
-    GameObject& icon = Node(*goods, "GoldIcon", {-60.0f, 0.0f, 0.0f});
+    GameObject& icon = Node(*goods, "GoldIcon", {-215.0f, 0.0f, 0.0f});
     icon.AddComponent<ui::Sprite>(kAtlas, "lobby_icon_gold").SetSize(48.0f, 48.0f);
     // The "+" buttons beside the gold and the rubies open the market.
-    ButtonAt(*goods, "GoldPlusBtn", "lobby_btn_plus", {130.0f, 0.0f, 0.0f}, [&lobby] { lobby.GoldPlus(); });
-    ButtonAt(*goods, "RubyPlusBtn", "lobby_btn_plus", {380.0f, 0.0f, 0.0f}, [&lobby] { lobby.RubyPlus(); });
+    for (auto [name, x, open] : {std::tuple{"GoldPlusBtn", -50.0f, &LobbyScene_Controller::GoldPlus},
+                                 std::tuple{"RubyPlusBtn", 140.0f, &LobbyScene_Controller::RubyPlus}}) {
+      GameObject& plus = ButtonAt(*goods, name, "lobby_btn_plus", {x, 0.0f, 0.0f}, [&lobby, open] { (lobby.*open)(); });
+      plus.GetComponent<ui::Sprite>()->SetSize(80.0f, 80.0f);
+    }
   }
   GameObject& create =
       ButtonAt(basic, "CreateBtn", "lobby_btn_create", {-420.0f, 400.0f, 0.0f}, [&lobby] { lobby.CreateGold(); });

@@ -209,8 +209,9 @@ void BuildCard(GameObject& root, LobbyScene_CitizenInfoPanel& panel) {
   // The happiness line opens its breakdown.
   GameObject& happiness =
       ButtonAt(info, "Happiness", kLobby, "", 200.0f, 190.0f, 160.0f, 50.0f, 1, Call(panel, &P::OpenHappinessInfo));
-  Text(happiness, "Label", 30.0f, 0.0f, 2);
-  Picture(happiness, "Img", kLobby, "", 0.0f, 0.0f, 40.0f, 40.0f, 2);
+  // The mood icon stands left of the rate.
+  Text(happiness, "Label", 25.0f, 0.0f, 2);
+  Picture(happiness, "Img", kLobby, "", -50.0f, 0.0f, 40.0f, 40.0f, 2);
   Abilities(info, 25.0f, 60.0f, 2, false);
   Text(Node(card, "Ap", -300.0f, -250.0f), "Ap", 0.0f, 0.0f, 2);
   Text(Node(card, "Dp", -100.0f, -250.0f), "Dp", 0.0f, 0.0f, 2);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/GlobalManager.h"
@@ -20,6 +21,7 @@
 #include "lobby/LobbyScene_WebRequest.h"
 #include "net/PlayerManager.h"
 #include "frame/PanelUi.h"
+#include "panels/PanelLayouts.h"
 #include "panels/citizens/CitizenPortrait.h"
 
 namespace {
@@ -31,6 +33,13 @@ using panelui::SetText;
 
 constexpr const char* kLobbyAtlas = "lobby";
 constexpr const char* kAutoAtlas = "auto";
+
+/// Puts a child of the row at a place given from the cell's top-left corner (x to the
+/// right, y downwards negative), as the row's layout is written; the row's own origin is its
+/// centre.
+void SetRowLocal(engine::GameObject& row, std::string_view path, float x, float y) {
+  panelui::SetLocal(row, path, x - panellayout::kCellWidth * 0.5f, y + panellayout::kCellHeight * 0.5f);
+}
 
 bool IsAutoExplore(const CharacterManager::CharacterOwn& citizen) {
   return MapManager::GetInst().IsAutoExploreCharacter(citizen.m_iId);
@@ -110,17 +119,17 @@ void LobbyScene_CitizenListContent::BaseSet() {
   auto& name = panelui::LabelAt(row, "Name");
   if (isAuto) {
     SetSprite(row, "BackGround", "auto_content_box_auto", kAutoAtlas);
-    panelui::SetLocal(row, "CitizenImg", 294.5f, -125.0f);
+    SetRowLocal(row, "CitizenImg", 294.5f, -125.0f);
     name.SetPivot(engine::ui::Pivot::Center);
-    panelui::SetLocal(row, "Name", 294.5f, -29.0f);
+    SetRowLocal(row, "Name", 294.5f, -29.0f);
   } else {
     const int rare = citizen.m_pData->m_iRareType;
     SetSprite(row, "BackGround",
               rare == 2 ? "lobby_content_box_big_rare" : rare == 3 ? "lobby_content_box_big_uniq" : "lobby_content_box_big",
               kLobbyAtlas);
-    panelui::SetLocal(row, "CitizenImg", 79.0f, -88.0f);
+    SetRowLocal(row, "CitizenImg", 79.0f, -88.0f);
     name.SetPivot(engine::ui::Pivot::Left);
-    panelui::SetLocal(row, "Name", 216.0f, -29.0f);
+    SetRowLocal(row, "Name", 216.0f, -29.0f);
   }
   citizenportrait::Draw(panelui::Child(row, "CitizenImg"), citizen);
   name.SetText(citizen.m_pData->m_strName);

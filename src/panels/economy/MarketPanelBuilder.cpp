@@ -39,7 +39,8 @@ void BuildNormalCard(GameObject& card) {
   Text(card, "Name", 0.0f, 95.0f, kDepth + 4);
   Picture(card, "Img", kShop, "", 0.0f, 15.0f, 120.0f, 120.0f, kDepth + 4);
   Prices(card, -50.0f, -90.0f, kDepth + 4);
-  Picture(card, "Hot", kShop, "shop_icon_hot", -80.0f, 95.0f, 50.0f, 30.0f, kDepth + 5);
+  // The "hot" mark sits on the card's corner, above the name.
+  Picture(card, "Hot", kShop, "shop_icon_hot", -85.0f, 125.0f, 50.0f, 30.0f, kDepth + 5);
   GameObject& bonus = Picture(card, "Bonus", kShop, "shop_icon_bonus", 70.0f, 50.0f, 70.0f, 40.0f, kDepth + 5).GetGameObject();
   Text(bonus, "Bonus", 0.0f, 0.0f, kDepth + 6);
 }
