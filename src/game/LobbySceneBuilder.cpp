@@ -87,6 +87,10 @@ void BuildHud(GameObject& uiRoot, LobbyScene_Controller& lobby) {
       ButtonAt(basic, "StorageBtn", "lobby_btn_post", {450.0f, 400.0f, 0.0f}, [&lobby] { lobby.GetStorage(); });
   Text(storage, "Count", {40.0f, 40.0f, 0.0f}, 12);
   lobby.m_pStorageBtn = &storage;
+  GameObject& offerWall = ButtonAt(basic, "OfferWallBtn", "lobby_btn_offerwall", {450.0f, 260.0f, 0.0f},
+                                   [&lobby] { lobby.OfferWallBtn(); });
+  offerWall.SetActive(false);
+  lobby.m_pOfferWallBtn = &offerWall;
 
   GameObject& menus = Node(basic, "BelowMenus", {0.0f, -137.0f, 0.0f});
   lobby.m_pBelowMenus = &menus;

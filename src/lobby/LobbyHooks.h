@@ -28,8 +28,6 @@ class LobbyHooks {
   /// The body of "pvp/battleEnd", built from the raid state (PvPManager sits above the
   /// lobby).
   std::function<TolvyJson::PlainMap()> pvpBattleEndBody;
-  /// Opens the offer wall for the player.
-  std::function<void()> showOfferWall;
 
   // --- panel calls of the lobby's replies -------------------------------------------------
   // The panel classes sit above the lobby; the composition root points these at them. An
@@ -74,8 +72,5 @@ class LobbyHooks {
   bool TakeInvasionReward() const { return takeInvasionReward ? takeInvasionReward() : false; }
   void ShowGamesServiceScreen(bool isAchievement) const {
     if (showGamesServiceScreen) showGamesServiceScreen(isAchievement);
-  }
-  void ShowOfferWall() const {
-    if (showOfferWall) showOfferWall();
   }
 };

@@ -32,7 +32,9 @@
 #include "lobby/LobbyScene_WebRequest.h"
 #include "net/PlayerManager.h"
 #include "net/WebServer.h"
+#include "services/AdbrixManager.h"
 #include "services/InAppManager.h"
+#include "platform/sdk/Sdks.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -92,6 +94,12 @@ void LobbyScene_Controller::Start() {
       }
     }
   }
+  // The first start after a login shows the live-ops notices once.
+  PlayerManager& profile = PlayerManager::GetInst();
+  if (profile.m_isShowIgaworksPopup) {
+    profile.m_isShowIgaworksPopup = false;
+    AdbrixManager::Instance().ShowNotice(kLobbyNoticeSpace);
+  }
   m_fSecondTimer = 1.0f;
   if (SoundManager::HasInstance()) {
     SoundManager::Instance().Play(isPlayerView ? "dh_main" : "battle", 0, true);
@@ -101,7 +109,7 @@ void LobbyScene_Controller::Start() {
   m_pSelectCharacterList.clear();
   m_isAutoExploreReturnEndCheck = true;
 
-  PlayerManager& player = PlayerManager::GetInst();
+  PlayerManager& player = profile;
   m_iLobbyGold = player.GetGold();
   m_iLobbyRuby = player.GetRuby();
   SetGoodsUI();
@@ -153,6 +161,7 @@ void LobbyScene_Controller::Start() {
                         true, nullptr);
     }
   }
+  if (m_pOfferWallBtn != nullptr) m_pOfferWallBtn->SetActive(platform::sdk::OfferWall().IsOfferAvailable());
 }
 
 // --- frame step -------------------------------------------------------------------------------------

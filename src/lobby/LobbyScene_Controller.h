@@ -328,6 +328,8 @@ class LobbyScene_Controller : public SceneControllerBase {
   static void RollbackDesires(const TolvyJson::PlainMap& request);
   /// Seconds of the server clock before a refused "autoExplore/end" is tried again.
   static constexpr int kAutoExploreEndRetrySeconds = 10;
+  /// The live-ops popup space the first lobby start after a login shows.
+  static constexpr const char* kLobbyNoticeSpace = "Notice";
 
 
   // --- fields: touch and scrolling ---------------------------------------------------------
@@ -404,6 +406,8 @@ class LobbyScene_Controller : public SceneControllerBase {
   /// The elevator cabin's object (moved floor by floor).
   engine::GameObject* m_pElevator = nullptr;
   engine::GameObject* m_pStorageBtn = nullptr;
+  /// Shown only while the offer-wall SDK reports offers.
+  engine::GameObject* m_pOfferWallBtn = nullptr;
   engine::GameObject* m_pBasicPanel = nullptr;
   engine::GameObject* m_pBelowMenus = nullptr;
   /// The world camera's object the shelter view scrolls.

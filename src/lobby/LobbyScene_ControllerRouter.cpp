@@ -24,6 +24,7 @@
 #include "lobby/LobbyScene_WebRequest.h"
 #include "net/PlayerManager.h"
 #include "platform/Settings.h"
+#include "services/NoahManager.h"
 
 namespace {
 
@@ -562,7 +563,7 @@ void LobbyScene_Controller::RequestTotalRank() {
 
 void LobbyScene_Controller::ShowAchievement() { LobbyHooks::Get().ShowGamesServiceScreen(true); }
 void LobbyScene_Controller::ShowLeaderboard() { LobbyHooks::Get().ShowGamesServiceScreen(false); }
-void LobbyScene_Controller::OfferWallBtn() { LobbyHooks::Get().ShowOfferWall(); }
+void LobbyScene_Controller::OfferWallBtn() { NoahManager::Instance().OpenOfferWall(); }
 
 void LobbyScene_Controller::TutorialSkip() {
   if (PlayerManager::GetInst().m_isClearTutorial) {

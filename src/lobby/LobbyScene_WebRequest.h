@@ -18,6 +18,7 @@
 #include "json/JsonObject.h"
 #include "data/MapManager.h"
 #include "json/PlainValue.h"
+#include "model/RoomManager.h"
 
 class LobbyScene_Controller;
 
@@ -49,8 +50,12 @@ class LobbyScene_WebRequest : public engine::Component {
   virtual void ExploreStart(int playType);
   virtual void UpgradeFloor();
   virtual void UnlockFloor(int id);
-  /// "shelterFloor/repairGateHp" with an empty body.
+  /// "shelterFloor/repairGateHp" with an empty body, after the analytics event GateRepair
+  /// with the repair price of the selected room (GateRepairPrice).
   virtual void RepairGateReq();
+  /// The price of repairing the gate of `floor`: the HP its level gives less the gate's HP
+  /// now, times "GATE_REPAIR_PRICE_PER_HP".
+  static int GateRepairPrice(const RoomManager::RoomFloorData& floor);
   /// "character/equipItem"; unequipping sends item id 0 and true.
   virtual void EquipItem(int characterSrl, int itemType, int itemId, bool isUnEquip);
   virtual void RandomEvent(int srl);

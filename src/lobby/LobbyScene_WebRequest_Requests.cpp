@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "data/GlobalManager.h"
 #include "data/MapManager.h"
 #include "data/StorageManager.h"
+#include "frame/SceneTransManager.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/LobbyScene_Controller.h"
 #include "lobby/LobbyScene_Room.h"
@@ -128,7 +130,19 @@ void LobbyScene_WebRequest::UnlockFloor(int id) {
   SendRequest("shelterFloor/unlock", std::move(map));
 }
 
-void LobbyScene_WebRequest::RepairGateReq() { SendRequest("shelterFloor/repairGateHp", PlainMap{}); }
+int LobbyScene_WebRequest::GateRepairPrice(const RoomManager::RoomFloorData& floor) {
+  const auto now = RoomManager::GetInst().GetRoomNowLevelData(floor);
+  return ((now ? now->m_iHp : 0) - SceneTransManager::GetInst().GetGateHp()) *
+         GlobalManager::GetInst().GetConstValue_Int("GATE_REPAIR_PRICE_PER_HP");
+}
+
+void LobbyScene_WebRequest::RepairGateReq() {
+  const LobbyScene_Controller* lobby = m_pLobbyScene;
+  if (lobby != nullptr && lobby->m_pSelectRoom != nullptr && lobby->m_pSelectRoom->m_pFloorData) {
+    AnalyticsManager::GetInst().GateRepair(GateRepairPrice(*lobby->m_pSelectRoom->m_pFloorData));
+  }
+  SendRequest("shelterFloor/repairGateHp", PlainMap{});
+}
 
 void LobbyScene_WebRequest::CreateGold() {
   AnalyticsManager::GetInst().FirstCreateGold();

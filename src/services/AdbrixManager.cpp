@@ -92,7 +92,9 @@ void AdbrixManager::ShowNoticeAndSync() {
 void AdbrixManager::ShowNotice(const std::string& space) {
   m_lShownNotices.push_back(space);
   const std::string notice = platform::sdk::Attribution().ShowPopup(space);
-  if (!notice.empty()) SceneControllers::OpenOkPanel(notice, UI_Ok::State::GameExit);
+  if (notice.empty()) return;
+  // A maintenance notice ends the game; the notice of any other space is only read.
+  SceneControllers::OpenOkPanel(notice, space == kMaintenanceSpace ? UI_Ok::State::GameExit : UI_Ok::State::Normal);
 }
 
 void AdbrixManager::SetPushEnabled(bool enabled) { platform::sdk::Attribution().SetPushEnabled(enabled); }

@@ -51,8 +51,8 @@ class AdbrixManager : public engine::Component {
   /// JSON object, or lacks an integer "type", is ignored as well.
   void mOnReceiveDeeplinkData(const std::string& deeplink);
 
-  /// Shows a live-ops popup space; a notice up there shows as the one-button popup in state
-  /// GameExit.
+  /// Shows a live-ops popup space; a notice up there shows as the one-button popup, in state
+  /// GameExit (OK quits) for the "maintenance" space and Normal for the others.
   void ShowNotice(const std::string& space);
   /// Turns the live-ops push service on or off (the settings panel's switch).
   void SetPushEnabled(bool enabled);

@@ -141,6 +141,8 @@ TEST_F(RaidRoadTest, BRaidsAAndAReplaysTheReportFromTheMailboxToTheSameEnd) {
   EXPECT_EQ(std::stoi(gold[1]), std::stoi(gold[0]) - 3 * 20) << "the search price of three citizens left B's gold";
   EXPECT_EQ(Count("pvp/battleEnd"), 1);
   EXPECT_EQ(Squads(), (std::vector<std::size_t>{3u}));
+  // The lobby came up three times after the login; the live-ops notice showed at the first.
+  EXPECT_EQ(SdkLines(b.full, "sdk attribution showPopup Notice"), (std::vector<std::string>{"sdk attribution showPopup Notice"}));
   const std::string live = BattleLine(b.trace);
   ASSERT_FALSE(live.empty()) << b.trace;
   // The end of the battle reports the raid's outcome, and a won raid its achievement.

@@ -21,6 +21,8 @@
 #include "panels/citizens/LobbyScene_CitizenListContent.h"
 #include "panels/citizens/LobbyScene_CitizenListPanel.h"
 #include "panels/rooms/LobbyScene_RoomPanel.h"
+#include "platform/sdk/SdkLog.h"
+#include "services/AnalyticsManager.h"
 #include "frame/PanelUi.h"
 
 namespace {
@@ -168,6 +170,32 @@ TEST_F(RoomPanelTest, AGateAtFullHpStillOffersTheRepairAtPriceZero) {
     EXPECT_EQ(Calls().back(), "RepairGateReq");
     lobby.CloseRoomPanel();
   }
+}
+
+/// Runs the lobby's own repair request, recording the api it posts instead of posting it.
+class RepairRequests : public paneltest::RecordingWebRequest {
+ public:
+  void RepairGateReq() override { LobbyScene_WebRequest::RepairGateReq(); }
+  void SendRequest(std::string api, Request /*data*/) override { m_lCalls.push_back(api); }
+};
+
+TEST_F(RoomPanelTest, TheRepairReportsItsPriceToAnalyticsBeforeTheRequest) {
+  const auto gate = Floor(1);
+  LobbyScene_Controller& lobby = StartLobby();
+  RepairRequests& requests = lobby.GetGameObject().AddComponent<RepairRequests>();
+  requests.m_pLobbyScene = &lobby;
+  lobby.m_pLobbyWebRequest = &requests;
+  PlayerManager::GetInst().m_iGold = 100;
+  AnalyticsManager::Destroy();
+  platform::sdk::ResetLog();
+  OpenRoom(lobby, gate);
+  // GATE_REPAIR_PRICE_PER_HP is 2; the gate's level 1 holds 300.
+  SceneTransManager::GetInst().SetGateHp(285);
+  Tap(kPanel + "/GateHp/RepairBtn");
+  Tap(kPopup + "/OkBtn");
+  EXPECT_EQ(requests.m_lCalls, (std::vector<std::string>{"shelterFloor/repairGateHp"}));
+  EXPECT_EQ(platform::sdk::CallsOf("attribution", "retention"),
+            (std::vector<std::string>{"sdk attribution retention GateRepair \"30\""}));
 }
 
 TEST_F(RoomPanelTest, AccelRubyCostTruncatesTowardZero) {

@@ -285,9 +285,7 @@ void LobbyScene_RoomPanel::UpgradeFloor() {
 void LobbyScene_RoomPanel::RepairGate() {
   const RoomManager::RoomFloorDataPtr floor = Floor();
   if (!floor) return;
-  const auto now = RoomManager::GetInst().GetRoomNowLevelData(*floor);
-  const int price = ((now ? now->m_iHp : 0) - SceneTransManager::GetInst().GetGateHp()) *
-                    GlobalManager::GetInst().GetConstValue_Int("GATE_REPAIR_PRICE_PER_HP");
+  const int price = LobbyScene_WebRequest::GateRepairPrice(*floor);
   if (PlayerManager::GetInst().GetGold() < price) {
     m_pLobbyScene->OpenOkPanel(Text("LACK_GOLD"), UI_Ok::State::Normal);
     return;
