@@ -40,6 +40,8 @@ TEST_F(LobbyRequestsTest, EveryRequestPostsItsBodyWithKeysInOrder) {
   requests.m_pLobbyScene = &lobby;
   lobby.m_pSelectCharacter = MakeCitizen(42);
   lobby.m_pSelectRoom = lobby.GetRoomById(13);
+  // The repair reports its price first.
+  SetGlobal("GATE_REPAIR_PRICE_PER_HP", "2");
   lobby.m_pSelectSlot = std::make_shared<RoomManager::RoomSlotData>();
   lobby.m_pSelectSlot->m_iSlot = 2;
   lobby.m_pSelectCharacterList = {MakeCitizen(5), MakeCitizen(6)};
