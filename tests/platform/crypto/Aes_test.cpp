@@ -66,7 +66,7 @@ TEST(Hex, EncodeLowerDecodeEitherCase) {
   }
 }
 
-// The vector steps take 16 and 32 characters at a time: every length around those steps,
+// The vector steps take 32 and 64 characters at a time: every length around those steps,
 // every byte value, both cases, and a bad character at each position of a long text.
 TEST(Hex, LongTextsMatchADigitByDigitReading) {
   const auto reference = [](std::string_view hex) {
@@ -76,7 +76,7 @@ TEST(Hex, LongTextsMatchADigitByDigitReading) {
     }
     return out;
   };
-  for (std::size_t n = 0; n < 80; ++n) {
+  for (std::size_t n = 0; n < 140; ++n) {
     platform::Bytes bytes(n);
     for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + n);
     const std::string hex = platform::HexEncodeLower(bytes);
@@ -100,6 +100,24 @@ TEST(Hex, LongTextsMatchADigitByDigitReading) {
     }
   }
   EXPECT_EQ(platform::HexDecodeInto(good + "7", out.data()), std::string_view::npos);
+
+  // Every character value, at a few places of a text long enough for every step, is read
+  // exactly as the single-digit reading reads it.
+  for (int c = 0; c < 256; ++c) {
+    const int value = platform::HexDigitValue(static_cast<char>(c));
+    for (const std::size_t pos : {std::size_t{0}, std::size_t{33}, std::size_t{63}, std::size_t{64}, std::size_t{150}}) {
+      std::string text = good;
+      text[pos] = static_cast<char>(c);
+      const std::size_t got = platform::HexDecodeInto(text, out.data());
+      if (value < 0) {
+        ASSERT_EQ(got, pos) << c << " at " << pos;
+      } else {
+        ASSERT_EQ(got, std::string_view::npos) << c << " at " << pos;
+        const int other = platform::HexDigitValue(text[pos ^ 1]);
+        ASSERT_EQ(out[pos / 2], pos % 2 == 0 ? value << 4 | other : other << 4 | value) << c << " at " << pos;
+      }
+    }
+  }
 }
 
 TEST(Aes128Cbc, DecryptsInPlaceAsIntoANewBuffer) {
