@@ -1,7 +1,9 @@
 // The occupation battle's fight: its start when every figure is engaged, the damage to the
 // DP pools with the kill quota, the bars, and the end.
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/Audio.h"
 #include "engine/ui/Label.h"
@@ -98,7 +100,14 @@ void InvasionScene_Controller::SufferAp(int team, int damage) {
 
 void InvasionScene_Controller::UpdateDpBar() {
   auto draw = [](const Group& group, engine::ui::Label* label, engine::GameObject* header) {
-    if (label != nullptr) label->SetText(std::to_string(group.m_iNowDp) + "/" + std::to_string(group.m_iMaxDp));
+    if (label != nullptr) {
+      // "now/max" written in place: a hit redraws the bars and makes no text on the heap.
+      char text[32];
+      char* end = std::to_chars(text, text + 15, group.m_iNowDp).ptr;
+      *end++ = '/';
+      end = std::to_chars(end, text + sizeof text, group.m_iMaxDp).ptr;
+      label->SetText(std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
     if (header != nullptr) {
       const float fill = group.m_iMaxDp > 0 ? static_cast<float>(group.m_iNowDp) / static_cast<float>(group.m_iMaxDp) : 0.0f;
       panelui::SetBar(*header, "Slider", fill);
