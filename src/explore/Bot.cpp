@@ -189,8 +189,6 @@ void Bot::MissileFire(engine::GameObject& target) {
   PlayScene_Controller::Stage* stage = scene->GetNowStage();
   const auto row = MissileManager::GetInst().GetMissileData(m_pBotData->m_iMissileId);
   if (stage == nullptr || !row) return;
-  const Resource resource = ResourcesManager::GetInst().GetMissileResources(row->m_strResName);
-  if (!resource) return;
   const engine::Vector2 me = Plane(GetTransform());
   // A target standing on the bot leaves no direction: the shot then lies on it and hits.
   const engine::Vector2 d = SafeNormalized(Plane(target.GetTransform()) + TargetOffset(target) - me);
@@ -207,15 +205,9 @@ void Bot::MissileFire(engine::GameObject& target) {
     } else if (n == 4) {
       dir = Rotate(d, -15.0f + 10.0f * static_cast<float>(k));
     }
-    engine::GameObject& obj = resource->Instantiate(stage->m_pMap.Get());
-    obj.GetTransform().SetPosition({at.x, at.y, 0.1f * at.y - 10.0f});
-    obj.SetLayer(GetGameObject().GetLayer());
-    MissileObj* missile = obj.GetComponent<MissileObj>();
-    if (missile == nullptr) {
-      engine::DestroyImmediate(obj);
-      return;
-    }
-    stage->m_pMissileObjs.emplace_back(*missile);
+    MissileObj* missile = SpawnMissile(*row, stage->m_pMap.Get(), stage->m_pMissileObjs,
+                                       {at.x, at.y, 0.1f * at.y - 10.0f}, GetGameObject().GetLayer());
+    if (missile == nullptr) return;
     missile->Init(row->m_iId, &target, dir, m_pBotData->m_iAttackDamage, *c, *scene);
   }
 }

@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsAll.h"
 #include "explore/Character.h"
 #include "explore/Monster.h"
+#include "explore/ObjPoolManager.h"
 #include "explore/PlayScene_Controller.h"
 #include "frame/ResourcesManager.h"
 #include "frame/SkeletonResources.h"
@@ -135,7 +136,9 @@ void MissileObj::SetDir(engine::Vector2 dir) {
 }
 
 void MissileObj::SetCollidersEnabled(bool enabled) {
-  for (auto* collider : GetGameObject().GetComponents<engine::physics::Collider2D>()) collider->SetEnabled(enabled);
+  GetGameObject().ForEachComponent<engine::physics::Collider2D>([enabled](engine::physics::Collider2D& collider) {
+    collider.SetEnabled(enabled);
+  });
 }
 
 // --- flight step ------------------------------------------------------------------------------------------
@@ -157,7 +160,12 @@ void MissileObj::FixedUpdate() {
     for (auto it = m_pPlayScene->GetStageMap().begin(); !dropped && it != m_pPlayScene->GetStageMap().end(); ++it) {
       dropped = drop(*it->second);
     }
-    engine::Destroy(GetGameObject());
+    // Back to its resource's pool (a missile that came from none is destroyed).
+    if (m_pMissileData) {
+      ObjPoolManager::GetInst().PushMissile(m_pMissileData->m_strResName, GetGameObject());
+    } else {
+      engine::Destroy(GetGameObject());
+    }
     m_pPlayScene = nullptr;
     return;
   }
@@ -218,12 +226,15 @@ void MissileObj::Explosion(bool isUnconditional) {
   PlayShot("p1");
   const engine::Vector3 at = GetTransform().GetPosition();
   const int explosionId = m_pMissileData ? m_pMissileData->m_iExplosionId : 0;
-  if (const Resource resource = ResourcesManager::GetInst().GetExplosionResources(std::to_string(explosionId))) {
-    engine::GameObject& blast = resource->Instantiate(GetGameObject().GetParent());
-    blast.GetTransform().SetPosition(at);
+  if (engine::GameObject* blast = ObjPoolManager::GetInst().PopExplosion(explosionId)) {
+    if (blast->GetParent() != GetGameObject().GetParent()) blast->SetParent(GetGameObject().GetParent());
+    blast->GetTransform().SetPosition(at);
     const float s = m_fExplosionRange != 0.0f ? m_fExplosionRange : 0.3f;
-    blast.GetTransform().SetLocalScale({s, s, s});
-    if (auto* explosion = blast.GetComponent<ExplosionObj>()) explosion->Init();
+    blast->GetTransform().SetLocalScale({s, s, s});
+    if (auto* explosion = blast->GetComponent<ExplosionObj>()) {
+      explosion->m_iExplosionId = explosionId;
+      explosion->Init();
+    }
   }
   if (m_fExplosionRange != 0.0f && m_pPlayScene != nullptr && m_pPlayScene->IsStart()) {
     const engine::Vector2 centre{at.x, at.y};
@@ -298,7 +309,23 @@ void ExplosionObj::Init() {
 
 engine::Coroutine ExplosionObj::RemoveAfter(float seconds) {
   co_await engine::Seconds(seconds);
-  engine::Destroy(GetGameObject());
+  ObjPoolManager::GetInst().PushExplosion(m_iExplosionId, GetGameObject());
+}
+
+MissileObj* SpawnMissile(const MissileManager::MissileData& row, engine::GameObject* map,
+                         std::vector<engine::Ref<MissileObj>>& missiles, engine::Vector3 position, int layer) {
+  engine::GameObject* obj = ObjPoolManager::GetInst().PopMissile(row.m_strResName);
+  if (obj == nullptr) return nullptr;
+  if (obj->GetParent() != map) obj->SetParent(map);
+  obj->GetTransform().SetPosition(position);
+  obj->SetLayer(layer);
+  MissileObj* missile = obj->GetComponent<MissileObj>();
+  if (missile == nullptr) {
+    engine::DestroyImmediate(*obj);
+    return nullptr;
+  }
+  missiles.emplace_back(*missile);
+  return missile;
 }
 
 // --- templates ---------------------------------------------------------------------------------------------------------

@@ -4,12 +4,13 @@
 // Sections: MissileObj (start, flight step, hits, explosion, damage, removal), ExplosionObj,
 // the built-in templates of the missile and explosion resources.
 //
-// A shooter (a monster, or the companion bot whose shots count as the citizen's) makes the
-// missile from its row's resource under the stage map, adds it to the current stage's
-// missile list and calls Init. The missile flies under the physics engine on its own
-// physics step, hits units of the other side through its trigger, and ends in an explosion
-// that removes itself after its animation. A missile marked for removal leaves the stage's
-// list and is destroyed at its next physics step.
+// A shooter (a monster, or the companion bot whose shots count as the citizen's) takes the
+// missile of its row's resource from the pool (SpawnMissile), places it under the stage map,
+// adds it to the current stage's missile list and calls Init. The missile flies under the
+// physics engine on its own physics step, hits units of the other side through its trigger,
+// and ends in an explosion that puts itself away after its animation. A missile marked for
+// removal leaves the stage's list and goes back to its pool at its next physics step.
+// Missiles and explosions are pooled (ObjPoolManager), so a running fight makes no objects.
 
 #include <memory>
 #include <string_view>
@@ -103,10 +104,18 @@ class ExplosionObj : public engine::Component {
  public:
   void Init();
   engine::Ref<engine::anim::SkeletonAnimation> m_pSkeletonAnim;
+  /// The explosion id whose pool the explosion goes back to.
+  int m_iExplosionId = 0;
 
  private:
   engine::Coroutine RemoveAfter(float seconds);
 };
+
+/// A missile of `row`'s resource from its pool, under `map` at `position` on `layer`, added to
+/// `missiles` (the stage's list); the caller calls Init. Null when the resource is missing or
+/// holds no missile.
+MissileObj* SpawnMissile(const MissileManager::MissileData& row, engine::GameObject* map,
+                         std::vector<engine::Ref<MissileObj>>& missiles, engine::Vector3 position, int layer);
 
 /// The signed angle from `from` to `to` in degrees, counter-clockwise positive (0 for a zero vector).
 float SignedAngle(engine::Vector2 from, engine::Vector2 to);

@@ -490,7 +490,9 @@ void Monster::StartJump() {
 }
 
 void Monster::SetBodyColliderEnabled(bool enabled) {
-  for (auto* collider : GetGameObject().GetComponents<engine::physics::Collider2D>()) collider->SetEnabled(enabled);
+  GetGameObject().ForEachComponent<engine::physics::Collider2D>([enabled](engine::physics::Collider2D& collider) {
+    collider.SetEnabled(enabled);
+  });
 }
 
 // --- firing -----------------------------------------------------------------------------------------------------
@@ -500,19 +502,10 @@ void Monster::MissileFire(int missileId, engine::Vector2 dir) {
   PlayScene_Controller::Stage* stage = m_pPlayScene->GetNowStage();
   const auto row = MissileManager::GetInst().GetMissileData(missileId);
   if (stage == nullptr || !row) return;
-  const Resource resource = ResourcesManager::GetInst().GetMissileResources(row->m_strResName);
-  if (!resource) return;
-  engine::GameObject* map = stage->m_pMap.Get();
-  engine::GameObject& obj = resource->Instantiate(map);
   const engine::Vector2 at = PlanePos() + TargetOffset(GetGameObject());
-  obj.GetTransform().SetPosition({at.x, at.y, 0.1f * at.y - 10.0f});
-  obj.SetLayer(GetGameObject().GetLayer());
-  MissileObj* missile = obj.GetComponent<MissileObj>();
-  if (missile == nullptr) {
-    engine::DestroyImmediate(obj);
-    return;
-  }
-  stage->m_pMissileObjs.emplace_back(*missile);
+  MissileObj* missile = SpawnMissile(*row, stage->m_pMap.Get(), stage->m_pMissileObjs, {at.x, at.y, 0.1f * at.y - 10.0f},
+                                     GetGameObject().GetLayer());
+  if (missile == nullptr) return;
   const int damage = m_pMonsterData ? m_pMonsterData->m_iLongAttackDamage : 0;
   Character* c = TheCharacter();
   MonsterStage::InitMissile(*missile, missileId, c != nullptr ? &c->GetGameObject() : nullptr, dir, damage, *this,

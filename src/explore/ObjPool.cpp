@@ -1,6 +1,8 @@
 #include "explore/ObjPool.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 #include "explore/ObjPoolManager.h"
@@ -35,16 +37,17 @@ engine::GameObject* ObjPool::PopObject() {
   return obj;
 }
 
-void ObjPool::PushObject(engine::GameObject& obj) {
+bool ObjPool::PushObject(engine::GameObject& obj) {
   const auto it = std::find_if(m_pObjList.begin(), m_pObjList.end(),
                                [&obj](const engine::Ref<engine::GameObject>& r) { return r.RawUnchecked() == &obj; });
   if (it == m_pObjList.end() || !*it) {
-    return;
+    return false;
   }
   engine::Ref<engine::GameObject> ref = std::move(*it);
   m_pObjList.erase(it);
   obj.SetActive(false);
   m_pObjStack.push_back(std::move(ref));
+  return true;
 }
 
 void ObjPool::Dispose() {
@@ -84,6 +87,62 @@ void ObjPoolManager::LoadPollutionLiquidPool(int count) {
     copy.SetActive(false);
     return &copy;
   });
+}
+
+namespace {
+
+/// Copies made per refill of a missile or explosion pool.
+constexpr int kShotRefill = 8;
+
+/// An active object of the pool of `key`, made on first use with refills of copies of
+/// `resource()` (deactivated, at the root); null when there is no such resource.
+template <class Pools, class Key, class Find>
+engine::GameObject* PopKeyed(Pools& pools, const Key& key, Find resource) {
+  auto it = pools.find(key);
+  if (it == pools.end()) {
+    const Resource res = resource();
+    if (!res) {
+      return nullptr;
+    }
+    it = pools.emplace(key, ObjPool(kShotRefill, [res]() -> engine::GameObject* {
+                 engine::GameObject& copy = res->Instantiate();
+                 copy.SetActive(false);
+                 return &copy;
+               })).first;
+  }
+  return it->second.PopObject();
+}
+
+/// Gives `obj` back to the pool of `key`; an object no pool of that key handed out is destroyed.
+template <class Pools, class Key>
+void PushKeyed(Pools& pools, const Key& key, engine::GameObject& obj) {
+  const auto it = pools.find(key);
+  if (it == pools.end() || !it->second.PushObject(obj)) {
+    engine::Destroy(obj);
+  }
+}
+
+}  // namespace
+
+engine::GameObject* ObjPoolManager::PopMissile(const std::string& resName) {
+  return PopKeyed(m_pMissilePool, resName, [&resName] { return ResourcesManager::GetInst().GetMissileResources(resName); });
+}
+
+void ObjPoolManager::PushMissile(const std::string& resName, engine::GameObject& obj) {
+  PushKeyed(m_pMissilePool, resName, obj);
+}
+
+engine::GameObject* ObjPoolManager::PopExplosion(int explosionId) {
+  return PopKeyed(m_pExplosionPool, explosionId, [explosionId] {
+    // The id in decimal, written in place: the resource key makes no text on the heap.
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, explosionId).ptr;
+    return ResourcesManager::GetInst().GetExplosionResources(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  });
+}
+
+void ObjPoolManager::PushExplosion(int explosionId, engine::GameObject& obj) {
+  PushKeyed(m_pExplosionPool, explosionId, obj);
 }
 
 void ObjPoolManager::UnLoadObj() {

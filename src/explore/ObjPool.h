@@ -28,8 +28,9 @@ class ObjPool {
   /// skips whatever it wanted the object for.
   engine::GameObject* PopObject();
   /// Gives a handed-out object back (deactivated, on top of the free stack). An object
-  /// the pool does not hold as handed out (already given back, disposed, foreign) is ignored.
-  void PushObject(engine::GameObject& obj);
+  /// the pool does not hold as handed out (already given back, disposed, foreign) is ignored,
+  /// and then the answer is false.
+  bool PushObject(engine::GameObject& obj);
   /// Destroys every object of the pool (deferred destroy), handed out or not, and empties
   /// both collections. The placeholder does nothing.
   void Dispose();

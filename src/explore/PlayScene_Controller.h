@@ -35,6 +35,7 @@ class JoyStick;
 class FollowCam;
 class EndTileObj;
 class Bot;
+class TextMeshOutLine;
 
 namespace engine {
 class GameObject;
@@ -410,6 +411,17 @@ class PlayScene_Controller : public SceneControllerBase {
   /// A copy of the guide cursor "SpriteCursor" made a child of `target` at local `position`
   /// on the target's layer, bobbing up to `rise` higher and back; null without the resource.
   engine::GameObject* PutGuideCursor(engine::GameObject& target, engine::Vector3 position, float rise);
+  /// One floating text of ShowUpStringEffect and what its animation needs; kept and reused
+  /// (its text object, its message), so that hits make no objects once the stage runs.
+  struct ShowUpSlot {
+    engine::Ref<engine::GameObject> text;
+    engine::Ref<TextMeshOutLine> fade;
+    engine::ui::Color textColor;
+    engine::ui::Color outlineColor;
+    std::shared_ptr<ShowUpMessage> entry;
+    bool busy = false;
+  };
+  std::vector<std::unique_ptr<ShowUpSlot>> m_lShowUpSlots;
   bool m_isPause = false;
   bool m_isRefused = false;
   std::string m_strLastShowUp;

@@ -331,7 +331,22 @@ void PlayScene_Controller::ShowUpStringEffect(engine::Transform& trans, engine::
   m_strLastShowUp = message.m_str;
   ++m_iShowUpCount;
   if (!m_pTextMesh) return;
-  auto shown = std::make_shared<ShowUpMessage>(std::move(message));
+  // A free slot: its text object put away, its message in no list.
+  ShowUpSlot* slot = nullptr;
+  for (const auto& s : m_lShowUpSlots) {
+    if (!s->busy) {
+      slot = s.get();
+      break;
+    }
+  }
+  if (slot == nullptr) slot = m_lShowUpSlots.emplace_back(std::make_unique<ShowUpSlot>()).get();
+  slot->busy = true;
+  if (slot->entry && slot->entry.use_count() == 1) {
+    *slot->entry = std::move(message);
+  } else {
+    slot->entry = std::make_shared<ShowUpMessage>(std::move(message));
+  }
+  const std::shared_ptr<ShowUpMessage>& shown = slot->entry;
   m_lShowUpMessageList.push_back(shown);
 
   GameObject& owner = trans.GetGameObject();
@@ -343,7 +358,16 @@ void PlayScene_Controller::ShowUpStringEffect(engine::Transform& trans, engine::
     if (s != last) slots[count++] = s;
   }
 
-  GameObject& copy = m_pTextMesh->Instantiate();
+  // The slot's text object, put away at the root, or a new copy of the template (the first
+  // time, or when the unit it last floated over went with it).
+  GameObject* kept = slot->text.Get();
+  if (kept != nullptr) {
+    kept->SetActive(true);
+  } else {
+    kept = &m_pTextMesh->Instantiate();
+    slot->text = *kept;
+  }
+  GameObject& copy = *kept;
   copy.GetTransform().SetLocalScale(localScale);
   copy.SetParent(&owner, true);
   copy.GetTransform().SetLocalPosition({localPos.x, localPos.y, 0.0f});
@@ -356,36 +380,42 @@ void PlayScene_Controller::ShowUpStringEffect(engine::Transform& trans, engine::
     outline->SetOutLineColor(outlineColor);
   }
   for (GameObject* child : copy.GetChildren()) child->SetLayer(owner.GetLayer());
+  slot->fade = outline;
+  slot->textColor = textColor;
+  slot->outlineColor = outlineColor;
 
-  const int slot = slots[engine::Random::Range(0, count)];
-  if (unit != nullptr) unit->m_iNowShowUpMessageIndex = slot;
+  const int pick = slots[engine::Random::Range(0, count)];
+  if (unit != nullptr) unit->m_iNowShowUpMessageIndex = pick;
   static constexpr float kAngles[5] = {0.0f, -60.0f, -20.0f, 20.0f, 60.0f};
-  const float a = kAngles[slot] * 0.017453292f;
+  const float a = kAngles[pick] * 0.017453292f;
   // The up vector turned by a, counter-clockwise: (-sin a, cos a).
   const engine::Vector2 offset{-std::sin(a) * 0.5f, std::cos(a) * 0.5f};
   const engine::Vector3 target{localPos.x + offset.x, localPos.y + offset.y, 0.1f};
 
-  const engine::Ref<PlayScene_Controller> self(this);
-  const engine::Ref<GameObject> text(copy);
-  const engine::Ref<TextMeshOutLine> fade(outline);
-  std::weak_ptr<ShowUpMessage> entry = shown;
+  // The steps capture the slot alone (a plain pointer fits in the callbacks' own storage, so
+  // none is copied to the heap). The slot lives as long as this controller, and the
+  // sequence, whose target the controller is, never runs after it.
   engine::tween::NewSequence()
       .Append(engine::tween::LocalMove(copy, target, 1.0f).SetEase(engine::tween::Ease::OutQuad))
       .Append(engine::tween::Float(1.0f, 0.0f, 0.5f,
-                                   [fade, textColor, outlineColor](float alpha) {
-                                     if (TextMeshOutLine* o = fade.Get()) {
-                                       o->SetTextColor({textColor.r, textColor.g, textColor.b, alpha});
-                                       o->SetOutLineColor({outlineColor.r, outlineColor.g, outlineColor.b, alpha});
+                                   [slot](float alpha) {
+                                     if (TextMeshOutLine* o = slot->fade.Get()) {
+                                       const engine::ui::Color t = slot->textColor;
+                                       const engine::ui::Color l = slot->outlineColor;
+                                       o->SetTextColor({t.r, t.g, t.b, alpha});
+                                       o->SetOutLineColor({l.r, l.g, l.b, alpha});
                                      }
                                    })
                   .SetEase(engine::tween::Ease::Linear))
-      .AppendCallback([self, text, entry] {
-        if (GameObject* t = text.Get()) engine::Destroy(*t);
-        PlayScene_Controller* scene = self.Get();
-        const auto done = entry.lock();
-        if (scene == nullptr || !done) return;
-        auto& list = scene->m_lShowUpMessageList;
-        list.erase(std::remove(list.begin(), list.end(), done), list.end());
+      .AppendCallback([this, slot] {
+        // The text is put away for the next one: inactive, at the root.
+        if (GameObject* t = slot->text.Get()) {
+          t->SetActive(false);
+          t->SetParent(nullptr, false);
+        }
+        auto& list = m_lShowUpMessageList;
+        list.erase(std::remove(list.begin(), list.end(), slot->entry), list.end());
+        slot->busy = false;
       })
       .SetTarget(*this);
 }

@@ -176,6 +176,10 @@ TEST_F(HudTest, FloatingTextsRiseInFreshSlotsAndTheBagFullTextNeverDoubles) {
                               {1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
   };
   show("bag full", MsgType::ItemMax);
+  engine::Ref<GameObject> firstText;
+  for (GameObject* child : c.GetGameObject().GetChildren()) {
+    if (child->GetName() == "ShowUpText(Clone)") firstText = *child;
+  }
   show("bag full", MsgType::ItemMax);
   EXPECT_EQ(scene->m_lShowUpMessageList.size(), 1u);
   int last = c.m_iNowShowUpMessageIndex;
@@ -203,9 +207,12 @@ TEST_F(HudTest, FloatingTextsRiseInFreshSlotsAndTheBagFullTextNeverDoubles) {
   EXPECT_TRUE(scene->m_lShowUpMessageList.empty());
   Tick();
   for (GameObject* child : c.GetGameObject().GetChildren()) EXPECT_NE(child->GetName(), "ShowUpText(Clone)");
-  // With the bag-full text gone, the next one shows.
+  // With the bag-full text gone, the next one shows, on a text object kept from before.
   show("bag full", MsgType::ItemMax);
   EXPECT_EQ(scene->m_lShowUpMessageList.size(), 1u);
+  ASSERT_TRUE(firstText);
+  EXPECT_EQ(firstText->GetParent(), &c.GetGameObject());
+  EXPECT_TRUE(firstText->IsActiveInHierarchy());
 }
 
 TEST_F(HudTest, ExperienceGainsAnimateInTurnAndLevelUpsRefreshTheCitizen) {

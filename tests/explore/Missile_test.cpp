@@ -74,13 +74,41 @@ TEST_F(MissileTest, AMonsterShotHurtsTheCitizenNotMonstersAndEndsAtTheHit) {
   EXPECT_EQ(between.GetHp(), 30.0f);
   Tick(2);
   EXPECT_EQ(Missiles(), 0u);
-  // The hit's explosion plays its "dead" animation (0.5 s) and removes itself.
+  // The hit's explosion plays its "dead" animation (0.5 s) and puts itself away.
   engine::GameObject& map = *scene->GetNowStage()->m_pMap;
   const engine::GameObject* blast = map.FindChild("Explosion_1(Clone)");
   ASSERT_NE(blast, nullptr);
+  ASSERT_TRUE(blast->IsActiveInHierarchy());
   ASSERT_NE(blast->GetComponent<ExplosionObj>()->m_pSkeletonAnim.Get(), nullptr);
   Tick(34);
-  EXPECT_EQ(map.FindChild("Explosion_1(Clone)"), nullptr);
+  const engine::GameObject* gone = map.FindChild("Explosion_1(Clone)");
+  EXPECT_TRUE(gone == nullptr || !gone->IsActiveInHierarchy());
+}
+
+// Shots and their explosions come back to their pools: a second round of shots reuses the
+// objects of the first, and the map holds no more of them than one round made.
+TEST_F(MissileTest, ShotsAndExplosionsAreReusedRoundAfterRound) {
+  Monster& shooter = Still(centre + engine::Vector2{3.0f, 0.0f});
+  engine::GameObject& map = *scene->GetNowStage()->m_pMap;
+  const auto count = [&map](std::string_view name) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < map.GetChildCount(); ++i) n += map.GetChild(i).GetName() == name ? 1 : 0;
+    return n;
+  };
+  const auto round = [&] {
+    for (int k = 0; k < 3; ++k) shooter.MissileFire(91, {-1.0f, 0.0f});
+    for (int i = 0; i < 64 && Missiles() > 0; ++i) Tick();
+    Tick(40);  // the explosions end
+  };
+  round();
+  EXPECT_EQ(Missiles(), 0u);
+  const std::size_t missiles = count("Missile_bullet(Clone)");
+  const std::size_t blasts = count("Explosion_1(Clone)");
+  EXPECT_GE(missiles, 3u);
+  EXPECT_GE(blasts, 1u);
+  for (int r = 0; r < 3; ++r) round();
+  EXPECT_EQ(count("Missile_bullet(Clone)"), missiles);
+  EXPECT_EQ(count("Explosion_1(Clone)"), blasts);
 }
 
 TEST_F(MissileTest, APlainShotFliesTenUnitsWithoutATarget) {

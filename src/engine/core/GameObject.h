@@ -111,6 +111,14 @@ class GameObject final : public Object {
     }
     return nullptr;
   }
+  /// Calls `f(T&)` for every component of type T (or derived), in order, without making a
+  /// list; `f` must not add or remove components.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (const auto& c : m_lComponents) {
+      if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+    }
+  }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
