@@ -111,6 +111,7 @@ void BuildHud(GameObject& uiRoot, LobbyScene_Controller& lobby) {
            [&lobby] { lobby.OpenOccupationPanelBtn(); });
   ButtonAt(grid, "OccupationCitizenBtn", "lobby_btn_occupation_citizen", {200.0f, -660.0f, 0.0f},
            [&lobby] { lobby.OpenOccupationCitizenListPanelBtn(); });
+  ButtonAt(grid, "CollectionBtn", "lobby_btn_collection", {50.0f, -660.0f, 0.0f}, [&lobby] { lobby.OpenColletionPanel(); });
   BuildProductionHud(basic, lobby);
 }
 

@@ -12,6 +12,7 @@
 #include "panels/citizens/LobbyScene_EquipItemPanel.h"
 #include "panels/economy/EconomyPanelBuilders.h"
 #include "panels/economy/LobbyScene_BoxRewardInfoPanel.h"
+#include "panels/economy/LobbyScene_CollectionPanel.h"
 #include "panels/economy/LobbyScene_DailyRewardPanel.h"
 #include "panels/economy/LobbyScene_RecipePanels.h"
 #include "panels/mail/LobbyScene_StoragePanel.h"
@@ -89,6 +90,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildOccupationCitizenPanel(root);
   } else if (name == LobbyPanelNames::kDailyRewardPanel) {
     BuildDailyRewardPanel(root);
+  } else if (name == LobbyPanelNames::kCollectionPanel) {
+    BuildCollectionPanel(root);
   } else if (name == LobbyPanelNames::kTotalRankPanel) {
     BuildTotalRankPanel(root);
   } else {

@@ -97,6 +97,10 @@ TEST_F(EconomyRoadTest, SellFuelEquipBuyAndProduceAgreeWithTheSandbox) {
   // The gold sale asked in gold.
   EXPECT_TRUE(run.Has("popup OkCancel 24 \"ゴールド800で")) << run.trace;
   EXPECT_TRUE(run.Has("panel-open ProductItemResultPanel")) << run.trace;
+  // The book and the calendar were browsed: the materials tab counts the five materials.
+  EXPECT_TRUE(run.Has("panel-open CollectionPanel")) << run.trace;
+  EXPECT_TRUE(run.Has("label UI Root/CollectionPanel/Count \"0 / 5\"")) << run.trace;
+  EXPECT_TRUE(run.Has("panel-open DailyRewardPanel")) << run.trace;
   EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"4020\"\nlabel UI Root/BasicPanel/Goods/Ruby \"58\"")) << run.trace;
 }
 

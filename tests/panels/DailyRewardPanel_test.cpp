@@ -36,10 +36,13 @@ TEST_F(DailyRewardPanelTest, ReceivedDaysAreMarkedAndTheNewDaysMarkPlaysOnce) {
   EXPECT_FALSE(Shown(kPanel));
   EXPECT_FALSE(Shown("UI Root/SettingPanel")) << "opened by the lobby, it just closes";
 
-  // Day 4 just granted: its mark grows in from double size over 1.5 s, once.
+  // Day 4 just granted, the calendar opened from the settings: its mark grows in from
+  // double size over 1.5 s, once.
   player.m_iLastDailyRewardDay = 4;
   player.m_isGetDailyReward = true;
-  lobby.OpenDailyRewardPanel(true);
+  Tap("UI Root/BasicPanel/SettingBtn");
+  Tick();
+  Tap("UI Root/SettingPanel/MenuGrid2/DailyRewardBtn");
   Tick();
   engine::GameObject* mark = engine::GameObject::Find(Day(4) + "/Checker");
   ASSERT_NE(mark, nullptr);

@@ -43,15 +43,19 @@ std::string LevelText(const CharacterManager::CharacterOwn& citizen) {
 float ConstFloat(std::string_view key) { return cells::ReadFloat(GlobalManager::GetInst().GetConstValue(key)); }
 
 void DrawAbilities(engine::GameObject& grid, const CharacterManager::CharacterOwn& citizen) {
+  DrawAbilities(grid, citizen.GetCon(), citizen.GetDex(), citizen.GetStr(), citizen.GetLuck());
+}
+
+void DrawAbilities(engine::GameObject& grid, int con, int dex, int str, int luck) {
   struct Ability {
     const char* name;
     const char* maxKey;
     int value;
   };
-  const Ability abilities[] = {{"Con", "ABILITY_CON_MAX", citizen.GetCon()},
-                               {"Dex", "ABILITY_DEX_MAX", citizen.GetDex()},
-                               {"Str", "ABILITY_STR_MAX", citizen.GetStr()},
-                               {"Luck", "ABILITY_LUCK_MAX", citizen.GetLuck()}};
+  const Ability abilities[] = {{"Con", "ABILITY_CON_MAX", con},
+                               {"Dex", "ABILITY_DEX_MAX", dex},
+                               {"Str", "ABILITY_STR_MAX", str},
+                               {"Luck", "ABILITY_LUCK_MAX", luck}};
   for (const Ability& ability : abilities) {
     engine::GameObject& row = panelui::Child(grid, ability.name);
     const float max = ConstFloat(ability.maxKey);

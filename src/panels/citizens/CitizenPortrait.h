@@ -28,7 +28,9 @@ float ExpFraction(const CharacterManager::CharacterOwn& citizen);
 std::string LevelText(const CharacterManager::CharacterOwn& citizen);
 /// The global value of `key` read as a decimal number.
 float ConstFloat(std::string_view key);
-/// Fills "<ability>/Slider" and "<ability>/Label" under `grid` for Con, Dex, Str and Luck.
+/// Fills "<ability>/Slider" and "<ability>/Label" under `grid` for Con, Dex, Str and Luck:
+/// the value over the global "ABILITY_<name>_MAX", and the value, "/" and that constant.
 void DrawAbilities(engine::GameObject& grid, const CharacterManager::CharacterOwn& citizen);
+void DrawAbilities(engine::GameObject& grid, int con, int dex, int str, int luck);
 
 }  // namespace citizenportrait

@@ -20,6 +20,7 @@
 #include "panels/economy/LobbyScene_ChallengeRewardContent.h"
 #include "panels/economy/LobbyScene_MapSelectPanel.h"
 #include "panels/economy/LobbyScene_RewardResultPanel.h"
+#include "panels/economy/TabToggles.h"
 
 using namespace panellayout;
 
@@ -295,16 +296,8 @@ LobbyScene_InventoryPanel& BuildInventoryPanel(GameObject& root) {
       {"TotalBtn", Show::All}, {"MaterialBtn", Show::Material}, {"SuitBtn", Show::Suit},
       {"MaskBtn", Show::Mask}, {"BotBtn", Show::Bot}};
   float x = -360.0f;
-  const engine::Ref<LobbyScene_InventoryPanel> owner(&panel);
   for (const auto& [name, show] : kTabs) {
-    GameObject& tab = ButtonAt(tabs, name, kLobby, "lobby_btn_tab", x, 0.0f, 170.0f, 70.0f, 3, nullptr);
-    tab.AddComponent<LobbyScene_ItemListShow>().m_eShowType = show;
-    auto& toggle = tab.AddComponent<engine::ui::Toggle>();
-    toggle.SetGroup(7112);
-    const engine::Ref<engine::ui::Toggle> self(&toggle);
-    toggle.AddOnChange([owner, self](bool) {
-      if (owner && self) owner->SelectToggle(*self.Get());
-    });
+    engine::ui::Toggle& toggle = TabToggle<LobbyScene_ItemListShow>(tabs, name, x, 170.0f, 7112, panel, show);
     if (show == Show::All) panel.m_pTotalToggle = &toggle;
     x += 180.0f;
   }
