@@ -1,6 +1,7 @@
 // The sandbox's raid answers where a client's figures meet the stored state: the squad's HP
 // and RP at a raid's end stay within each citizen's bounds, and a mailbox stays bounded,
-// its raid reports going first.
+// its raid reports going first; the total ranking orders the players by their best battle
+// points.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,23 @@ TEST_F(SandboxPvpTest, AFullMailboxDropsItsOldestRaidReportFirstThenItsOldestPos
   }
   ASSERT_EQ(rewards.posts.size(), standin::SandboxPlayerState::kMaxPosts);
   EXPECT_EQ(rewards.posts.front().srl, 2);
+}
+
+TEST_F(SandboxPvpTest, TheTotalRankingOrdersPlayersByTheirBestBattlePointsAndKnowsTheAsker) {
+  const std::int64_t kai = m_kSandbox.AddPlayer(0, "guest-kai", "Kai").srl;
+  m_kSandbox.Store().Edit(kai, [](standin::SandboxPlayerState& p) {
+    p.sessId = "s2";
+    p.bestBp = 40;
+  });
+  m_kSandbox.Store().Edit(1001, [](standin::SandboxPlayerState& p) { p.bestBp = 20; });
+  const std::string body = R"({"isRefresh":false,"type":1})";
+  EXPECT_EQ(standin::SandboxPvp::TotalRank(m_kSandbox, Post("pvp/getTotalRank", body)).envelope,
+            R"({"ret":{"top100Ranks":[{"rank":1,"name":"Kai","value":40},{"rank":2,"name":"Rin","value":20}],)"
+            R"("myRanks":{"rank":2,"name":"Rin","value":20}}})");
+  // Battle points are the one rank type; another is a bad request.
+  EXPECT_EQ(standin::SandboxPvp::TotalRank(m_kSandbox, Post("pvp/getTotalRank", R"({"isRefresh":false,"type":2})"))
+                .envelope.rfind(R"({"err":{"type":98)", 0),
+            0u);
 }
 
 }  // namespace
