@@ -1,10 +1,13 @@
 // The sandbox's care answers as tables: the names it refuses, the level-up at the last level
-// and without gold, the RP refill, and an automatic expedition's clock from the start to the
-// fast return.
+// and without gold, the RP refill for all, the desire reset, the challenge rewards with their
+// refusals, and an automatic expedition's clock from the start to the fast return.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "json/JsonText.h"
 
 #include "platform/Clock.h"
 #include "standin-server/Sandbox.h"
@@ -98,6 +101,106 @@ TEST_F(SandboxCareTest, AnAutomaticExpeditionRunsOnTheSandboxClockUntilTheFastRe
   EXPECT_EQ(m_kCare.AutoExploreStep(Post("autoExplore/fastReturn", pair)).envelope,
             R"({"ret":{},"global":{"onUser":{"ruby":6,"pay_ruby":0}}})");
   EXPECT_TRUE(Player().autoExplores.empty());
+}
+
+/// One answer of a table: the request's body and the reply expected ("" for any success).
+struct Step {
+  const char* what;
+  std::string body;
+  std::string envelope;
+};
+
+TEST_F(SandboxCareTest, TheRpRefillForAllPaysForWhoIsShortAndIsRefusedWhenNobodyIsOrTheGoldIsShort) {
+  // Alex and Mina each have 50 of 55 RP (their suit adds 5): 5 gold a point.
+  Edit([](standin::SandboxPlayerState& p) { p.gold = 49; });
+  EXPECT_EQ(m_kCare.CureAllRp(Post("character/cureAllRp", R"({"type":1})")).envelope, R"({"err":{"type":2}})");
+  EXPECT_EQ(Player().gold, 49);
+  EXPECT_EQ(Player().FindCitizen(10011)->rp, 50);
+  // Mina out on an automatic expedition is left out of the price and the refill.
+  Edit([](standin::SandboxPlayerState& p) {
+    p.gold = 25;
+    standin::SandboxAutoExploreState out;
+    out.themaId = 2;
+    out.characterSrl = 10012;
+    out.state = 1;
+    p.autoExplores.push_back(out);
+    p.FindCitizen(10012)->floorId = 0;
+  });
+  EXPECT_EQ(m_kCare.CureAllRp(Post("character/cureAllRp", R"({"type":1})")).envelope,
+            R"({"ret":{},"global":{"onUser":{"gold":0}}})");
+  EXPECT_EQ(Player().FindCitizen(10011)->rp, 55);
+  EXPECT_EQ(Player().FindCitizen(10012)->rp, 50);
+  // Later, with nobody short of RP who is home: refused, nothing paid.
+  m_pClock->Advance(3'600'000);
+  Edit([](standin::SandboxPlayerState& p) { p.gold = 100; });
+  EXPECT_EQ(m_kCare.CureAllRp(Post("character/cureAllRp", R"({"type":2})")).envelope, R"({"err":{"type":1}})");
+  EXPECT_EQ(Player().gold, 100);
+  EXPECT_EQ(m_kCare.CureAllRp(Post("character/cureAllRp", "{}")).envelope, R"({"err":{"type":98}})");
+}
+
+TEST_F(SandboxCareTest, ADesireResetCostsItsRubiesAndIsRefusedWithoutADesireOrRubies) {
+  // Desire 3 costs 8 rubies; Rin holds 7 free ones.
+  Edit([](standin::SandboxPlayerState& p) {
+    p.ruby = 7;
+    p.FindCitizen(10011)->desireId = 3;
+    p.FindCitizen(10011)->desireCnt = 2;
+    p.FindCitizen(10012)->isInside = false;
+  });
+  const Step steps[] = {
+      {"short of rubies", R"({"srl":10011})", R"({"err":{"type":2}})"},
+      {"no such citizen", R"({"srl":99})", R"({"err":{"type":98}})"},
+      {"one at the door", R"({"srl":10012})", R"({"err":{"type":98}})"},
+      {"no serial", "{}", R"({"err":{"type":98}})"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(m_kCare.DesireReset(Post("character/desireReset", step.body)).envelope, step.envelope);
+  }
+  EXPECT_EQ(Player().FindCitizen(10011)->desireId, 3);
+  EXPECT_EQ(Player().ruby, 7);
+  Edit([](standin::SandboxPlayerState& p) { p.ruby = 10; });
+  EXPECT_EQ(m_kCare.DesireReset(Post("character/desireReset", R"({"srl":10011})")).envelope,
+            R"({"ret":{},"global":{"onUser":{"ruby":2,"pay_ruby":0}}})");
+  EXPECT_EQ(Player().FindCitizen(10011)->desireId, 0);
+  EXPECT_EQ(Player().FindCitizen(10011)->desireCnt, 0);
+  // Later, the desire gone: refused.
+  m_pClock->Advance(3'600'000);
+  EXPECT_EQ(m_kCare.DesireReset(Post("character/desireReset", R"({"srl":10011})")).envelope, R"({"err":{"type":1}})");
+  EXPECT_EQ(Player().ruby, 2);
+}
+
+TEST_F(SandboxCareTest, AChallengeRewardIsPaidOnceForTheThemesStarsOutsideMap100) {
+  // The city theme's first reward needs 2 points (500 gold), its second 4 (10 rubies).
+  Edit([](standin::SandboxPlayerState& p) {
+    p.FindMap(100)->star = 4;  // map 100 counts for nothing
+    p.FindMap(1)->star = 1;
+  });
+  const Step steps[] = {
+      {"1 point of 2", R"({"themaId":1,"challengeReward":1})", R"({"err":{"type":2}})"},
+      {"another theme's reward", R"({"themaId":2,"challengeReward":1})", R"({"err":{"type":98}})"},
+      {"no such reward", R"({"themaId":1,"challengeReward":9})", R"({"err":{"type":98}})"},
+      {"no reward named", R"({"themaId":1})", R"({"err":{"type":98}})"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(m_kCare.RewardChallenge(Post("lobby/rewardChallenge", step.body)).envelope, step.envelope);
+  }
+  EXPECT_EQ(Player().gold, 1000);
+  Edit([](standin::SandboxPlayerState& p) { p.FindMap(2)->star = 1; });
+  EXPECT_EQ(m_kCare.RewardChallenge(Post("lobby/rewardChallenge", R"({"themaId":1,"challengeReward":1})")).envelope,
+            R"({"ret":{"rewards":[{"type":1,"refId":0,"ref":500}]}})");
+  EXPECT_EQ(Player().gold, 1500);
+  EXPECT_EQ(Player().challengeRewardIds, (std::vector<int>{1}));
+  EXPECT_EQ(m_kCare.RewardChallenge(Post("lobby/rewardChallenge", R"({"themaId":1,"challengeReward":2})")).envelope,
+            R"({"err":{"type":2}})")
+      << "2 points of 4";
+  // Later, the same reward again: refused, not paid twice; the login lists it received.
+  m_pClock->Advance(3'600'000);
+  EXPECT_EQ(m_kCare.RewardChallenge(Post("lobby/rewardChallenge", R"({"themaId":1,"challengeReward":1})")).envelope,
+            R"({"err":{"type":1}})");
+  EXPECT_EQ(Player().gold, 1500);
+  EXPECT_EQ(TolvyJson::WritePlainJson(TolvyJson::PlainValue(standin::SandboxCare::ChallengeList(Player()))),
+            R"([{"themaId":1,"challengeReward":[1]}])");
 }
 
 }  // namespace
