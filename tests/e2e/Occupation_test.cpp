@@ -2,7 +2,8 @@
 // sandbox. A new guest opens the campaign, starts the first target, plays the battle with
 // touches on the gauge (one buff fires), wins, sees the rewards, ends the battle and gets
 // the reward notice and its cards in the lobby; then it loses against the second target
-// and the penalised citizen's HP and RP agree with the sandbox. Two runs give one trace.
+// and the penalised citizen's HP and RP agree with the sandbox. Two runs give one trace. A
+// refused end keeps the player on the result with its popup; the end button sends it again.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,43 @@ TEST_F(OccupationRoadTest, TheSameScriptTwiceGivesTheSameTrace) {
   const e2etest::ScriptRun two = Play(second);
   ASSERT_EQ(two.code, App::kExitOk) << two.trace;
   EXPECT_EQ(one.trace, two.trace);
+}
+
+TEST_F(OccupationRoadTest, ARefusedEndShowsItsCodeAndKeepsTheResultWhoseButtonSendsItAgain) {
+  // The first end is refused before it reaches the sandbox; the second is the sandbox's.
+  m_pServer->Script("occupation/captureEnd", standin::ScriptedReply::Envelope(R"({"err":{"type":3}})"));
+  const std::string end = "tap \"UI Root/GameResultImg/EndBtn\"";
+  std::string script = ReadFile(kContent / "scripts" / "occupation.txt");
+  script = script.substr(0, script.find(end) + end.size()) +
+           "\nwait tappable \"UI Root/FeedbackPanel/OkBack/OkBtn\" 10\n"
+           "label \"UI Root/FeedbackPanel/OkBack/Label\"\n"
+           "tap \"UI Root/FeedbackPanel/OkBack/OkBtn\"\n"
+           "wait 1.5\n"
+           "label \"UI Root/GameResultImg/RewardGrid/RewardContent(Clone)/Name\"\n"
+           "wait tappable \"UI Root/GameResultImg/EndBtn\" 5\n" +
+           end + "\nwait scene LobbyScene\nwait 2\n";
+  std::int64_t clientGold = -1;
+  std::int64_t clientFuel = -1;
+  const e2etest::ScriptRun run = Run(script, [&] {
+    clientGold = PlayerManager::GetInst().GetGold();
+    clientFuel = PlayerManager::GetInst().GetFuel();
+  });
+  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  EXPECT_TRUE(run.Has("reply occupation/captureEnd fail 3\npopup Ok Normal \"Code : 2159\\n3\"")) << run.trace;
+  // Still on the result after the popup: the same rewards shown twice, then the lobby.
+  EXPECT_EQ(Count(run.trace, "label UI Root/GameResultImg/RewardGrid/RewardContent(Clone)/Name \"X 1000\""), 2u)
+      << run.trace;
+  EXPECT_EQ(Count(run.trace, "request occupation/captureEnd\n"), 2u) << run.trace;
+  EXPECT_TRUE(run.Has("reply occupation/captureEnd ok")) << run.trace;
+  EXPECT_EQ(Count(run.trace, "scene LobbyScene\n"), 2u) << run.trace;
+  ASSERT_EQ(m_kSandbox.Players().size(), 1u);
+  const standin::SandboxPlayerState state = *m_kSandbox.Store().Find(m_kSandbox.Players()[0].srl);
+  // Won and paid once: gold 1000 - 200 + 1000, fuel 10 - 3.
+  EXPECT_EQ(state.occupations, (std::vector<int>{1}));
+  EXPECT_EQ(state.gold, 1800);
+  EXPECT_EQ(state.fuel, 7);
+  EXPECT_EQ(clientGold, state.gold);
+  EXPECT_EQ(clientFuel, state.fuel);
 }
 
 }  // namespace
