@@ -12,6 +12,9 @@
 #include "platform/Clock.h"
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxCare.h"
+#include "standin-server/SandboxExplore.h"
+#include "standin-server/SandboxLobby.h"
+#include "standin-server/SandboxPvp.h"
 #include "standin/SandboxRequests.h"
 
 namespace {
@@ -201,6 +204,28 @@ TEST_F(SandboxCareTest, AChallengeRewardIsPaidOnceForTheThemesStarsOutsideMap100
   EXPECT_EQ(Player().gold, 1500);
   EXPECT_EQ(TolvyJson::WritePlainJson(TolvyJson::PlainValue(standin::SandboxCare::ChallengeList(Player()))),
             R"([{"themaId":1,"challengeReward":[1]}])");
+}
+
+TEST_F(SandboxCareTest, ACitizenOnAnAutomaticExpeditionIsRefusedARoomAStageAndARaid) {
+  ASSERT_EQ(m_kCare.AutoExploreStart(Post("autoExplore/start", R"({"characterSrl":10012,"themaId":2,"type":1})"))
+                .envelope.find("\"err\""),
+            std::string::npos);
+  standin::SandboxLobby lobby(m_kSandbox);
+  standin::SandboxExplore explore(m_kSandbox);
+  EXPECT_EQ(lobby.Entry(Post("shelterFloor/entry", R"({"id":1,"slot":1,"characterSrl":10012})")).envelope,
+            R"({"err":{"type":98}})");
+  EXPECT_NE(explore.ExploreStart(Post("explore/start", R"({"characterSrl":10012,"mapId":100,"prepareBuffIds":[],"playType":1})"))
+                .envelope.find("\"err\""),
+            std::string::npos);
+  Edit([](standin::SandboxPlayerState& p) { p.gold = 100000; });
+  ASSERT_EQ(standin::SandboxPvp::Match(m_kSandbox, Post("pvp/match", "{}")).envelope.find("\"err\""), std::string::npos);
+  EXPECT_NE(standin::SandboxPvp::BattleStart(m_kSandbox, Post("pvp/battleStart", R"({"characterSrls":[10012]})"))
+                .envelope.find("\"err\""),
+            std::string::npos);
+  const standin::SandboxCitizenState mina = *Player().FindCitizen(10012);
+  EXPECT_EQ(mina.floorId, 0);
+  EXPECT_FALSE(mina.isExplore);
+  EXPECT_FALSE(mina.isOnStage);
 }
 
 }  // namespace

@@ -211,10 +211,7 @@ ScriptedReply SandboxCare::CureRp(const ReceivedRequest& request) {
 ScriptedReply SandboxCare::CureAllRp(const ReceivedRequest& request) {
   if (!RequestInt(request, "type")) return Fail(kFailBadRequest);
   return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
-    const auto isOut = [&](const SandboxCitizenState& c) {
-      return std::any_of(player.autoExplores.begin(), player.autoExplores.end(),
-                         [&](const SandboxAutoExploreState& a) { return a.characterSrl == c.srl; });
-    };
+    const auto isOut = [&](const SandboxCitizenState& c) { return player.IsOnAutoExplore(c.srl); };
     std::int64_t cost = 0;
     for (const SandboxCitizenState& c : player.citizens) {
       if (c.grade == 2 && c.isInside && !isOut(c)) cost += std::int64_t{std::max(0, MaxRp(c) - c.rp)} * kRpGold;

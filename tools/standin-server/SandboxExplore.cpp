@@ -59,7 +59,7 @@ ScriptedReply SandboxExplore::ExploreStart(const ReceivedRequest& request) {
     if (!isWellFormed) return Fail(kFailBadRequest);
     SandboxCitizenState* citizen = player.FindCitizen(*citizenSrl);
     if (citizen == nullptr || !citizen->isInside || citizen->grade != 2 || citizen->ownerSrl != 0 ||
-        citizen->isOnStage) {
+        citizen->isOnStage || player.IsOnAutoExplore(*citizenSrl)) {
       return Fail(kFailCitizen);
     }
     if (*mapId != kOpenMap && player.FindMap(static_cast<int>(*mapId)) == nullptr) return Fail(kFailMap);

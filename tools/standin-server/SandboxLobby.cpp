@@ -51,7 +51,7 @@ ScriptedReply SandboxLobby::Entry(const ReceivedRequest& request) {
   return m_rSandbox.Store().Transact(request, [&](SandboxPlayerState& player) {
     SandboxCitizenState* citizen = player.FindCitizen(*srl);
     if (!player.IsFloorOpen(static_cast<int>(*floorId)) || citizen == nullptr || citizen->isExplore ||
-        citizen->ownerSrl != 0) {
+        citizen->ownerSrl != 0 || player.IsOnAutoExplore(*srl)) {
       return Fail(kFailBadRequest);
     }
     for (const SandboxCitizenState& other : player.citizens) {

@@ -190,7 +190,9 @@ ScriptedReply SandboxPvp::BattleStart(Sandbox& sandbox, const ReceivedRequest& r
     for (const PlainValue& value : *srls->GetList()) {
       const std::optional<std::int64_t> srl = value.GetInteger();
       const SandboxCitizenState* citizen = srl ? asker->FindCitizen(*srl) : nullptr;
-      if (citizen == nullptr || !citizen->isInside || citizen->isExplore) return Fail(kFailRule);
+      if (citizen == nullptr || !citizen->isInside || citizen->isExplore || asker->IsOnAutoExplore(*srl)) {
+        return Fail(kFailRule);
+      }
       squad.push_back(*srl);
       updates.Add(PlainMap{{"srl", *srl}, {"hp", citizen->hp}});
     }

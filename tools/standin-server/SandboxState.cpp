@@ -56,6 +56,11 @@ void SandboxPlayerState::AddPost(SandboxMailState post) {
   posts.push_back(std::move(post));
 }
 
+bool SandboxPlayerState::IsOnAutoExplore(std::int64_t citizenSrl) const {
+  return std::any_of(autoExplores.begin(), autoExplores.end(),
+                     [citizenSrl](const SandboxAutoExploreState& a) { return a.characterSrl == citizenSrl; });
+}
+
 bool SandboxPlayerState::IsFloorOpen(int floorId) const {
   return std::any_of(floors.begin(), floors.end(), [floorId](const SandboxFloorState& f) { return f.id == floorId; });
 }

@@ -235,6 +235,8 @@ struct SandboxPlayerState {
   const SandboxCitizenState* FindCitizen(std::int64_t citizenSrl) const;
   SandboxMapState* FindMap(int mapId);
   bool IsFloorOpen(int floorId) const;
+  /// Whether the citizen is out on an automatic expedition (in no room and on no stage then).
+  bool IsOnAutoExplore(std::int64_t citizenSrl) const;
   /// Puts a post into the mailbox; a full one first drops its oldest raid report (they carry
   /// nothing to collect), else its oldest post.
   void AddPost(SandboxMailState post);
