@@ -1,15 +1,26 @@
 // The stand-in sandbox under load: 50 clients at once over loopback, each a player of its
 // own, play the expedition road (start, exit, sale, report, mission counts) and post bodies
-// at the form cap. Reports the requests per second, the peak resident memory of the process
-// (the server's record and the sandbox's post record are bounded, so it stays flat however
-// many big bodies arrive) and checks every player's state whole at the end.
+// at the form cap. Reports the requests per second, the peak resident memory (the server's
+// record and the sandbox's post record are bounded, so it stays flat however many big bodies
+// arrive) and checks every player's state whole at the end. BM_FiftyClientsAtOnce runs the
+// server in this process (its peak counts the clients too); BM_StandinProcessUnderLoad
+// starts the stand-in executable on its own and reads that process's peak alone.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -46,7 +57,6 @@ struct Rig {
   standin::Sandbox sandbox;
   standin::SandboxLobby lobby{sandbox};
   standin::SandboxExplore explore{sandbox};
-  platform::Aes128Key cipher = platform::Aes128Key::FromText(kKey, kIv);
 
   Rig() {
     sandbox.Install(server);
@@ -55,7 +65,12 @@ struct Rig {
     server.Start();
   }
   ~Rig() { server.Stop(); }
+};
 
+/// The wire of a server on loopback: its port and the cipher it shares with its clients.
+struct Wire {
+  int port = 0;
+  platform::Aes128Key cipher = platform::Aes128Key::FromText(kKey, kIv);
   std::string Hex(const std::string& json) const {
     return platform::HexEncodeLower(platform::Aes128CbcEncrypt(platform::AsBytes(json), cipher));
   }
@@ -66,9 +81,9 @@ struct Rig {
 };
 
 /// One client: registers, then plays `rounds` runs; false when any reply was not a success.
-bool PlayClient(const Rig& rig, int index, int rounds, const std::string& bigJson, std::atomic<long>& requests,
+bool PlayClient(const Wire& rig, int index, int rounds, const std::string& bigJson, std::atomic<long>& requests,
                 std::atomic<long>& retries) {
-  httplib::Client client("127.0.0.1", rig.server.Port());
+  httplib::Client client("127.0.0.1", rig.port);
   client.set_read_timeout(30, 0);
   std::string session;
   const auto post = [&](const std::string& type, const std::string& api, const std::string& json) -> std::string {
@@ -118,12 +133,30 @@ bool PlayClient(const Rig& rig, int index, int rounds, const std::string& bigJso
   return ok;
 }
 
-void BM_FiftyClientsAtOnce(benchmark::State& state) {
-  const int rounds = static_cast<int>(state.range(0));
+/// The form-cap body every client posts once a round.
+std::string BigJson() {
   // The largest payload whose form still fits the 4 MiB cap (hex doubles it, the cipher
   // pads it to a block).
   const std::size_t padding = (standin::StandinOptions{}.maxFormBytes - 64) / 2 - 64;
-  const std::string bigJson = R"({"cntPerId":{"10000":1},"pad":")" + std::string(padding, 'x') + R"("})";
+  return R"({"cntPerId":{"10000":1},"pad":")" + std::string(padding, 'x') + R"("})";
+}
+
+/// Runs the clients against `wire` at once; false when any of them saw a failure.
+bool RunClients(const Wire& wire, int rounds, std::atomic<long>& requests, std::atomic<long>& retries) {
+  const std::string bigJson = BigJson();
+  std::atomic<bool> ok{true};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kClients; ++i) {
+    clients.emplace_back([&, i] {
+      if (!PlayClient(wire, i, rounds, bigJson, requests, retries)) ok = false;
+    });
+  }
+  for (std::thread& t : clients) t.join();
+  return ok;
+}
+
+void BM_FiftyClientsAtOnce(benchmark::State& state) {
+  const int rounds = static_cast<int>(state.range(0));
   double peak = 0.0;
   long total = 0;
   bool whole = true;
@@ -131,16 +164,11 @@ void BM_FiftyClientsAtOnce(benchmark::State& state) {
   long dropped = 0;
   for (auto _ : state) {
     Rig rig;
+    Wire wire;
+    wire.port = rig.server.Port();
     std::atomic<long> requests{0};
     std::atomic<long> retries{0};
-    std::atomic<bool> ok{true};
-    std::vector<std::thread> clients;
-    for (int i = 0; i < kClients; ++i) {
-      clients.emplace_back([&, i] {
-        if (!PlayClient(rig, i, rounds, bigJson, requests, retries)) ok = false;
-      });
-    }
-    for (std::thread& t : clients) t.join();
+    const bool ok = RunClients(wire, rounds, requests, retries);
     total += requests;
     dropped += retries;
     // Every player whole: home, paid each run once, no negative count.
@@ -167,5 +195,106 @@ void BM_FiftyClientsAtOnce(benchmark::State& state) {
   if (!whole) state.SkipWithError(problem.c_str());
 }
 BENCHMARK(BM_FiftyClientsAtOnce)->Arg(2)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The stand-in executable started on its own (sandbox, players in memory) on a free port.
+class StandinProcess {
+ public:
+  StandinProcess() {
+    m_pathConfig = std::filesystem::current_path() / "standin_load_bench.ini";
+    std::ofstream(m_pathConfig) << "aes_key = " << kKey << "\naes_iv = " << kIv << "\n";
+    // A port of its own: the bench's process id keeps parallel runs apart.
+    m_iPort = 20000 + static_cast<int>(getpid() % 20000);
+    const std::string exe = SHELTER_STANDIN_EXE;
+    const std::string port = std::to_string(m_iPort);
+    const std::string config = m_pathConfig.string();
+    std::vector<std::string> args{exe, "--sandbox", "--memory", "--port", port, "--config", config};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&m_iPid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_iPid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~StandinProcess() {
+    if (m_iPid > 0) {
+      kill(m_iPid, SIGTERM);
+      int status = 0;
+      waitpid(m_iPid, &status, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(m_pathConfig, ignored);
+  }
+  StandinProcess(const StandinProcess&) = delete;
+  StandinProcess& operator=(const StandinProcess&) = delete;
+
+  /// Waits until the server answers on its port; false when it never does.
+  bool WaitListening() const {
+    if (m_iPid <= 0) return false;
+    httplib::Client client("127.0.0.1", m_iPort);
+    for (int i = 0; i < 100; ++i) {
+      if (client.Get("/")) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  int Port() const { return m_iPort; }
+  /// A memory figure of the process's status ("VmHWM:" its peak, "VmRSS:" now), in MiB;
+  /// -1 when unreadable.
+  double StatusMiB(const std::string& field) const {
+    std::ifstream status("/proc/" + std::to_string(m_iPid) + "/status");
+    std::string key;
+    while (status >> key) {
+      if (key == field) {
+        double kib = -1.0;
+        status >> kib;
+        return kib / 1024.0;
+      }
+      status.ignore(1 << 20, '\n');
+    }
+    return -1.0;
+  }
+
+ private:
+  std::filesystem::path m_pathConfig;
+  int m_iPort = 0;
+  pid_t m_iPid = -1;
+};
+
+void BM_StandinProcessUnderLoad(benchmark::State& state) {
+  const int rounds = static_cast<int>(state.range(0));
+  double peak = 0.0;
+  double idle = 0.0;
+  double after = 0.0;
+  long total = 0;
+  long dropped = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    StandinProcess standin;
+    if (!standin.WaitListening()) {
+      state.SkipWithError("the stand-in did not start");
+      return;
+    }
+    idle = standin.StatusMiB("VmHWM:");
+    Wire wire;
+    wire.port = standin.Port();
+    std::atomic<long> requests{0};
+    std::atomic<long> retries{0};
+    ok = RunClients(wire, rounds, requests, retries);
+    total += requests;
+    dropped += retries;
+    peak = standin.StatusMiB("VmHWM:");
+    after = standin.StatusMiB("VmRSS:");
+  }
+  state.counters["requests_per_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+  state.counters["standin_peak_rss_MiB"] = peak;
+  state.counters["standin_started_rss_MiB"] = idle;
+  state.counters["standin_rss_after_MiB"] = after;
+  state.counters["big_bodies"] = static_cast<double>(kClients * rounds);
+  state.counters["connections_retried"] = static_cast<double>(dropped);
+  if (!ok) state.SkipWithError("a reply was not a success");
+}
+BENCHMARK(BM_StandinProcessUnderLoad)->Arg(2)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

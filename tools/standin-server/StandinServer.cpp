@@ -293,6 +293,12 @@ struct StandinServer::Impl {
   /// that bound are taken (the HTTP library's own form reading stops at 8 KiB).
   void OnApiBody(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
     std::string body;
+    // A declared length within the cap is taken at once, so the body never grows past it.
+    const std::string declared = Header(req, "Content-Length").value_or("");
+    if (!declared.empty() && declared.size() < 12 &&
+        std::all_of(declared.begin(), declared.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      body.reserve(std::min<std::size_t>(std::stoull(declared), options.maxFormBytes));
+    }
     bool isTooLarge = false;
     reader([&](const char* data, std::size_t length) {
       if (body.size() + length > options.maxFormBytes) {
@@ -333,6 +339,12 @@ struct StandinServer::Impl {
       }
     }
     record = Record(std::move(record));
+    // The answers read the decrypted payload: the raw form and its "p" field (each twice the
+    // payload's size) go before one is chosen, so a big body is held once while it is answered.
+    std::string().swap(record.body);
+    for (auto& [name, value] : record.formFields) {
+      if (name == "p") std::string().swap(value);
+    }
     Send(ChooseReply(record), res);
   }
 
