@@ -28,6 +28,7 @@
 #include "panels/citizens/LobbyScene_ExploreReturnPanel.h"
 #include "panels/citizens/LobbyScene_MutationWaitListContent.h"
 #include "panels/economy/EconomyPanelBuilders.h"
+#include "panels/economy/ItemListControls.h"
 
 using namespace panellayout;
 
@@ -373,36 +374,14 @@ LobbyScene_ExploreReturnPanel& BuildExploreReturnPanel(GameObject& root) {
   Text(root, "Empty", 0.0f, 300.0f, 2);
   // The rows: item rows, then rescued-mutant rows, in a clipped list that scrolls.
   GameObject& list = Node(root, "List", 0.0f, 60.0f);
-  auto& view = list.AddComponent<engine::ui::Panel>();
-  view.SetDepth(kPanelDepth + 1);
-  view.SetClipping({0.0f, 0.0f}, {900.0f, 1060.0f});
-  list.AddComponent<engine::ui::ScrollView>();
+  ScrollList(list, 900.0f, 1060.0f);
   panel.m_pExploreReturnListTable = &list;
   panel.m_pItemListContent = std::make_shared<const engine::Prefab>(
       "ItemListContent", [](GameObject& row) { BuildItemListContent(row, 3); });
   panel.m_pMutationListContent = std::make_shared<const engine::Prefab>(
       "MutationWaitListContent", [](GameObject& row) { BuildMutationWaitListContent(row, 3); });
   // The buttons that start a bundle, and the bar of a bundle under way.
-  GameObject& bundleBtns = Node(root, "BundleBtns", 0.0f, -560.0f);
-  GameObject& sell = ButtonAt(bundleBtns, "SellBtn", kLobby, "lobby_btn_yellow", -200.0f, 0.0f, 260.0f, 80.0f, 3,
-                              Call(panel, &P::BundleSellBtn));
-  Text(sell, "Label", 0.0f, 0.0f, 4, "SELL");
-  GameObject& fuel = ButtonAt(bundleBtns, "FuelBtn", kLobby, "lobby_btn_yellow", 200.0f, 0.0f, 260.0f, 80.0f, 3,
-                              Call(panel, &P::BundleFuelBtn));
-  Text(fuel, "Label", 0.0f, 0.0f, 4, "CHARGE");
-  panel.m_pBundleBtn = &bundleBtns;
-  GameObject& bundleBack = Hidden(Node(root, "BundlesBack", 0.0f, -560.0f));
-  Picture(bundleBack, "Sprite", kLobby, "lobby_icon_gold", -120.0f, 0.0f, 50.0f, 50.0f, 3);
-  Text(bundleBack, "Label", -40.0f, 0.0f, 3);
-  GameObject& ok = ButtonAt(bundleBack, "OkBtn", kLobby, "lobby_btn_green", 120.0f, 0.0f, 180.0f, 80.0f, 3,
-                            Call(panel, &P::BundleOkBtn));
-  Text(ok, "Label", 0.0f, 0.0f, 4);
-  GameObject& all = ButtonAt(bundleBack, "AllSelectBtn", kLobby, "lobby_btn_yellow", 330.0f, 0.0f, 180.0f, 80.0f, 3,
-                             Call(panel, &P::AllSelectBtn));
-  Text(all, "Label", 0.0f, 0.0f, 4, "ALL");
-  ButtonAt(bundleBack, "CancelBtn", kLobby, "lobby_btn_close", -380.0f, 0.0f, 80.0f, 80.0f, 3,
-           Call(panel, &P::BundleCancelBtn));
-  panel.m_pBundleBack = &bundleBack;
+  BundleBars(root, panel, -560.0f);
   ButtonAt(root, "ReturnBtn", kLobby, "lobby_btn_green", 0.0f, -670.0f, 300.0f, 100.0f, 3, Call(panel, &P::ExploreReturnBtn));
   ButtonAt(root, "CloseBtn", kLobby, "lobby_btn_close", 440.0f, 680.0f, 80.0f, 80.0f, 3,
            Call(panel, static_cast<void (P::*)()>(&P::ClosePanel)));

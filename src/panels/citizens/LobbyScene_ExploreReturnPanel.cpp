@@ -9,7 +9,6 @@
 #include <string>
 
 #include "data/GlobalManager.h"
-#include "data/MapManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/ScrollView.h"
@@ -123,47 +122,21 @@ void LobbyScene_ExploreReturnPanel::CloseOnlyPanel() { LobbyPanel::ClosePanel();
 void LobbyScene_ExploreReturnPanel::BundleSellBtn() { PanelStateUpdate(Type::Sell); }
 
 void LobbyScene_ExploreReturnPanel::BundleFuelBtn() {
-  const int mapId = GlobalManager::GetInst().GetConstValue_Int("INVASION_UNLOCK_MAP_ID");
-  const MapManager::MapDataPtr map = MapManager::GetInst().GetMapData(mapId);
-  if (!map || map->m_isLock) {
-    if (LobbyScene_Controller* lobby = Lobby()) {
-      lobby->OpenOkPanel(LanguageManager::GetInst().GetText("FUEL_UNLOCK_WARNING", Text("MAP_" + std::to_string(mapId))),
-                         UI_Ok::State::Normal);
-    }
-    return;
-  }
-  PanelStateUpdate(Type::Fuel);
+  if (itembundle::IsFuelOpen()) PanelStateUpdate(Type::Fuel);
 }
 
 void LobbyScene_ExploreReturnPanel::BundleCancelBtn() { PanelStateUpdate(Type::Normal); }
 
 void LobbyScene_ExploreReturnPanel::PanelStateUpdate(Type type) {
   m_eType = type;
-  const bool isBundle = type != Type::Normal;
-  if (m_pBundleBtn != nullptr) m_pBundleBtn->SetActive(!isBundle);
-  if (m_pBundleBack != nullptr) {
-    m_pBundleBack->SetActive(isBundle);
-    if (isBundle) {
-      panelui::SetText(*m_pBundleBack, "OkBtn/Label", Text(type == Type::Sell ? "SELL" : "CHARGE"));
-      panelui::SetSprite(*m_pBundleBack, "Sprite", type == Type::Sell ? "lobby_icon_gold" : "lobby_icon_fuel");
-    }
-  }
-  for (LobbyScene_ItemListContent* row : itembundle::Rows(m_pExploreReturnListTable)) {
-    if (type == Type::Sell) {
-      row->SellCountOpen();
-    } else if (type == Type::Fuel) {
-      row->FuelCountOpen();
-    } else {
-      row->CountClose();
-    }
-  }
-  if (isBundle) UpdateBundleTotal();
+  itembundle::ShowMode(m_pBundleBtn, m_pBundleBack, itembundle::Rows(m_pExploreReturnListTable), type);
+  if (type != Type::Normal) UpdateBundleTotal();
 }
 
 void LobbyScene_ExploreReturnPanel::UpdateBundleTotal() {
   // The grade rows' values as they stand: a fuel bonus a row shows is not applied here.
   m_iBundleTotalValue = itembundle::Total(itembundle::Rows(m_pExploreReturnListTable), m_eType == Type::Fuel, false);
-  if (m_pBundleBack != nullptr) panelui::SetText(*m_pBundleBack, "Label", std::to_string(m_iBundleTotalValue));
+  itembundle::ShowTotal(m_pBundleBack, m_iBundleTotalValue);
 }
 
 void LobbyScene_ExploreReturnPanel::AllSelectBtn() {
@@ -177,27 +150,15 @@ void LobbyScene_ExploreReturnPanel::BundleOkBtn() {
   const std::vector<std::pair<int, int>> bundle = itembundle::Picks(itembundle::Rows(m_pExploreReturnListTable));
   if (bundle.empty() || m_eType == Type::Normal) return;
   m_dBundleList = bundle;
-  LobbyScene_Controller* lobby = Lobby();
-  if (itembundle::HasRare(bundle) && lobby != nullptr) {
-    const bool isFuel = m_eType == Type::Fuel;
-    lobby->OpenOkCancelPanel(Text(isFuel ? "RARE_ITEM_FUEL_WARNING" : "RARE_ITEM_SELL_WARNING"),
-                             isFuel ? UI_OkCancel::State::RareFuel : UI_OkCancel::State::RareSell, true, nullptr);
-    return;
-  }
-  SendBundle(bundle);
+  if (!itembundle::AskRare(bundle, m_eType)) SendBundle(bundle);
 }
 
 void LobbyScene_ExploreReturnPanel::BundleOk() { SendBundle(m_dBundleList); }
 
 void LobbyScene_ExploreReturnPanel::SendBundle(const std::vector<std::pair<int, int>>& bundle) {
   LobbyScene_Controller* lobby = Lobby();
-  if (lobby == nullptr || lobby->m_pLobbyWebRequest == nullptr || bundle.empty()) return;
-  const int srl = lobby->m_pSelectCharacter ? lobby->m_pSelectCharacter->m_iId : 0;
-  if (m_eType == Type::Fuel) {
-    lobby->m_pLobbyWebRequest->FuelItmes(bundle, srl);
-  } else if (m_eType == Type::Sell) {
-    lobby->m_pLobbyWebRequest->SellItems(bundle, srl);
-  }
+  if (lobby == nullptr) return;
+  itembundle::Send(bundle, m_eType, lobby->m_pSelectCharacter ? lobby->m_pSelectCharacter->m_iId : 0);
 }
 
 // --- the report -----------------------------------------------------------------------------------------

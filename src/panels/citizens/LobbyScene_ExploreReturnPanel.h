@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lobby/LobbyPanel.h"
+#include "panels/economy/ItemBundle.h"
 
 namespace engine {
 class Prefab;
@@ -23,7 +24,7 @@ class Prefab;
 
 class LobbyScene_ExploreReturnPanel : public LobbyPanel {
  public:
-  enum class Type : int { Sell = 0, Fuel = 1, Normal = 2 };
+  using Type = itembundle::Mode;
   enum class PanelState : int { ListSelect = 0, DirectSelect = 1 };
 
   std::string_view GetPanelName() const override { return LobbyPanelNames::kExploreReturnPanel; }

@@ -20,7 +20,7 @@
 #include "panels/economy/LobbyScene_ChallengeRewardContent.h"
 #include "panels/economy/LobbyScene_MapSelectPanel.h"
 #include "panels/economy/LobbyScene_RewardResultPanel.h"
-#include "panels/economy/TabToggles.h"
+#include "panels/economy/ItemListControls.h"
 
 using namespace panellayout;
 
@@ -303,34 +303,12 @@ LobbyScene_InventoryPanel& BuildInventoryPanel(GameObject& root) {
   }
   // The rows, in a clipped list that scrolls.
   GameObject& list = Node(root, "List", 0.0f, -20.0f);
-  auto& view = list.AddComponent<engine::ui::Panel>();
-  view.SetDepth(kPanelDepth + 1);
-  view.SetClipping({0.0f, 0.0f}, {900.0f, 1000.0f});
-  list.AddComponent<engine::ui::ScrollView>();
+  ScrollList(list, 900.0f, 1000.0f);
   panel.m_pItemListTable = &list;
   panel.m_pItemListContent = std::make_shared<const engine::Prefab>(
       "ItemListContent", [](GameObject& row) { BuildItemListContent(row, 3); });
   // The bundle buttons and the bar of a bundle under way.
-  GameObject& bundleBtns = Node(root, "BundleBtns", 0.0f, -640.0f);
-  GameObject& sell = ButtonAt(bundleBtns, "SellBtn", kLobby, "lobby_btn_yellow", -200.0f, 0.0f, 260.0f, 80.0f, 3,
-                              Call(panel, &P::BundleSellBtn));
-  Text(sell, "Label", 0.0f, 0.0f, 4, "SELL");
-  GameObject& fuel = ButtonAt(bundleBtns, "FuelBtn", kLobby, "lobby_btn_yellow", 200.0f, 0.0f, 260.0f, 80.0f, 3,
-                              Call(panel, &P::BundleFuelBtn));
-  Text(fuel, "Label", 0.0f, 0.0f, 4, "CHARGE");
-  panel.m_pBundleBtn = &bundleBtns;
-  GameObject& bundleBack = Hidden(Node(root, "BundlesBack", 0.0f, -640.0f));
-  Picture(bundleBack, "Sprite", kLobby, "lobby_icon_gold", -120.0f, 0.0f, 50.0f, 50.0f, 3);
-  Text(bundleBack, "Label", -40.0f, 0.0f, 3);
-  GameObject& ok = ButtonAt(bundleBack, "OkBtn", kLobby, "lobby_btn_green", 120.0f, 0.0f, 180.0f, 80.0f, 3,
-                            Call(panel, &P::BundleOkBtn));
-  Text(ok, "Label", 0.0f, 0.0f, 4);
-  GameObject& all = ButtonAt(bundleBack, "AllSelectBtn", kLobby, "lobby_btn_yellow", 330.0f, 0.0f, 180.0f, 80.0f, 3,
-                             Call(panel, &P::AllSelectBtn));
-  Text(all, "Label", 0.0f, 0.0f, 4, "ALL");
-  ButtonAt(bundleBack, "CancelBtn", kLobby, "lobby_btn_close", -380.0f, 0.0f, 80.0f, 80.0f, 3,
-           Call(panel, &P::BundleCancelBtn));
-  panel.m_pBundleBack = &bundleBack;
+  BundleBars(root, panel, -640.0f);
   root.SetActive(false);
   return panel;
 }

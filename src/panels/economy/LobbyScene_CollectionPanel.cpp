@@ -25,7 +25,7 @@
 #include "model/ItemTexts.h"
 #include "panels/PanelLayouts.h"
 #include "panels/citizens/CitizenPortrait.h"
-#include "panels/economy/TabToggles.h"
+#include "panels/economy/ItemListControls.h"
 
 using namespace panellayout;
 
@@ -349,10 +349,7 @@ void BuildCollectionPanel(GameObject& root) {
   }
   // The rows, two to a line, in a clipped list that scrolls.
   GameObject& list = Node(root, "List", 0.0f, -40.0f);
-  auto& view = list.AddComponent<engine::ui::Panel>();
-  view.SetDepth(kPanelDepth + 1);
-  view.SetClipping({0.0f, 0.0f}, {900.0f, 1100.0f});
-  list.AddComponent<engine::ui::ScrollView>();
+  ScrollList(list, 900.0f, 1100.0f);
   GameObject& table = Node(list, "Table", -225.0f, 420.0f);
   auto& grid = table.AddComponent<engine::ui::Grid>();
   grid.SetCellSize(450.0f, 260.0f);

@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "data/GlobalManager.h"
-#include "data/MapManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
@@ -133,25 +131,7 @@ void LobbyScene_InventoryPanel::UpdatePanel(bool isTopUp) {
 // --- the bundle modes and their total ---------------------------------------------------------
 
 void LobbyScene_InventoryPanel::PanelStateUpdate() {
-  const bool isBundle = m_eType != Type::Normal;
-  if (m_pBundleBtn != nullptr) m_pBundleBtn->SetActive(!isBundle);
-  if (m_pBundleBack != nullptr) {
-    m_pBundleBack->SetActive(isBundle);
-    if (isBundle) {
-      const bool isSell = m_eType == Type::Sell;
-      panelui::SetText(*m_pBundleBack, "OkBtn/Label", Text(isSell ? "SELL" : "CHARGE"));
-      panelui::SetSprite(*m_pBundleBack, "Sprite", isSell ? "lobby_icon_gold" : "lobby_icon_fuel");
-    }
-  }
-  for (LobbyScene_ItemListContent* row : itembundle::Rows(m_pItemListTable)) {
-    if (m_eType == Type::Sell) {
-      row->SellCountOpen();
-    } else if (m_eType == Type::Fuel) {
-      row->FuelCountOpen();
-    } else {
-      row->CountClose();
-    }
-  }
+  itembundle::ShowMode(m_pBundleBtn, m_pBundleBack, itembundle::Rows(m_pItemListTable), m_eType);
   UpdateBundleTotal();
 }
 
@@ -164,7 +144,7 @@ void LobbyScene_InventoryPanel::UpdateBundleTotal() {
   }
   // The fuel per unit is the one the rows show: raised by a running fuel event of the grade.
   m_iBundleTotalValue = itembundle::Total(rows, m_eType == Type::Fuel, true);
-  if (m_pBundleBack != nullptr) panelui::SetText(*m_pBundleBack, "Label", std::to_string(m_iBundleTotalValue));
+  itembundle::ShowTotal(m_pBundleBack, m_iBundleTotalValue);
 }
 
 void LobbyScene_InventoryPanel::BundleSellBtn() {
@@ -173,15 +153,7 @@ void LobbyScene_InventoryPanel::BundleSellBtn() {
 }
 
 void LobbyScene_InventoryPanel::BundleFuelBtn() {
-  const int mapId = GlobalManager::GetInst().GetConstValue_Int("INVASION_UNLOCK_MAP_ID");
-  const MapManager::MapDataPtr map = MapManager::GetInst().GetMapData(mapId);
-  if (!map || map->m_isLock) {
-    if (LobbyScene_Controller* lobby = Lobby()) {
-      lobby->OpenOkPanel(LanguageManager::GetInst().GetText("FUEL_UNLOCK_WARNING", Text("MAP_" + std::to_string(mapId))),
-                         UI_Ok::State::Normal);
-    }
-    return;
-  }
+  if (!itembundle::IsFuelOpen()) return;
   m_eType = Type::Fuel;
   PanelStateUpdate();
 }
@@ -202,26 +174,13 @@ void LobbyScene_InventoryPanel::BundleOkBtn() {
   const std::vector<std::pair<int, int>> bundle = itembundle::Picks(itembundle::Rows(m_pItemListTable));
   if (bundle.empty()) return;
   m_dBundleList = bundle;
-  LobbyScene_Controller* lobby = Lobby();
-  if (m_eType != Type::Normal && itembundle::HasRare(bundle) && lobby != nullptr) {
-    const bool isFuel = m_eType == Type::Fuel;
-    lobby->OpenOkCancelPanel(Text(isFuel ? "RARE_ITEM_FUEL_WARNING" : "RARE_ITEM_SELL_WARNING"),
-                             isFuel ? UI_OkCancel::State::RareFuel : UI_OkCancel::State::RareSell, true, nullptr);
-    return;
-  }
-  SendBundle(bundle);
+  if (!itembundle::AskRare(bundle, m_eType)) SendBundle(bundle);
 }
 
 void LobbyScene_InventoryPanel::BundleOk() { SendBundle(m_dBundleList); }
 
 void LobbyScene_InventoryPanel::SendBundle(const std::vector<std::pair<int, int>>& bundle) {
-  LobbyScene_Controller* lobby = Lobby();
-  if (lobby == nullptr || lobby->m_pLobbyWebRequest == nullptr || bundle.empty()) return;
-  if (m_eType == Type::Fuel) {
-    lobby->m_pLobbyWebRequest->FuelItmes(bundle, 0);
-  } else if (m_eType == Type::Sell) {
-    lobby->m_pLobbyWebRequest->SellItems(bundle, 0);
-  }
+  itembundle::Send(bundle, m_eType, 0);
 }
 
 // --- the upgrade -----------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "lobby/LobbyPanel.h"
+#include "panels/economy/ItemBundle.h"
 
 namespace engine {
 class Prefab;
@@ -32,7 +33,7 @@ class LobbyScene_ItemListShow : public engine::Component {
 
 class LobbyScene_InventoryPanel : public LobbyPanel {
  public:
-  enum class Type : int { Sell = 0, Fuel = 1, Normal = 2 };
+  using Type = itembundle::Mode;
   enum class PanelState : int {
     Normal = 0,
     ExploreRetrun = 1,
