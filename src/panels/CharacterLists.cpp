@@ -3,6 +3,7 @@
 #include "panels/CharacterLists.h"
 
 #include "data/GlobalManager.h"
+#include "engine/core/GameObject.h"
 #include "frame/LanguageManager.h"
 #include "frame/PanelUi.h"
 
@@ -27,6 +28,14 @@ void ShowSortType(const engine::GameObject& root, int type, std::span<const char
 void ShowSortRank(const engine::GameObject& root, bool isUp) {
   panelui::SetSprite(root, "SortRankBtn", isUp ? "invasion_button_up" : "invasion_button_down");
   panelui::SetText(root, "SortRankBtn/Label", Text(isUp ? "INVASION_CITIZEN_SORT_RANK_UP" : "INVASION_CITIZEN_SORT_RANK_DOWN"));
+}
+
+void ToggleShown(engine::GameObject* object) {
+  if (object != nullptr) object->SetActive(!object->IsActiveSelf());
+}
+
+void Hide(engine::GameObject* object) {
+  if (object != nullptr) object->SetActive(false);
 }
 
 void PlaceSortControls(const engine::GameObject& root, bool withAllRemove) {

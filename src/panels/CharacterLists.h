@@ -1,8 +1,8 @@
 #pragma once
 // What the citizen list and the mutant list share: the comparisons their sorts are made of,
 // the rebuild of their recycling grid from the sorted characters, their sort controls
-// ("SortListBtn", "SortTypeListPanel", "SortRankBtn") and the count of characters waiting
-// outside.
+// ("SortListBtn", "SortTypeListPanel", "SortRankBtn") with the taps on them, and the count
+// of characters waiting outside.
 
 #include <cstddef>
 #include <memory>
@@ -57,5 +57,47 @@ void ShowSortRank(const engine::GameObject& root, bool isUp);
 void PlaceSortControls(const engine::GameObject& root, bool withAllRemove);
 /// "Count": `count` against "MAX_OUTSIDE_CHARACTER_CNT", red above it.
 void ShowOutsideCount(const engine::GameObject& root, int count);
+/// Shows `object` when it is hidden, hides it when it is shown; nothing for none.
+void ToggleShown(engine::GameObject* object);
+/// Hides `object`; nothing for none.
+void Hide(engine::GameObject* object);
+
+/// The taps on a list's sort controls, the same in every list. `Panel` holds `m_eSortType`,
+/// `m_eSortRank` (Up or Down) and `m_pSortTypeList` (the pop-up list of sort keys), and
+/// draws its controls again with `UpdateSortType()` and `UpdateSortRank()`; `Rebuild` is its
+/// list update, called to rebuild the list from the top after a change.
+template <class Panel, void (Panel::*Rebuild)(bool)>
+struct SortControls {
+  /// The list opening: the pop-up list of sort keys closed and, with `isInit`, the sort
+  /// back to `first` going up; the controls drawn, then the list (from the top with `isInit`).
+  template <class SortType>
+  static void Open(Panel& panel, bool isInit, SortType first) {
+    Hide(panel.m_pSortTypeList);
+    if (isInit) {
+      panel.m_eSortType = first;
+      panel.m_eSortRank = decltype(panel.m_eSortRank)::Up;
+    }
+    panel.UpdateSortType();
+    panel.UpdateSortRank();
+    (panel.*Rebuild)(isInit);
+  }
+  /// "SortListBtn": the pop-up list of sort keys opens or closes.
+  static void ToggleTypeList(Panel& panel) { ToggleShown(panel.m_pSortTypeList); }
+  /// "SortRankBtn": the other direction.
+  static void FlipRank(Panel& panel) {
+    using Rank = decltype(panel.m_eSortRank);
+    panel.m_eSortRank = panel.m_eSortRank == Rank::Up ? Rank::Down : Rank::Up;
+    panel.UpdateSortRank();
+    (panel.*Rebuild)(true);
+  }
+  /// A sort key taken; `isFromList` (a tap on an entry of the pop-up list) closes the list.
+  template <class SortType>
+  static void TakeType(Panel& panel, SortType sortType, bool isFromList) {
+    panel.m_eSortType = sortType;
+    panel.UpdateSortType();
+    (panel.*Rebuild)(true);
+    if (isFromList) ToggleTypeList(panel);
+  }
+};
 
 }  // namespace characterlists

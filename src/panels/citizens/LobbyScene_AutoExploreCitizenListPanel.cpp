@@ -17,6 +17,10 @@
 #include "net/PlayerManager.h"
 #include "panels/CharacterLists.h"
 
+/// The taps on the list's sort controls.
+using PickerSorts = characterlists::SortControls<LobbyScene_AutoExploreCitizenListPanel,
+                                                 &LobbyScene_AutoExploreCitizenListPanel::UpdateCitizenList>;
+
 namespace {
 
 using State = LobbyScene_AutoExploreCitizenListPanel::PanelState;
@@ -46,14 +50,7 @@ void LobbyScene_AutoExploreCitizenListPanel::OpenPanel(PanelState state, bool is
   m_kArgs.flag = isInit;
   m_ePanelState = state;
   GetGameObject().SetActive(true);
-  if (m_pSortTypeList != nullptr) m_pSortTypeList->SetActive(false);
-  if (isInit) {
-    m_eSortType = SortType::Level;
-    m_eSortRank = SortRank::Up;
-  }
-  UpdateSortType();
-  UpdateSortRank();
-  UpdateCitizenList(isInit);
+  PickerSorts::Open(*this, isInit, SortType::Level);
 }
 
 void LobbyScene_AutoExploreCitizenListPanel::CloseOnlyPanel() { LobbyPanel::ClosePanel(); }
@@ -129,28 +126,16 @@ void LobbyScene_AutoExploreCitizenListPanel::CitizenListSort() {
   LobbyScene_CitizenListPanel::CitizenListSort(m_lTempCitizenList, m_eSortType, m_eSortRank);
 }
 
-void LobbyScene_AutoExploreCitizenListPanel::UpdateSortRankBtn() {
-  m_eSortRank = m_eSortRank == SortRank::Up ? SortRank::Down : SortRank::Up;
-  UpdateSortRank();
-  UpdateCitizenList(true);
-}
-
+void LobbyScene_AutoExploreCitizenListPanel::UpdateSortRankBtn() { PickerSorts::FlipRank(*this); }
 void LobbyScene_AutoExploreCitizenListPanel::SetSortType(SortType sortType) {
-  m_eSortType = sortType;
-  UpdateSortType();
-  UpdateCitizenList(true);
+  PickerSorts::TakeType(*this, sortType, false);
 }
-
-void LobbyScene_AutoExploreCitizenListPanel::SortTypeBtn() {
-  if (m_pSortTypeList != nullptr) m_pSortTypeList->SetActive(!m_pSortTypeList->IsActiveSelf());
-}
+void LobbyScene_AutoExploreCitizenListPanel::SortTypeBtn() { PickerSorts::ToggleTypeList(*this); }
 
 void LobbyScene_AutoExploreCitizenListSortContent::OnClick() {
   LobbyScene_Controller* lobby = LobbyScene_Controller::Find();
   auto* panel = lobby != nullptr && lobby->m_pAutoExploreCitizenListPanel != nullptr
                     ? lobby->m_pAutoExploreCitizenListPanel->GetComponent<LobbyScene_AutoExploreCitizenListPanel>()
                     : nullptr;
-  if (panel == nullptr) return;
-  panel->SetSortType(m_eSortType);
-  panel->SortTypeBtn();
+  if (panel != nullptr) PickerSorts::TakeType(*panel, m_eSortType, true);
 }

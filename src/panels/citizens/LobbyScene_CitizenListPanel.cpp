@@ -17,6 +17,10 @@
 #include "net/PlayerManager.h"
 #include "panels/CharacterLists.h"
 
+/// The taps on the list's sort controls.
+using CitizenSorts =
+    characterlists::SortControls<LobbyScene_CitizenListPanel, &LobbyScene_CitizenListPanel::UpdateCitizenList>;
+
 namespace {
 
 using ContentState = LobbyScene_CitizenListContent::State;
@@ -59,14 +63,7 @@ void LobbyScene_CitizenListPanel::OpenPanel(PanelState state, bool isInit) {
   m_kArgs.state = static_cast<int>(state);
   m_kArgs.flag = isInit;
   GetGameObject().SetActive(true);
-  if (m_pSortTypeList != nullptr) m_pSortTypeList->SetActive(false);
-  if (isInit) {
-    m_eSortType = SortType::Level;
-    m_eSortRank = SortRank::Up;
-  }
-  UpdateSortType();
-  UpdateSortRank();
-  UpdateCitizenList(isInit);
+  CitizenSorts::Open(*this, isInit, SortType::Level);
 }
 
 void LobbyScene_CitizenListPanel::ClosePanel() {
@@ -233,26 +230,10 @@ void LobbyScene_CitizenListPanel::UpdateSortRank() {
   characterlists::ShowSortRank(GetGameObject(), m_eSortRank == SortRank::Up);
 }
 
-void LobbyScene_CitizenListPanel::SortTypeBtn() {
-  if (m_pSortTypeList != nullptr) m_pSortTypeList->SetActive(!m_pSortTypeList->IsActiveSelf());
-}
-
-void LobbyScene_CitizenListPanel::UpdateSortRankBtn() {
-  m_eSortRank = m_eSortRank == SortRank::Up ? SortRank::Down : SortRank::Up;
-  UpdateSortRank();
-  UpdateCitizenList(true);
-}
-
-void LobbyScene_CitizenListPanel::SetSortType(SortType sortType) {
-  m_eSortType = sortType;
-  UpdateSortType();
-  UpdateCitizenList(true);
-}
-
-void LobbyScene_CitizenListPanel::SortContentClick(SortType sortType) {
-  SetSortType(sortType);
-  SortTypeBtn();
-}
+void LobbyScene_CitizenListPanel::SortTypeBtn() { CitizenSorts::ToggleTypeList(*this); }
+void LobbyScene_CitizenListPanel::UpdateSortRankBtn() { CitizenSorts::FlipRank(*this); }
+void LobbyScene_CitizenListPanel::SetSortType(SortType sortType) { CitizenSorts::TakeType(*this, sortType, false); }
+void LobbyScene_CitizenListPanel::SortContentClick(SortType sortType) { CitizenSorts::TakeType(*this, sortType, true); }
 
 void LobbyScene_CitizenListSortContent::OnClick() {
   if (auto* panel = GetGameObject().GetComponentInParent<LobbyScene_CitizenListPanel>()) {

@@ -72,9 +72,11 @@ class LobbyScene_CitizenListPanel : public LobbyPanel {
   /// The citizens shown, in display order.
   std::vector<CharacterManager::CharacterOwnPtr> m_lTempCitizenList;
 
- private:
+  /// The sort controls drawn again from the panel's sort type and rank.
   void UpdateSortType();
   void UpdateSortRank();
+
+ private:
   void SetBackGround(int kind);
 };
 

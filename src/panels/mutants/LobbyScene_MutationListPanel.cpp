@@ -17,6 +17,10 @@
 #include "net/PlayerManager.h"
 #include "panels/CharacterLists.h"
 
+/// The taps on the list's sort controls.
+using MutantSorts =
+    characterlists::SortControls<LobbyScene_MutationListPanel, &LobbyScene_MutationListPanel::UpdateMutationList>;
+
 namespace {
 
 using MutantPtr = CharacterManager::CharacterOwnPtr;
@@ -49,14 +53,7 @@ void LobbyScene_MutationListPanel::OpenPanel(PanelState state, bool isInit) {
   m_kArgs.state = static_cast<int>(state);
   m_kArgs.flag = isInit;
   GetGameObject().SetActive(true);
-  if (m_pSortTypeList != nullptr) m_pSortTypeList->SetActive(false);
-  if (isInit) {
-    m_eSortType = SortType::PollutionLevel;
-    m_eSortRank = SortRank::Up;
-  }
-  UpdateSortType();
-  UpdateSortRank();
-  UpdateMutationList(isInit);
+  MutantSorts::Open(*this, isInit, SortType::PollutionLevel);
 }
 
 void LobbyScene_MutationListPanel::ClosePanel() {
@@ -149,26 +146,10 @@ void LobbyScene_MutationListPanel::UpdateSortRank() {
   characterlists::ShowSortRank(GetGameObject(), m_eSortRank == SortRank::Up);
 }
 
-void LobbyScene_MutationListPanel::SortTypeBtn() {
-  if (m_pSortTypeList != nullptr) m_pSortTypeList->SetActive(!m_pSortTypeList->IsActiveSelf());
-}
-
-void LobbyScene_MutationListPanel::UpdateSortRankBtn() {
-  m_eSortRank = m_eSortRank == SortRank::Up ? SortRank::Down : SortRank::Up;
-  UpdateSortRank();
-  UpdateMutationList(true);
-}
-
-void LobbyScene_MutationListPanel::SetSortType(SortType sortType) {
-  m_eSortType = sortType;
-  UpdateSortType();
-  UpdateMutationList(true);
-}
-
-void LobbyScene_MutationListPanel::SortContentClick(SortType sortType) {
-  SetSortType(sortType);
-  SortTypeBtn();
-}
+void LobbyScene_MutationListPanel::SortTypeBtn() { MutantSorts::ToggleTypeList(*this); }
+void LobbyScene_MutationListPanel::UpdateSortRankBtn() { MutantSorts::FlipRank(*this); }
+void LobbyScene_MutationListPanel::SetSortType(SortType sortType) { MutantSorts::TakeType(*this, sortType, false); }
+void LobbyScene_MutationListPanel::SortContentClick(SortType sortType) { MutantSorts::TakeType(*this, sortType, true); }
 
 void LobbyScene_MutationSortContent::OnClick() {
   if (auto* panel = GetGameObject().GetComponentInParent<LobbyScene_MutationListPanel>()) {
