@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "e2e/SandboxRoadFixture.h"
 #include "engine/core/SceneManager.h"
@@ -40,7 +42,7 @@ struct ClientView {
 constexpr const char* kRetryOk = "UI Root/FeedbackPanel/OkCancelBack/OkBtn";
 
 class LostReplyRoadTest : public e2etest::SandboxRoadFixture {
- protected:
+ public:
   /// The citizen of the expedition script (the first player's second citizen).
   static constexpr std::int64_t kMina = 1001 * 10 + 2;
 
@@ -95,6 +97,7 @@ class LostReplyRoadTest : public e2etest::SandboxRoadFixture {
   }
 
   standin::SandboxPlayerState Server() const { return *State(1001); }
+  std::vector<int> ServerFloors() const { return FloorIds(1001); }
 
   /// The client and the sandbox agree on the wallet, the inventory and the citizen.
   void ExpectAgreement(const ClientView& view) const {
@@ -110,22 +113,6 @@ class LostReplyRoadTest : public e2etest::SandboxRoadFixture {
 };
 
 constexpr const char* kResultOk = "tap \"UI Root/ResultPanel/OkBtn\"";
-
-TEST_F(LostReplyRoadTest, AnExitWhoseReplyIsLostIsRetriedAndPaidOnce) {
-  LoseReplies("explore/exit", 1, 12.0);
-  const auto [run, view] = Play(Expedition(kResultOk, std::string("wait tappable \"") + kRetryOk +
-                                                          "\" 30\ntap \"" + kRetryOk +
-                                                          "\"\nwait scene LobbyScene 30\nwait 2\n"));
-  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
-  EXPECT_EQ(Posts("explore/exit"), 2u);
-  EXPECT_TRUE(run.Has("reply explore/exit ok")) << run.trace;
-  EXPECT_EQ(view.scene, "LobbyScene");
-  EXPECT_FALSE(Server().FindCitizen(kMina)->isOnStage);
-  // The run paid once: its gold and the boss's 200.
-  EXPECT_EQ(Posts("explore/start"), 1u);
-  ExpectAgreement(view);
-  EXPECT_FALSE(HasKeptExit());
-}
 
 TEST_F(LostReplyRoadTest, KilledAfterTheServerTookTheExitTheNextStartGoesOnWithoutPayingAgain) {
   LoseReplies("explore/exit", 1, 60.0);
@@ -176,38 +163,71 @@ TEST_F(LostReplyRoadTest, KilledOnTheStageTheNextStartFindsTheCitizenAtTheDoor) 
   ExpectAgreement(view);
 }
 
-TEST_F(LostReplyRoadTest, AStartWhoseReplyIsLostIsRetriedAndSpendsTheBuffOnce) {
-  LoseReplies("explore/start", 1, 12.0);
-  const std::string startTap = "tap \"UI Root/CitizenInfoPanel/ExploreBack/StartBtn\"";
-  std::string script = ReadFile(kContent / "scripts" / "expedition.txt");
-  const std::size_t at = script.find(startTap);
-  ASSERT_NE(at, std::string::npos);
-  script = script.substr(0, at + startTap.size()) + "\nwait tappable \"" + kRetryOk + "\" 30\ntap \"" + kRetryOk +
-           "\"\nwait scene PlayScene 30\nwait 3\n";
+/// A request whose first reply reaches the client only after its time-out: the player taps
+/// the retry popup's OK and the same request goes again, answered with the first reply.
+struct LostReplyCase {
+  const char* name;
+  const char* api;
+  /// The script of play, cut after `tap` (the tap that sends the request); `then` follows
+  /// the retry.
+  const char* script;
+  const char* tap;
+  const char* then;
+  /// The checks after the run, beside "sent twice".
+  void (*check)(const LostReplyRoadTest& test, const e2etest::ScriptRun& run, const ClientView& view);
+};
+
+/// The case by its name in the test's messages.
+void PrintTo(const LostReplyCase& c, std::ostream* out) { *out << c.name; }
+
+class LostReplyRetryTest : public LostReplyRoadTest, public ::testing::WithParamInterface<LostReplyCase> {};
+
+const LostReplyCase kLostReplies[] = {
+    {"AnExitIsPaidOnce", "explore/exit", "expedition.txt", kResultOk, "wait scene LobbyScene 30\nwait 2\n",
+     [](const LostReplyRoadTest& test, const e2etest::ScriptRun& run, const ClientView& view) {
+       EXPECT_TRUE(run.Has("reply explore/exit ok")) << run.trace;
+       EXPECT_EQ(view.scene, "LobbyScene");
+       EXPECT_FALSE(test.Server().FindCitizen(LostReplyRoadTest::kMina)->isOnStage);
+       // The run paid once: its gold and the boss's 200.
+       EXPECT_EQ(test.Posts("explore/start"), 1u);
+       test.ExpectAgreement(view);
+       EXPECT_FALSE(test.HasKeptExit());
+     }},
+    {"AStartSpendsTheBuffOnce", "explore/start", "expedition.txt",
+     "tap \"UI Root/CitizenInfoPanel/ExploreBack/StartBtn\"", "wait scene PlayScene 30\nwait 3\n",
+     [](const LostReplyRoadTest& test, const e2etest::ScriptRun&, const ClientView& view) {
+       EXPECT_EQ(view.scene, "PlayScene");
+       EXPECT_EQ(test.Server().prepareBuffs.at(1), 1) << "one of the two spent, once";
+       EXPECT_EQ(view.buff1, 1);
+       EXPECT_TRUE(test.Server().FindCitizen(LostReplyRoadTest::kMina)->isOnStage);
+     }},
+    {"AFloorUnlockIsPaidOnce", "shelterFloor/unlock", "unlock.txt", "tap \"UI Root/UnLockRoomPanel/RoomInfo/OpenBtn\"",
+     "wait idle 30\nwait 2\n",
+     [](const LostReplyRoadTest& test, const e2etest::ScriptRun& run, const ClientView& view) {
+       EXPECT_TRUE(run.Has("reply shelterFloor/unlock ok")) << run.trace;
+       EXPECT_EQ(test.ServerFloors(), (std::vector<int>{1, 2, 3, 4, 5}));
+       EXPECT_EQ(test.Server().gold, 0) << "the floor paid once";
+       EXPECT_EQ(view.gold, test.Server().gold);
+     }},
+};
+
+TEST_P(LostReplyRetryTest, IsRetriedFromThePopupAndTakenOnce) {
+  const LostReplyCase& c = GetParam();
+  LoseReplies(c.api, 1, 12.0);
+  std::string script = ReadFile(kContent / "scripts" / c.script);
+  const std::size_t at = script.find(c.tap);
+  ASSERT_NE(at, std::string::npos) << c.tap;
+  script = script.substr(0, at + std::string(c.tap).size()) + "\nwait tappable \"" + kRetryOk + "\" 30\ntap \"" +
+           kRetryOk + "\"\n" + c.then;
   const auto [run, view] = Play(script);
   ASSERT_EQ(run.code, App::kExitOk) << run.trace;
-  EXPECT_EQ(Posts("explore/start"), 2u);
-  EXPECT_EQ(view.scene, "PlayScene");
-  EXPECT_EQ(Server().prepareBuffs.at(1), 1) << "one of the two spent, once";
-  EXPECT_EQ(view.buff1, 1);
-  EXPECT_TRUE(Server().FindCitizen(kMina)->isOnStage);
+  EXPECT_EQ(Posts(c.api), 2u);
+  c.check(*this, run, view);
 }
 
-TEST_F(LostReplyRoadTest, AFloorUnlockWhoseReplyIsLostIsRetriedAndPaidOnce) {
-  LoseReplies("shelterFloor/unlock", 1, 12.0);
-  const std::string openTap = "tap \"UI Root/UnLockRoomPanel/RoomInfo/OpenBtn\"";
-  std::string script = ReadFile(kContent / "scripts" / "unlock.txt");
-  const std::size_t at = script.find(openTap);
-  ASSERT_NE(at, std::string::npos);
-  script = script.substr(0, at + openTap.size()) + "\nwait tappable \"" + kRetryOk + "\" 30\ntap \"" + kRetryOk +
-           "\"\nwait idle 30\nwait 2\n";
-  const auto [run, view] = Play(script);
-  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
-  EXPECT_EQ(Posts("shelterFloor/unlock"), 2u);
-  EXPECT_TRUE(run.Has("reply shelterFloor/unlock ok")) << run.trace;
-  EXPECT_EQ(FloorIds(1001), (std::vector<int>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(Server().gold, 0) << "the floor paid once";
-  EXPECT_EQ(view.gold, Server().gold);
-}
+INSTANTIATE_TEST_SUITE_P(LostReplies, LostReplyRetryTest, ::testing::ValuesIn(kLostReplies),
+                         [](const ::testing::TestParamInfo<LostReplyCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
