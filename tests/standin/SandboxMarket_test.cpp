@@ -127,22 +127,23 @@ TEST_F(SandboxMarketTest, LimitedFollowUpAndRenewingSalesSellByTheirCountsAndTim
             R"({"ret":{"rewards":[{"type":1,"refId":0,"ref":1000},{"type":2,"refId":0,"ref":50},)"
             R"({"type":7,"refId":202,"ref":1}],"changed":{"cnt":1,"regTs":1700000000}},)"
             R"("global":{"onUser":{"ruby":750,"pay_ruby":0,"gold":6000,"fuel":10}}})");
+  // The same body again is a new purchase: nothing is replayed for gold and ruby sales.
   const struct {
     const char* what;
     std::int64_t advanceMs;
     std::string body;
     int failType;  // -1: bought
   } cases[] = {
-      {"the package is bought out", 0, R"({"id":3,"again":1})", standin::kFailMarketCondition},
+      {"the package is bought out", 0, R"({"id":3})", standin::kFailMarketCondition},
       // Sale 7 is what follows sale 6 once sale 6 is bought; both sell now.
       {"the follow-up's own row sells", 0, R"({"id":7})", -1},
       {"the follow-up sale", 0, R"({"id":6})", -1},
-      {"the follow-up sale is replaced", 0, R"({"id":6,"again":1})", standin::kFailMarketCondition},
-      {"its follow-up sells in its place", 0, R"({"id":7,"again":1})", -1},
+      {"the follow-up sale is replaced", 0, R"({"id":6})", standin::kFailMarketCondition},
+      {"its follow-up sells in its place", 0, R"({"id":7})", -1},
       {"a gacha is not drawn", 0, R"({"id":8})", standin::kFailMarketCondition},
       {"a renewing sale", 0, R"({"id":5})", -1},
-      {"a second before its wait ends", 86'399'000, R"({"id":5,"again":1})", standin::kFailMarketCondition},
-      {"its wait over", 1000, R"({"id":5,"again":2})", -1},
+      {"a second before its wait ends", 86'399'000, R"({"id":5})", standin::kFailMarketCondition},
+      {"its wait over", 1000, R"({"id":5})", -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

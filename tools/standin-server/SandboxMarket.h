@@ -24,8 +24,9 @@
 //     "refId", "ref"}], "changed": {"cnt", "regTs"} (those three product types only)},
 //     "global": {"onUser": {"ruby", "pay_ruby", "gold", "fuel"}}}: the totals after the
 //     purchase, which the client shows (its reward cards add nothing the totals hold).
-//   An identical request repeated within the store's replay window (a retry after a lost
-//   reply) gets the first reply and changes nothing.
+//   A store purchase sent again with its receipt within the store's replay window (a retry
+//   after a lost reply) gets the first reply and changes nothing; a gold or ruby sale sent
+//   again is bought again.
 // Answers "lobby/rewardAd" {"adType": 1, 2 or 3}: kAdRewardGold gold into the wallet:
 // {"ret": {"rewards": [{"type": 1, "refId": 0, "ref": kAdRewardGold}]}, "global": {"onUser":
 // {"gold": the new total}}}; another ad type or none: 98; an unknown session: 94.

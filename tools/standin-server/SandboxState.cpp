@@ -259,7 +259,7 @@ SandboxStore::SandboxStore(SandboxStoreOptions options) : m_pImpl(std::make_uniq
 
 SandboxStore::~SandboxStore() = default;
 
-int SandboxStore::ReplayWindowSeconds(std::string_view api) {
+int SandboxStore::ReplayWindowSeconds(std::string_view api, std::string_view json) {
   // A repeat comes after the client's 10-second time-out and the player's tap on its retry
   // popup. Paths whose identical second request is a real new action are not replayed
   // (a second sale of the same items) or only briefly (a collection is at least a minute
@@ -283,6 +283,9 @@ int SandboxStore::ReplayWindowSeconds(std::string_view api) {
   for (const Window& w : kWindows) {
     if (w.api == api) return w.seconds;
   }
+  // A gold or ruby sale bought again is a new purchase; a store purchase sent again with its
+  // receipt is the one a lost reply left unanswered.
+  if (api == "lobby/buyMarketSale") return json.find("\"inAppPaidObj\"") != std::string_view::npos ? 300 : 0;
   return 300;
 }
 
@@ -298,7 +301,7 @@ ScriptedReply SandboxStore::Transact(const ReceivedRequest& request, const Chang
   if (player == nullptr) return ScriptedReply::Envelope(R"({"err":{"type":94}})");
 
   const std::int64_t now = platform::Clock::Get().NowMilliseconds();
-  const int window = ReplayWindowSeconds(request.api);
+  const int window = ReplayWindowSeconds(request.api, request.json);
   const std::string digest = BodyDigest(request.json);
   const auto key = std::make_pair(player->srl, request.api);
   if (window > 0) {

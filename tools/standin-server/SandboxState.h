@@ -441,8 +441,9 @@ class SandboxStore {
   /// request of the old session sent again is answered as a new one).
   void ForgetReplies(std::int64_t playerSrl);
 
-  /// The replay window of an api path, in seconds (0: identical requests all act).
-  static int ReplayWindowSeconds(std::string_view api);
+  /// The replay window of an api path for a request body `json`, in seconds (0: identical
+  /// requests all act).
+  static int ReplayWindowSeconds(std::string_view api, std::string_view json);
 
  private:
   struct Impl;

@@ -43,6 +43,7 @@ void LobbyScene_DailyRewardContent::Init(const RewardManager::DailyRewardData& d
   panelui::SetText(row, "Day", "DAY" + day);
   panelui::SetText(row, "RewardImg/Count", std::to_string(data.m_iRef));
   if (const char* sprite = RewardSprite(data.m_eType)) panelui::SetSprite(row, "RewardImg/Img", sprite);
+  if (auto* img = panelui::Child(row, "RewardImg/Img").GetComponent<engine::ui::Sprite>()) img->MakePixelPerfect();
   engine::GameObject& checker = panelui::Child(row, "Checker");
   engine::tween::KillTarget(&checker);
   if (!isTodayGet) {
