@@ -17,6 +17,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "frame/AutoFade.h"
+#include "game/SceneRegistry.h"
 #include "game/ScriptWalk.h"
 #include "game/Trace.h"
 #include "net/WebServer.h"
@@ -158,7 +160,7 @@ std::vector<ScriptCommand> ScriptRunner::Parse(std::string_view text) {
       ok = argc == 1;
     } else if (verb == "type") {
       ok = argc == 2;
-    } else if (verb == "back") {
+    } else if (verb == "back" || verb == "restart") {
       ok = argc == 0;
     } else if (verb == "seed") {
       std::uint32_t seed = 0;
@@ -303,6 +305,11 @@ bool ScriptRunner::Execute(const ScriptCommand& command) {
   }
   if (verb == "back") {
     m_kDriver.PressBack();
+    m_fnFrame();
+    return true;
+  }
+  if (verb == "restart") {
+    AutoFade::LoadLevel(SceneRegistry::kLoginScene);
     m_fnFrame();
     return true;
   }

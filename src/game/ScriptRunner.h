@@ -19,6 +19,9 @@
 //                                        shown, enabled and on top there)
 //   type <path> <text>                   type the text into the text input
 //   back                                 press the back key
+//   restart                              start the game again from its login scene (the
+//                                        game's own restart), as closing and opening it
+//                                        again on the same device: what it stored stays
 //   seed <n>                             restart the game's random source from n and
 //                                        the fixed steps' count (so that what a scene
 //                                        draws and steps next is always the same)

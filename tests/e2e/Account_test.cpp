@@ -32,7 +32,7 @@ TEST_F(AccountRoadTest, AGuestLinksTheGamesServiceAccountFromTheSettings) {
   ASSERT_EQ(first.code, App::kExitOk) << first.trace;
   ASSERT_EQ(m_kSandbox.Players().size(), 1u);
 
-  const std::string script = ReadFile(kContent / "scripts" / "returning.txt") + kOpenSettings +
+  const std::string script = testsupport::ReturningLogin() + kOpenSettings +
                              "tap \"UI Root/SettingPanel/MenuGrid2/MappingBtn\"\n"
                              // No player is bound to that account yet: the offer to bind it.
                              "wait tappable \"UI Root/FeedbackPanel/OkCancelBack/OkBtn\" 60\n"
@@ -63,7 +63,7 @@ TEST_F(AccountRoadTest, DroppingOutDeletesTheAccountAndForgetsTheSignIn) {
   ASSERT_EQ(first.code, App::kExitOk) << first.trace;
   ASSERT_EQ(m_kSandbox.Players().size(), 1u);
 
-  const std::string script = ReadFile(kContent / "scripts" / "returning.txt") + kOpenSettings +
+  const std::string script = testsupport::ReturningLogin() + kOpenSettings +
                              "tap \"UI Root/SettingPanel/MenuGrid2/DropOutBtn\"\n"
                              "wait tappable \"UI Root/FeedbackPanel/OkCancelBack/OkBtn\"\n"
                              "tap \"UI Root/FeedbackPanel/OkCancelBack/OkBtn\"\n"
@@ -85,7 +85,7 @@ TEST_F(AccountRoadTest, DroppingOutDeletesTheAccountAndForgetsTheSignIn) {
 TEST_F(AccountRoadTest, TheSettingsSurviveARestartAndTakeEffect) {
   const e2etest::ScriptRun first = Run(ReadFile(kContent / "scripts" / "login.txt"));
   ASSERT_EQ(first.code, App::kExitOk) << first.trace;
-  const std::string toggle = ReadFile(kContent / "scripts" / "returning.txt") + kOpenSettings +
+  const std::string toggle = testsupport::ReturningLogin() + kOpenSettings +
                              "tap \"UI Root/SettingPanel/MenuGrid1/BgmSound/Btn\"\n"
                              "tap \"UI Root/SettingPanel/MenuGrid1/EffectSound/Btn\"\n"
                              "tap \"UI Root/SettingPanel/MenuGrid1/FixJoyStick/Btn\"\n"
@@ -104,7 +104,7 @@ TEST_F(AccountRoadTest, TheSettingsSurviveARestartAndTakeEffect) {
   bool musicOnRestart = true;
   bool effectsOnRestart = true;
   std::string marks;
-  const e2etest::ScriptRun again = Run(ReadFile(kContent / "scripts" / "returning.txt") + kOpenSettings, [&] {
+  const e2etest::ScriptRun again = Run(testsupport::ReturningLogin() + kOpenSettings, [&] {
     SoundManager& sound = SoundManager::Instance();
     musicOnRestart = sound.GetSource(0).isPlaying();
     sound.PlayShot("dh_getitem");  // an effect: it stays silent

@@ -118,7 +118,7 @@ TEST_F(EconomyRoadTest, TheStagesMarketSellsDuringAnExpedition) {
   });
   const std::string market = "UI Root/MarketBackPanel/MarketListBack(Clone)";
   const std::string card = "UI Root/RewardBackPanel/RewardResultBack(Clone)";
-  const std::string script = ReadFile(kContent / "scripts" / "returning.txt") + R"(
+  const std::string script = testsupport::ReturningLogin() + R"(
 tap "UI Root/BasicPanel/BelowMenus/MenuGrid/MapSelectBtn"
 wait tappable "UI Root/MapSelectPanel/MapList/Table/Thema1/Maps/Map100"
 tap "UI Root/MapSelectPanel/MapList/Table/Thema1/Maps/Map100"

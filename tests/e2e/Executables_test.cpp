@@ -145,9 +145,8 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstASandboxKilledAndStarted
                                     "SHELTER_GEO_SERVICE=" + base + "/geo",
                                     "SHELTER_DATA_DIR=" + (root / "data").string()};
   };
-  const auto play = [&](const std::string& base, const char* script, const char* out) {
-    Child run({client.string(), "--config", config, "--headless", "--script", (kContent / "scripts" / script).string()},
-              env(base), root / out);
+  const auto play = [&](const std::string& base, const std::filesystem::path& script, const char* out) {
+    Child run({client.string(), "--config", config, "--headless", "--script", script.string()}, env(base), root / out);
     EXPECT_TRUE(run.Started());
     return run.Wait(120.0);
   };
@@ -157,7 +156,7 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstASandboxKilledAndStarted
     ASSERT_TRUE(server.Started());
     const std::string base = ListeningBase(root / "standin.out");
     ASSERT_FALSE(base.empty()) << ReadFile(root / "standin.out");
-    EXPECT_EQ(play(base, "login.txt", "first.out"), 0) << ReadFile(root / "first.out");
+    EXPECT_EQ(play(base, kContent / "scripts" / "login.txt", "first.out"), 0) << ReadFile(root / "first.out");
     first = ReadFile(root / "first.out");
     EXPECT_NE(first.find("reply regist ok\n"), std::string::npos) << first;
     EXPECT_NE(first.find("scene LobbyScene\n"), std::string::npos) << first;
@@ -171,7 +170,8 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstASandboxKilledAndStarted
   ASSERT_TRUE(server.Started());
   const std::string base = ListeningBase(root / "standin2.out");
   ASSERT_FALSE(base.empty()) << ReadFile(root / "standin2.out");
-  EXPECT_EQ(play(base, "returning.txt", "second.out"), 0) << ReadFile(root / "second.out");
+  std::ofstream(root / "returning.txt") << testsupport::ReturningLogin();
+  EXPECT_EQ(play(base, root / "returning.txt", "second.out"), 0) << ReadFile(root / "second.out");
   const std::string second = ReadFile(root / "second.out");
   EXPECT_NE(second.find("reply login ok\n"), std::string::npos) << second;
   EXPECT_EQ(second.find("popup "), std::string::npos) << second;

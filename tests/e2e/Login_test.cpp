@@ -164,7 +164,7 @@ TEST_F(LoginRoadTest, NewGuestRegistersAndReachesTheLobbyThenSignsInAgainFromThe
 
   // Same data folder: the stored guest signs in without any panel; the archive comes from
   // the cache.
-  const RunResult second = Run(SampleScript("returning.txt"));
+  const RunResult second = Run(testsupport::ReturningLogin());
   ASSERT_EQ(second.code, App::kExitOk) << second.trace;
   EXPECT_TRUE(second.Has("tables csv_106.dravenholt cache\nreply downAssetBundle ok\nrequest login\nreply login ok\n"))
       << second.trace;
@@ -174,6 +174,22 @@ TEST_F(LoginRoadTest, NewGuestRegistersAndReachesTheLobbyThenSignsInAgainFromThe
   EXPECT_EQ(second.nickName, "Rin");
   EXPECT_EQ(ArchiveDownloads(), 1u);
   EXPECT_EQ(m_kSandbox.Players().size(), 1u);
+}
+
+TEST_F(LoginRoadTest, TheReturningScriptMakesItsGuestThenRestartsIntoASignInWithoutAnyPanel) {
+  // returning.txt on a fresh data folder: a new guest, then the game's restart.
+  const RunResult run = Run(SampleScript("returning.txt"));
+  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  const std::size_t restart = run.trace.find("scene LobbyScene\nscene LoginScene\n");
+  ASSERT_NE(restart, std::string::npos) << run.trace;
+  const std::string after = run.trace.substr(restart);
+  EXPECT_NE(after.find("request login\nreply login ok\n"), std::string::npos) << after;
+  EXPECT_EQ(after.find("popup "), std::string::npos) << after;
+  EXPECT_EQ(after.find("request regist"), std::string::npos) << after;
+  EXPECT_NE(after.find("scene LobbyScene\n"), std::string::npos) << after;
+  EXPECT_TRUE(run.Has("script-done")) << run.trace;
+  EXPECT_EQ(m_kSandbox.Players().size(), 1u);
+  EXPECT_EQ(run.nickName, "Rin");
 }
 
 TEST_F(LoginRoadTest, ArchiveWithABadCellStopsAtTheCrashPopupWithTheEarlierTablesLoaded) {
@@ -199,7 +215,7 @@ TEST_F(LoginRoadTest, EachDataFolderSendsItsOwnDeviceAndOfferWallIds) {
   std::string second = SampleScript("login.txt");
   second.replace(second.find("Rin"), 3, "Mio");  // nicknames are unique on the server
   for (const auto& [folder, script] : {std::pair{"a", SampleScript("login.txt")}, std::pair{"b", second},
-                                        std::pair{"a", SampleScript("returning.txt")}}) {
+                                        std::pair{"a", testsupport::ReturningLogin()}}) {
     SCOPED_TRACE(folder);
     const RunResult run = Run(script, m_pathRoot / "devices" / folder);
     ASSERT_EQ(run.code, App::kExitOk) << run.trace;

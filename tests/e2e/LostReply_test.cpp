@@ -121,7 +121,7 @@ TEST_F(LostReplyRoadTest, KilledAfterTheServerTookTheExitTheNextStartGoesOnWitho
   EXPECT_TRUE(HasKeptExit()) << "the run is kept while its reply is out";
   const std::int64_t paid = Server().gold;
   EXPECT_GT(paid, 1000);
-  const auto [second, view] = Play(ReadFile(kContent / "scripts" / "returning.txt"));
+  const auto [second, view] = Play(testsupport::ReturningLogin());
   ASSERT_EQ(second.code, App::kExitOk) << second.trace;
   // The kept exit is sent again; the server took the first and refuses it as not out.
   EXPECT_TRUE(second.Has("request explore/exit\nreply explore/exit fail 1\n")) << second.trace;
@@ -140,7 +140,7 @@ TEST_F(LostReplyRoadTest, KilledBeforeTheExitReachedTheServerTheNextStartSendsIt
   EXPECT_TRUE(HasKeptExit());
   EXPECT_TRUE(Server().FindCitizen(kMina)->isOnStage);
   EXPECT_EQ(Server().gold, 1000);
-  const auto [second, view] = Play(ReadFile(kContent / "scripts" / "returning.txt"));
+  const auto [second, view] = Play(testsupport::ReturningLogin());
   ASSERT_EQ(second.code, App::kExitOk) << second.trace;
   EXPECT_TRUE(second.Has("request explore/exit\nreply explore/exit ok\n")) << second.trace;
   EXPECT_EQ(view.scene, "LobbyScene");
@@ -155,7 +155,7 @@ TEST_F(LostReplyRoadTest, KilledOnTheStageTheNextStartFindsTheCitizenAtTheDoor) 
   const auto [first, before] = Play(Expedition("wait scene PlayScene", "wait 3\n"));
   ASSERT_EQ(first.code, App::kExitOk) << first.trace;
   EXPECT_FALSE(HasKeptExit());
-  const auto [second, view] = Play(ReadFile(kContent / "scripts" / "returning.txt"));
+  const auto [second, view] = Play(testsupport::ReturningLogin());
   ASSERT_EQ(second.code, App::kExitOk) << second.trace;
   EXPECT_FALSE(second.Has("request explore/exit")) << second.trace;
   EXPECT_EQ(view.scene, "LobbyScene");

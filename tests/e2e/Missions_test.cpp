@@ -23,19 +23,20 @@ using testsupport::ReadFile;
 class MissionsRoadTest : public e2etest::SandboxRoadFixture {};
 
 TEST_F(MissionsRoadTest, AMissionAtItsTargetIsCompletedAndAnotherChangedForFree) {
-  const std::int64_t user = RegisterGuest();
-  ASSERT_TRUE(SetMissionCount(user, 10000, 1));
+  // missions.txt plays from a fresh device: the cure it starts with reaches mission 723.
   std::vector<int> active;
   const e2etest::ScriptRun run = Run(ReadFile(kContent / "scripts" / "missions.txt"), [&active] {
     for (const auto& mission : PlayerManager::GetInst().m_pMissionList) active.push_back(mission->m_iId);
   });
   ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  const std::int64_t user = OnlyPlayer();
+  ASSERT_NE(user, 0);
   EXPECT_FALSE(run.Has("error ")) << run.trace;
   EXPECT_TRUE(run.Has("panel-open MissionPanel")) << run.trace;
-  EXPECT_TRUE(run.Has("label UI Root/MissionPanel/MissionGrid/Mission10000/Reward/Label \"100\"")) << run.trace;
+  EXPECT_TRUE(run.Has("label UI Root/MissionPanel/MissionGrid/Mission723/Reward/Label \"300\"")) << run.trace;
   EXPECT_TRUE(run.Has("request mission/updates")) << run.trace;
-  // 1000 gold of a new shelter and the mission's 100.
-  EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"1100\"")) << run.trace;
+  // 1000 gold of a new shelter, 50 of its first production and the mission's 300.
+  EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"1350\"")) << run.trace;
   EXPECT_TRUE(run.Has("request mission/change")) << run.trace;
 
   // The sandbox holds the same missions as the lobby, the completed and changed ones gone.
@@ -45,10 +46,12 @@ TEST_F(MissionsRoadTest, AMissionAtItsTargetIsCompletedAndAnotherChangedForFree)
   for (const standin::SandboxMissionState& mission : shelter->missions) kept.push_back(mission.id);
   EXPECT_EQ(kept, active);
   ASSERT_EQ(kept.size(), 5u);
-  EXPECT_NE(kept[0], 10000);
+  EXPECT_EQ(kept[0], 10000);
   EXPECT_NE(kept[1], 721);
-  EXPECT_EQ(std::vector<int>(kept.begin() + 2, kept.end()), (std::vector<int>{722, 723, 724}));
-  EXPECT_EQ(shelter->gold, 1100);
+  EXPECT_EQ(kept[2], 722);
+  EXPECT_NE(kept[3], 723);
+  EXPECT_EQ(kept[4], 724);
+  EXPECT_EQ(shelter->gold, 1350);
   EXPECT_EQ(shelter->missionClearCnt, 1);
   EXPECT_GT(shelter->lastRefreshMissionTs, 0);
 }

@@ -39,7 +39,7 @@ constexpr std::int64_t kRubies550 = 550;
 /// the store sale `saleId`'s card, which goes to the store and then to the server.
 std::string EnterAndBuy(int saleId) {
   const std::string card = std::string(kMarket) + "/MarketList/Table/RubyBack/Grid/Sale" + std::to_string(saleId);
-  return testsupport::ReadFile(kContent / "scripts" / "returning.txt") +
+  return testsupport::ReturningLogin() +
          "wait idle 15\n"
          "tap \"UI Root/BasicPanel/Goods/RubyPlusBtn\"\n"
          "wait tappable \"" + card + "\" 10\n"
@@ -57,7 +57,7 @@ const std::string kTakeTheCard =
 
 /// Into the lobby as a returning player, then `seconds` of play and every request answered.
 std::string EnterAndWait(int seconds) {
-  return testsupport::ReadFile(kContent / "scripts" / "returning.txt") + "wait " + std::to_string(seconds) +
+  return testsupport::ReturningLogin() + "wait " + std::to_string(seconds) +
          "\nwait idle 15\n";
 }
 

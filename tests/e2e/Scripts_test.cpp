@@ -1,15 +1,12 @@
 // Every script of play in content/scripts played alone, as `scripts/run.sh --script FILE`
 // plays it: a fresh data folder and a new stand-in, started with the options the script's
-// first line names ("# stand-in: --new-tutorial"). Two scripts go on from an earlier run of
-// the same device and are played after it: returning.txt after login.txt (a returning
-// player), missions.txt after expedition.txt (whose kills reach the first mission's target).
+// first line names ("# stand-in: --new-tutorial").
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,10 +19,6 @@ namespace {
 
 using e2etest::kContent;
 using testsupport::ReadFile;
-
-/// The scripts that go on from another's run on the same device, and that one.
-const std::map<std::string, std::string> kFollows = {{"returning.txt", "login.txt"},
-                                                     {"missions.txt", "expedition.txt"}};
 
 /// The stand-in options of a script's first line.
 std::vector<std::string> StandinOptions(const std::string& script) {
@@ -56,12 +49,6 @@ TEST_P(ScriptsTest, PlaysAloneOnAFreshDeviceAgainstANewStandin) {
   const std::string name = GetParam();
   const std::string script = ReadFile(kContent / "scripts" / name);
   ASSERT_TRUE(Configure(script)) << name << " names a stand-in option the sandbox does not know";
-  if (const auto before = kFollows.find(name); before != kFollows.end()) {
-    const std::string first = ReadFile(kContent / "scripts" / before->second);
-    ASSERT_TRUE(Configure(first));
-    const e2etest::ScriptRun earlier = Run(first);
-    ASSERT_EQ(earlier.code, App::kExitOk) << earlier.trace;
-  }
   const e2etest::ScriptRun run = Run(script);
   EXPECT_EQ(run.code, App::kExitOk) << run.trace;
   EXPECT_TRUE(run.Has("script-done")) << run.trace;

@@ -57,4 +57,12 @@ std::string ReadFixture(const std::filesystem::path& relative) {
   return text.str();
 }
 
+std::string ReturningLogin() {
+  const std::string script = ReadFile(std::filesystem::path(SHELTER_CONTENT_DIR) / "scripts" / "returning.txt");
+  const std::string mark = "\nrestart\n";
+  const std::size_t at = script.find(mark);
+  EXPECT_NE(at, std::string::npos) << "returning.txt restarts the game";
+  return at == std::string::npos ? script : script.substr(at + mark.size());
+}
+
 }  // namespace testsupport

@@ -19,4 +19,8 @@ std::string ReadFile(const std::filesystem::path& path);
 /// opened fails the test.
 std::string ReadFixture(const std::filesystem::path& relative);
 
+/// The sign-in of a returning player on a device that already holds a guest: the lines of
+/// content/scripts/returning.txt after its `restart` (that script first makes the guest).
+std::string ReturningLogin();
+
 }  // namespace testsupport

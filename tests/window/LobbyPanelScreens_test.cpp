@@ -80,7 +80,7 @@ std::string OpenAndBack(const std::string& tap, const std::string& shown) {
 
 /// The panels a returning player opens one after the other (the shelter has a post waiting).
 std::string PanelRoad() {
-  std::string script = testsupport::ReadFile(kContent / "scripts" / "returning.txt");
+  std::string script = testsupport::ReturningLogin();
   const std::string settings = "UI Root/SettingPanel/MenuGrid2/";
   script += "tap \"UI Root/BasicPanel/SettingBtn\"\nwait shown \"UI Root/SettingPanel\" 30\nwait 1\n";
   struct Opened {
