@@ -1,6 +1,7 @@
 // The two executables as a player runs them: `shelter-standin --sandbox` on a free loopback
 // port and `shelter --headless --script` against it, as separate processes, with the
-// configuration in environment variables and a fresh data folder. Every wait is bounded;
+// configuration in environment variables and a fresh data folder (or, for two runs in a
+// row, one kept data folder as scripts/run.sh keeps it). Every wait is bounded;
 // a process still running at its deadline is killed.
 
 #include <gtest/gtest.h>
@@ -184,6 +185,82 @@ TEST(ExecutablesTest, NewGuestThenReturningPlayerAgainstASandboxKilledAndStarted
   Child both({standin.string(), "--sandbox", "--memory", "--data-dir", data, "--config", config}, {}, root / "both.out");
   EXPECT_EQ(both.Wait(10.0), 2);
   EXPECT_NE(ReadFile(root / "both.out").find("--data-dir DIR"), std::string::npos) << "the usage names the option";
+}
+
+/// The text of a traced label, the last time the run wrote it; empty when it never did.
+std::string LastLabel(const std::string& out, const std::string& path) {
+  const std::string mark = "label " + path + " \"";
+  const std::size_t at = out.rfind(mark);
+  if (at == std::string::npos) return {};
+  const std::size_t begin = at + mark.size();
+  return out.substr(begin, out.find('"', begin) - begin);
+}
+
+TEST(ExecutablesTest, TwoRunsInARowOnOneDataFolderBringBackTheSameShelter) {
+  // As scripts/run.sh plays: the client's data folder kept, a stand-in started for the run
+  // on its data folder beside it and stopped after it.
+  const std::filesystem::path client = kBinaryDir / "shelter";
+  const std::filesystem::path standin = kBinaryDir / "shelter-standin";
+  const std::filesystem::path archive = kBinaryDir / "content" / "csv_106.dravenholt";
+  if (!std::filesystem::exists(client) || !std::filesystem::exists(standin) || !std::filesystem::exists(archive)) {
+    GTEST_SKIP() << "build the shelter, shelter-standin and table_archive targets first";
+  }
+  const std::filesystem::path root = testsupport::MakeTempDir("e2e-two-runs");
+  const std::filesystem::path files = root / "files";
+  std::filesystem::create_directories(files / "Android" / "server2" / "AssetBundles");
+  std::filesystem::copy_file(archive, files / "Android" / "server2" / "AssetBundles" / "csv_106.dravenholt");
+  const std::string config = (kContent / "config" / "dev.ini").string();
+  const std::filesystem::path data = root / "shelter";
+  const auto run = [&](const std::string& script, const std::string& name) {
+    Child server({standin.string(), "--port", "0", "--sandbox", "--files", files.string(), "--config", config,
+                  "--data-dir", (data / "standin").string()},
+                 {}, root / (name + ".standin"));
+    EXPECT_TRUE(server.Started());
+    const std::string base = ListeningBase(root / (name + ".standin"));
+    EXPECT_FALSE(base.empty()) << ReadFile(root / (name + ".standin"));
+    std::ofstream(root / (name + ".txt")) << script;
+    Child game({client.string(), "--config", config, "--headless", "--script", (root / (name + ".txt")).string()},
+               {"SHELTER_SERVER=" + base, "SHELTER_DOWNLOAD=" + base + "/tovrask/",
+                "SHELTER_GEO_SERVICE=" + base + "/geo", "SHELTER_DATA_DIR=" + data.string()},
+               root / (name + ".out"));
+    EXPECT_TRUE(game.Started());
+    EXPECT_EQ(game.Wait(120.0), 0) << ReadFile(root / (name + ".out"));
+    server.Terminate();
+    EXPECT_EQ(server.Wait(10.0), 0) << ReadFile(root / (name + ".standin"));
+    return ReadFile(root / (name + ".out"));
+  };
+  // What the shelter shows: its gold, its citizen count and, at the bottom of the shelter,
+  // the next floor to open with its price.
+  const std::string shelter =
+      "wait 2\n"
+      "label \"UI Root/BasicPanel/Goods/Gold\"\n"
+      "label \"UI Root/BasicPanel/CitizenCount/Label\"\n"
+      "drag 540 300 540 1800 10\n"
+      "wait 1\n"
+      "press 0 540 618\n"
+      "release 0\n"
+      "wait tappable \"UI Root/UnLockRoomPanel/RoomInfo/OpenBtn\"\n"
+      "label \"UI Root/UnLockRoomPanel/RoomInfo/OpenBtn/Gold\"\n";
+
+  // The first run: a new guest opens floor 5 for 1000 gold.
+  const std::string first = run(ReadFile(kContent / "scripts" / "unlock.txt") + shelter, "first");
+  EXPECT_NE(first.find("reply regist ok\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("reply shelterFloor/unlock ok\n"), std::string::npos) << first;
+  EXPECT_TRUE(std::filesystem::exists(data / "standin" / "sandbox.sqlite"));
+
+  // The second run, a new stand-in on the same folders: the same guest signs in without
+  // any panel, to the same gold, citizens and floors (floor 6 is the next one).
+  const std::string second = run(testsupport::ReturningLogin() + shelter, "second");
+  EXPECT_NE(second.find("reply login ok\n"), std::string::npos) << second;
+  EXPECT_EQ(second.find("request regist"), std::string::npos) << second;
+  EXPECT_EQ(second.find("popup "), std::string::npos) << second;
+  for (const char* label : {"UI Root/BasicPanel/Goods/Gold", "UI Root/BasicPanel/CitizenCount/Label",
+                            "UI Root/UnLockRoomPanel/RoomInfo/OpenBtn/Gold"}) {
+    EXPECT_FALSE(LastLabel(first, label).empty()) << label << "\n" << first;
+    EXPECT_EQ(LastLabel(second, label), LastLabel(first, label)) << label << "\n" << second;
+  }
+  EXPECT_EQ(LastLabel(second, "UI Root/UnLockRoomPanel/RoomInfo/OpenBtn/Gold"), "2000") << second;
+  EXPECT_NE(second.find("select-room 6\n"), std::string::npos) << second;
 }
 
 TEST(ExecutablesTest, AHeadlessRequestInFlightStillTimesOutAfterTenSecondsOfRealTime) {

@@ -5,7 +5,9 @@
 // missions, the mailbox, the market, the room panel and the floor unlock panel. At each
 // screenshot (each panel that opens) and at each `label` line of the script (the pop-ups
 // inside a panel), every button shown carries text, no two labels of a panel print over
-// each other and every label's text fits its rectangle, by the UI toolkit's own metrics.
+// each other, no picture covers a label's text and every label's text fits its rectangle,
+// by the UI toolkit's own metrics; and the layers lie in order: the HUD with its alarm bar
+// under an open panel's black backdrop, the explore-type pop-up over the map list.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -37,20 +39,27 @@ class PanelCheckingHost final : public IAppHost {
     m_pHost->AfterFrame();
     const auto& shots = m_pHost->GetFrontEnd().GetScreenshots();
     for (; m_iChecked < shots.size(); ++m_iChecked) Check(shots[m_iChecked].filename().string());
-    if (!m_strLabelCheck.empty()) {
-      Check(m_strLabelCheck);
-      m_strLabelCheck.clear();
-    }
   }
   void OnTraceLine(std::string_view line) override {
-    if (line.starts_with("label ")) m_strLabelCheck = std::string(line.substr(0, line.find(" \"")));
+    // The screen as the script's `label` line finds it (its next tap may follow in the same
+    // frame).
+    if (line.starts_with("label ")) Check(std::string(line.substr(0, line.find(" \""))));
     m_pHost->OnTraceLine(line);
   }
   void OnRunEnd() override { m_pHost->OnRunEnd(); }
 
+  /// At a check whose name holds `at`: the shown widgets under `lower` lie under those
+  /// under `upper`.
+  struct Layers {
+    const char* at;
+    const char* lower;
+    const char* upper;
+  };
+  std::vector<Layers> m_lLayers;
   /// Each problem once, in the order found.
   std::vector<std::string> m_lProblems;
   std::vector<std::string> m_lChecked;
+  std::size_t m_iLayerChecks = 0;
 
  private:
   void Check(const std::string& where) {
@@ -59,6 +68,11 @@ class PanelCheckingHost final : public IAppHost {
     screenchecks::CheckButtonsHaveText(where, found);
     screenchecks::CheckLabelsApart(where, found);
     screenchecks::CheckLabelsUncovered(where, found);
+    for (const Layers& layers : m_lLayers) {
+      if (where.find(layers.at) == std::string::npos) continue;
+      screenchecks::CheckLayeredUnder(where, layers.lower, layers.upper, found);
+      ++m_iLayerChecks;
+    }
     for (const std::string& problem : found) {
       // The same fault at another shot says nothing new.
       const std::string what = problem.substr(problem.find(": ") + 2);
@@ -68,7 +82,6 @@ class PanelCheckingHost final : public IAppHost {
 
   std::shared_ptr<WindowHost> m_pHost;
   std::size_t m_iChecked = 0;
-  std::string m_strLabelCheck;
   std::set<std::string> m_setSeen;
 };
 
@@ -127,6 +140,13 @@ TEST_P(LobbyPanelScreensTest, EveryPanelShowsReadableButtonsAndLabelsApart) {
   frontEnd.m_strScreenshotDir = m_pathRoot / "shots";
   auto window = std::make_shared<WindowHost>(std::make_unique<platform::window::FrontEnd>(frontEnd, report));
   auto checking = std::make_shared<PanelCheckingHost>(window);
+  // The HUD (the alarm bar and the guide pointer on the menu among it) lies under the black
+  // backdrop of an open panel, the backdrop under the panel; the explore-type pop-up over
+  // the map list and over the start button with its guide pointer.
+  checking->m_lLayers = {{"panel-SettingPanel", "UI Root/BasicPanel", "UI Root/BlackBG"},
+                         {"panel-SettingPanel", "UI Root/BlackBG", "UI Root/SettingPanel"},
+                         {"ExploreTypeSelectPanel", "UI Root/MapSelectPanel/MapList", "UI Root/MapSelectPanel/ExploreTypeSelectPanel"},
+                         {"ExploreTypeSelectPanel", "UI Root/MapSelectPanel/Start", "UI Root/MapSelectPanel/ExploreTypeSelectPanel"}};
   // A new guest opens the room panel (lobby.txt); a post waits for the returning player.
   const e2etest::ScriptRun first = Run(testsupport::ReadFile(kContent / "scripts" / "lobby.txt"), {}, checking);
   ASSERT_EQ(first.code, App::kExitOk) << first.trace;
@@ -163,6 +183,7 @@ TEST_P(LobbyPanelScreensTest, EveryPanelShowsReadableButtonsAndLabelsApart) {
   const std::string checked = ::testing::PrintToString(checking->m_lChecked);
   EXPECT_NE(checked.find("ExploreTypeSelectPanel"), std::string::npos) << checked;
   EXPECT_NE(checked.find("ChallengeRewardPanel"), std::string::npos) << checked;
+  EXPECT_GE(checking->m_iLayerChecks, 4u) << checked;
   for (const std::string& problem : checking->m_lProblems) ADD_FAILURE() << problem;
   checking.reset();
   window.reset();

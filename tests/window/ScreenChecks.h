@@ -179,4 +179,60 @@ inline void CheckLabelsUncovered(const std::string& where, std::vector<std::stri
   }
 }
 
+/// Whether the scene renderer draws `a` before (under) `b`: panel depth, then depth, then
+/// tree order, as it sorts the widgets it draws.
+inline bool DrawnBefore(const engine::ui::Widget& a, const engine::ui::Widget& b) {
+  const auto panelDepth = [](const engine::ui::Widget& w) {
+    const engine::ui::Panel* panel = w.GetPanel();
+    return panel != nullptr ? panel->GetDepth() : 0;
+  };
+  if (panelDepth(a) != panelDepth(b)) return panelDepth(a) < panelDepth(b);
+  if (a.GetDepth() != b.GetDepth()) return a.GetDepth() < b.GetDepth();
+  std::size_t order = 0, orderA = 0, orderB = 0;
+  auto visit = [&](GameObject& object) {
+    for (const auto& component : object.GetAllComponents()) {
+      if (component.get() == &a) orderA = order;
+      if (component.get() == &b) orderB = order;
+      ++order;
+    }
+  };
+  for (GameObject* root : GameObject::GetRootObjects()) ForEachActive(*root, visit);
+  return orderA < orderB;
+}
+
+/// Shown widgets under `lower` drawn after (over) a shown widget under `upper`: what should
+/// lie under a layer and does not.
+inline void CheckLayeredUnder(const std::string& where, const char* lower, const char* upper,
+                              std::vector<std::string>& problems) {
+  std::vector<const engine::ui::Widget*> below, above;
+  for (auto [path, into] : {std::pair{lower, &below}, std::pair{upper, &above}}) {
+    GameObject* root = GameObject::Find(path);
+    if (root == nullptr) {
+      problems.push_back(where + ": nothing at " + path);
+      continue;
+    }
+    auto visit = [into = into](GameObject& object) {
+      for (const auto& component : object.GetAllComponents()) {
+        const auto* widget = dynamic_cast<const engine::ui::Widget*>(component.get());
+        ScreenRect seen;
+        if (widget != nullptr && IsSeen(*widget, seen)) into->push_back(widget);
+      }
+    };
+    ForEachActive(*root, visit);
+  }
+  if (below.empty() || above.empty()) {
+    problems.push_back(where + std::string(": nothing shown under ") + (below.empty() ? lower : upper));
+    return;
+  }
+  for (const engine::ui::Widget* low : below) {
+    for (const engine::ui::Widget* high : above) {
+      if (!DrawnBefore(*low, *high)) {
+        problems.push_back(where + ": " + PathOf(low->GetGameObject()) + " is drawn over " + PathOf(high->GetGameObject()));
+        return;
+      }
+    }
+  }
+}
+
 }  // namespace screenchecks
+
