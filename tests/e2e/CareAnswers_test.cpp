@@ -107,7 +107,7 @@ class CareAnswersRoadTest : public e2etest::SandboxRoadFixture {
     }
     // The same login twice within a second would count as a double send.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    std::string script = ReadFile(kContent / "scripts" / "returning.txt") + "wait idle 15\n" + taps;
+    std::string script = testsupport::ReturningLogin() + "wait idle 15\n" + taps;
     if (behind) {
       script += std::string("wait tappable \"") + kOk + "\" 10\nlabel \"UI Root/FeedbackPanel/OkBack/Label\"\ntap \"" +
                 kOk + "\"\nwait 1\n";

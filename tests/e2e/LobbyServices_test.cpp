@@ -57,7 +57,7 @@ TEST_F(LobbyServicesRoadTest, TheOfferWallButtonShowsOnlyWithOffersAndOpensTheWa
   ASSERT_NE(player, 0);
 
   const e2etest::ScriptRun second = Run("sdk offerwall offers 1\n" +
-                                            testsupport::ReadFile(kContent / "scripts" / "returning.txt") +
+                                            testsupport::ReturningLogin() +
                                             "wait tappable \"UI Root/BasicPanel/OfferWallBtn\"\n"
                                             "tap \"UI Root/BasicPanel/OfferWallBtn\"\n",
                                         button);
