@@ -124,7 +124,8 @@ void BuildProductionHud(GameObject& basic, LobbyScene_Controller& lobby) {
     // The "+" buttons beside the gold and the rubies open the market.
     for (auto [name, x, open] : {std::tuple{"GoldPlusBtn", -50.0f, &LobbyScene_Controller::GoldPlus},
                                  std::tuple{"RubyPlusBtn", 140.0f, &LobbyScene_Controller::RubyPlus}}) {
-      GameObject& plus = ButtonAt(*goods, name, "lobby_btn_plus", {x, 0.0f, 0.0f}, [&lobby, open] { (lobby.*open)(); });
+      GameObject& plus =
+          ButtonAt(*goods, name, "lobby_btn_plus", {x, 0.0f, 0.0f}, [&lobby, fn = open] { (lobby.*fn)(); });
       plus.GetComponent<ui::Sprite>()->SetSize(80.0f, 80.0f);
     }
   }
