@@ -9,6 +9,7 @@ packages=(
   libcpp-httplib-dev zlib1g-dev libbrotli-dev nlohmann-json3-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libsimdjson-dev python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-wqy-microhei xvfb libsqlite3-dev
+  libpng-dev
 )
 missing=()
 for p in "${packages[@]}"; do

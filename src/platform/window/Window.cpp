@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cmath>
+#include <string>
 
 namespace platform::window {
 
@@ -118,12 +120,30 @@ SDL_Surface* Window::GetSurface() {
   return m_pSurface.get();
 }
 
+void WritePng(SDL_Surface& surface, const std::filesystem::path& path) {
+  SurfacePtr rgb(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGB24, 0));
+  if (!rgb) {
+    throw FrontEndError(SdlError("cannot convert the screenshot for " + path.string()));
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(rgb->w);
+  image.height = static_cast<png_uint_32>(rgb->h);
+  image.format = PNG_FORMAT_RGB;
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  // One byte per component: the row stride in components is the pitch in bytes.
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb->pixels, rgb->pitch, nullptr) != 0;
+  const std::string problem = image.message;
+  png_image_free(&image);
+  if (!written) {
+    throw FrontEndError("cannot write " + path.string() + ": " + problem);
+  }
+}
+
 void Window::SavePng(const std::filesystem::path& path) {
   if (m_pSurface) {
     SDL_RenderFlush(m_pRenderer.get());
-    if (IMG_SavePNG(m_pSurface.get(), path.c_str()) != 0) {
-      throw FrontEndError(SdlError("cannot write " + path.string()));
-    }
+    WritePng(*m_pSurface, path);
     return;
   }
   int width = 0;
@@ -134,10 +154,10 @@ void Window::SavePng(const std::filesystem::path& path) {
     throw FrontEndError(SdlError("cannot make the screenshot surface"));
   }
   SDL_RenderSetClipRect(m_pRenderer.get(), nullptr);
-  if (SDL_RenderReadPixels(m_pRenderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0 ||
-      IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-    throw FrontEndError(SdlError("cannot write " + path.string()));
+  if (SDL_RenderReadPixels(m_pRenderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+    throw FrontEndError(SdlError("cannot read the window for " + path.string()));
   }
+  WritePng(*shot, path);
 }
 
 }  // namespace platform::window

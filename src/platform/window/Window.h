@@ -23,6 +23,10 @@ struct WindowOptions {
   std::filesystem::path m_strFontPath = kDefaultFontPath;
 };
 
+/// Writes a surface as an 8-bit RGB PNG, favouring speed over size (libpng's fast setting:
+/// a screenshot is written while the game runs). Throws FrontEndError when it cannot.
+void WritePng(SDL_Surface& surface, const std::filesystem::path& path);
+
 class Window {
  public:
   /// Opens the window or makes the surface; throws FrontEndError.
