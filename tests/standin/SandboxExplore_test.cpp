@@ -216,8 +216,9 @@ TEST_F(SandboxExploreExitTest, ReportedValuesStayWithinBoundsAndRefusalsAsATable
             -1);
   EXPECT_EQ(State().gold, 1000 + standin::kMaxRunGold);
   const standin::SandboxCitizenState back = Citizen(m_iCitizen);
-  EXPECT_EQ(back.hp, 100);
-  EXPECT_EQ(back.rp, 50);
+  // Its own maxima: 100 HP and 5 for each of its 3 con and its suit's 1; 50 RP and its suit's 5.
+  EXPECT_EQ(back.hp, 120);
+  EXPECT_EQ(back.rp, 55);
   EXPECT_EQ(back.exp, 5 + standin::kMaxRunExp);
   EXPECT_EQ(back.items, (std::map<int, int>{{101, 999}}));
 }

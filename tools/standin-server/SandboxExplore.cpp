@@ -12,6 +12,7 @@
 
 #include "json/JsonText.h"
 #include "json/PlainValue.h"
+#include "standin-server/SandboxCare.h"
 #include "standin-server/SandboxWire.h"
 
 namespace standin {
@@ -183,8 +184,7 @@ ScriptedReply SandboxExplore::ExploreExit(const ReceivedRequest& request) {
   bool isWellFormed = citizenSrl && hp && rp && exp && watched != nullptr && watched->GetBool() != nullptr &&
                       (goldValue == nullptr || goldValue->IsInteger()) && (rubyValue == nullptr || rubyValue->IsInteger()) &&
                       (challenge == nullptr || challenge->IsInteger()) && (clear == nullptr || clear->GetBool() != nullptr);
-  const std::int64_t runHp = hp ? Clamp(*hp, 0, kMaxHp) : 0;
-  const bool alive = runHp != 0;
+  const bool alive = hp && *hp > 0;
 
   // Items and survivors are read only for a citizen that came home alive.
   std::map<int, int> items;
@@ -226,8 +226,11 @@ ScriptedReply SandboxExplore::ExploreExit(const ReceivedRequest& request) {
     const int mapId = citizen->lastExploreMapId;
     // Home from the stage, waiting at the door until its report.
     citizen->isOnStage = false;
-    citizen->hp = static_cast<int>(runHp);
-    citizen->rp = static_cast<int>(Clamp(*rp, 0, kMaxRp));
+    // The run's HP and RP within the citizen's own maxima (or what it had, when more).
+    const std::int64_t maxHp = std::max(SandboxCare::MaxHp(*citizen), citizen->hp);
+    const std::int64_t maxRp = std::max(SandboxCare::MaxRp(*citizen), citizen->rp);
+    citizen->hp = static_cast<int>(Clamp(*hp, 0, maxHp));
+    citizen->rp = static_cast<int>(Clamp(*rp, 0, maxRp));
     citizen->exp = WalletAdd(citizen->exp, Clamp(*exp, 0, kMaxRunExp));
     for (const auto& [id, count] : items) {
       int& held = citizen->items[id];
