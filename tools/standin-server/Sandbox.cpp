@@ -9,6 +9,7 @@
 #include "standin-server/Sandbox.h"
 #include "standin-server/SandboxCare.h"
 #include "standin-server/SandboxExplore.h"
+#include "standin-server/SandboxShelter.h"
 #include "standin-server/SandboxWire.h"
 
 #include <algorithm>
@@ -353,8 +354,8 @@ PlainMap User(const SandboxPlayerState& player) {
   u.Add("isSkipAdForward", false);
   u.Add("lastRefreshMissionTs", player.lastRefreshMissionTs);
   u.Add("inventoryLevel", player.inventoryLevel);
-  u.Add("tutorialDepth", 0);
-  u.Add("tutorialReward", 0);
+  u.Add("tutorialDepth", player.guideStep);
+  u.Add("tutorialReward", player.guideStep <= SandboxShelter::GuideStepCount() ? 1 : 0);
   u.Add("name", player.name);
   u.Add("gold", player.gold);
   u.Add("ruby", player.ruby);
@@ -379,7 +380,7 @@ PlainMap User(const SandboxPlayerState& player) {
   PlainMap prepareBuffs;
   for (const auto& [id, count] : player.prepareBuffs) prepareBuffs.Add(std::to_string(id), count);
   u.Add("prepareBuffCntPerId", std::move(prepareBuffs));
-  u.Add("lastLobbyRandomAdTs", 0);
+  u.Add("lastLobbyRandomAdTs", player.lastLobbyRandomAdTs);
   u.Add("pvpSearchCnt", player.pvpSearchCnt);
   return u;
 }

@@ -99,6 +99,11 @@ int SandboxCare::LevelOf(std::int64_t exp) {
   return static_cast<int>(kNextExp.size());
 }
 
+std::int64_t SandboxCare::NextExp(int level) {
+  static_assert(kNextExp.size() == static_cast<std::size_t>(kMaxLevel));
+  return kNextExp[static_cast<std::size_t>(std::clamp(level, 1, static_cast<int>(kNextExp.size())) - 1)];
+}
+
 int SandboxCare::MaxHp(const SandboxCitizenState& c) {
   return kDefaultMaxHp + (LevelOf(c.exp) - 1) * 5 + std::min(15, c.con + EquipCon(c)) * 5;
 }

@@ -72,8 +72,11 @@ class SandboxCare {
   /// "character/remove" of the banish types (1, 2, 5, 6) on the player's copy.
   static ScriptedReply Banish(SandboxPlayerState& player, int type, const std::vector<std::int64_t>& srls);
 
-  /// The level of an experience in the sample level table (1 to 10).
+  /// The level of an experience in the sample level table (1 to 10), and the experience
+  /// that ends a level below the last.
   static int LevelOf(std::int64_t exp);
+  static constexpr int kMaxLevel = 10;
+  static std::int64_t NextExp(int level);
   static int MaxHp(const SandboxCitizenState& citizen);
   static int MaxRp(const SandboxCitizenState& citizen);
   static int BanishPointOf(const SandboxCitizenState& citizen);

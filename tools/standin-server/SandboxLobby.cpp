@@ -4,6 +4,7 @@
 
 #include "standin-server/SandboxLobby.h"
 #include "standin-server/SandboxPvp.h"
+#include "standin-server/SandboxShelter.h"
 #include "standin-server/SandboxWire.h"
 
 #include <utility>
@@ -38,6 +39,7 @@ void SandboxLobby::Install(StandinServer& server) {
   route("mission/updates", &SandboxLobby::MissionUpdates);
   route("mission/change", &SandboxLobby::MissionChange);
   SandboxPvp::Install(server, m_rSandbox);
+  SandboxShelter::Install(server, m_rSandbox);
 }
 
 // ---- the answers ---------------------------------------------------------------------------------
@@ -107,9 +109,9 @@ int SandboxLobby::ProductionInterval(int count) {
 }
 
 int SandboxLobby::ProductionGold(const std::vector<SandboxFloorState>& floors) {
-  // Floors 4 and 8 of the sample floor table hold the production room, 50 gold at level 1.
+  // Floors 4 and 8 of the sample floor table hold the production room: its level's gold.
   int gold = 0;
-  for (const SandboxFloorState& f : floors) gold += (f.id == 4 || f.id == 8) ? 50 : 0;
+  for (const SandboxFloorState& f : floors) gold += SandboxShelter::ProductGold(SandboxShelter::RoomOfFloor(f.id), f.level);
   return gold;
 }
 

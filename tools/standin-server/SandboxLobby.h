@@ -11,8 +11,8 @@
 //   character/convertInside   {srl}: the waiting citizen comes inside
 //   shelterFloor/procProduction  when the production interval of the collection count has
 //                             passed since the last collection (60, 120, 300, 600, then 900
-//                             s): the gold of every open production floor (50 per level-1
-//                             room) in "global" with the new time and count; too early:
+//                             s): the gold of every open production floor (50, 80, 120 by
+//                             level) in "global" with the new time and count; too early:
 //                             failure type 1
 //   shelterFloor/procCure     {characterSrl, isAccel}: the next cure step of a mutant in a
 //                             slot starts ("character" {cureCnt, shelterRoomTaskStartTs});

@@ -227,6 +227,11 @@ struct SandboxPlayerState {
   /// The digest of the last "occupation/captureEnd" body answered, and its reply.
   std::string occupationEndDigest;
   std::string occupationEndReply;
+  /// Shelter answers (SandboxShelter.cpp): the guide step whose reward comes next (past the
+  /// last step once all are taken), the random ad box's clock, the cross promotion taken.
+  int guideStep = 1;
+  std::int64_t lastLobbyRandomAdTs = 0;
+  bool isPromoTaken = false;
 
   /// The most posts a mailbox holds.
   static constexpr std::size_t kMaxPosts = 100;
@@ -383,6 +388,9 @@ void VisitFields(Visit& visit, SandboxPlayerState& p) {
   visit("occupationBattleId", p.occupationBattleId);
   visit("occupationEndDigest", p.occupationEndDigest);
   visit("occupationEndReply", p.occupationEndReply);
+  visit("guideStep", p.guideStep);
+  visit("lastLobbyRandomAdTs", p.lastLobbyRandomAdTs);
+  visit("isPromoTaken", p.isPromoTaken);
 }
 
 /// The record as one JSON document, and back (nullopt for a document that is not one;
