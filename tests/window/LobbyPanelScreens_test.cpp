@@ -2,12 +2,13 @@
 // through the window front end (software renderer into a surface) at the window scales 0.5
 // (the default) and 1: the settings panel and the panels it opens, the map list with its
 // explore-type and challenge pop-ups, the citizen list and card, the inventory, the
-// missions, the mailbox, the market, the room panel and the floor unlock panel. At each
-// screenshot (each panel that opens) and at each `label` line of the script (the pop-ups
-// inside a panel), every button shown carries text, no two labels of a panel print over
-// each other, no picture covers a label's text and every label's text fits its rectangle,
-// by the UI toolkit's own metrics; and the layers lie in order: the HUD with its alarm bar
-// under an open panel's black backdrop, the explore-type pop-up over the map list.
+// missions, the mailbox, the market, the occupation campaign, the room panel and the floor
+// unlock panel. At each screenshot (each panel that opens) and at each `label` line of the
+// script (the pop-ups inside a panel), every button shown carries text, no two labels of a
+// panel print over each other, no picture covers a label's text and every label's text fits
+// its rectangle, by the UI toolkit's own metrics; and the layers lie in order: the HUD with
+// its alarm bar under an open panel's black backdrop, the explore-type pop-up over the map
+// list.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -127,6 +128,10 @@ std::string PanelRoad() {
   script += OpenAndBack("UI Root/BasicPanel/BelowMenus/MenuGrid/MissionBtn", "UI Root/MissionPanel");
   script += OpenAndBack("UI Root/BasicPanel/StorageBtn", "UI Root/StorageListPanel");
   script += OpenAndBack("UI Root/BasicPanel/Goods/GoldPlusBtn", "UI Root/MarketBackPanel/MarketListBack(Clone)");
+  script += OpenAndBack("UI Root/BasicPanel/BelowMenus/MenuGrid/OccupationBtn", "UI Root/OccupationSelectPanel");
+  // The locked floor at the bottom of the shelter opens the floor unlock panel.
+  script += "drag 540 300 540 1800 10\nwait 1\npress 0 540 618\nrelease 0\n"
+            "wait shown \"UI Root/UnLockRoomPanel\" 30\nwait 1\nback\nwait 1\n";
   return script;
 }
 
@@ -171,7 +176,7 @@ TEST_P(LobbyPanelScreensTest, EveryPanelShowsReadableButtonsAndLabelsApart) {
   // Every panel opened (the settings panel's small ones are shown without the router's line).
   for (const char* panel : {"SettingPanel", "LanguagePanel", "MappingRegistPanel", "MappingLoginPanel", "GuideListPanel",
                             "MapSelectPanel", "CitizenListPanel", "CitizenInfoPanel", "ItemListPanel", "MissionPanel",
-                            "StorageListPanel", "MarketListBack"}) {
+                            "StorageListPanel", "MarketListBack", "OccupationSelectPanel", "UnLockRoomPanel"}) {
     EXPECT_TRUE(run.Has(std::string("panel-open ") + panel)) << panel << "\n" << run.trace;
   }
   const auto& shots = window->GetFrontEnd().GetScreenshots();
