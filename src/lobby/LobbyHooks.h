@@ -22,9 +22,6 @@ class LobbyHooks {
   /// Takes the occupation battle's pending clear reward (InvasionManager's flag): true
   /// when one was pending, which is then cleared.
   std::function<bool()> takeInvasionReward;
-  /// Shows the games service's achievements (true) or leaderboards (false) screen when a
-  /// user is signed in.
-  std::function<void(bool isAchievement)> showGamesServiceScreen;
   /// The body of "pvp/battleEnd", built from the raid state (PvPManager sits above the
   /// lobby).
   std::function<TolvyJson::PlainMap()> pvpBattleEndBody;
@@ -70,7 +67,4 @@ class LobbyHooks {
     if (trace) trace(line);
   }
   bool TakeInvasionReward() const { return takeInvasionReward ? takeInvasionReward() : false; }
-  void ShowGamesServiceScreen(bool isAchievement) const {
-    if (showGamesServiceScreen) showGamesServiceScreen(isAchievement);
-  }
 };

@@ -25,6 +25,7 @@
 #include "net/PlayerManager.h"
 #include "platform/Settings.h"
 #include "services/NoahManager.h"
+#include "services/SocialManager.h"
 
 namespace {
 
@@ -561,8 +562,8 @@ void LobbyScene_Controller::RequestTotalRank() {
   if (m_pLobbyWebRequest != nullptr) m_pLobbyWebRequest->GetTotalRank(1, false);
 }
 
-void LobbyScene_Controller::ShowAchievement() { LobbyHooks::Get().ShowGamesServiceScreen(true); }
-void LobbyScene_Controller::ShowLeaderboard() { LobbyHooks::Get().ShowGamesServiceScreen(false); }
+void LobbyScene_Controller::ShowAchievement() { SocialManager::GetInst().ShowScreen(true); }
+void LobbyScene_Controller::ShowLeaderboard() { SocialManager::GetInst().ShowScreen(false); }
 void LobbyScene_Controller::OfferWallBtn() { NoahManager::Instance().OpenOfferWall(); }
 
 void LobbyScene_Controller::TutorialSkip() {

@@ -81,6 +81,10 @@ void GamesService::ReportScore(const std::string& id, long long score) {
   sdk::Record("games", "score", id + " " + std::to_string(score));
 }
 
+void GamesService::ShowScreen(bool isAchievements) {
+  sdk::Record("games", "show", isAchievements ? "achievements" : "leaderboards");
+}
+
 std::string GamesService::Set(const std::string& key, const std::vector<std::string>& values) {
   bool flag = false;
   if (key == "signedin" && !values.empty() && values.size() <= 2 && sdk::ParseFlag(values[0], flag)) {

@@ -57,6 +57,9 @@ class GamesService {
   void ReportProgress(const std::string& id, double progress);
   /// Posts a leaderboard score under the service's id; "sdk games score".
   void ReportScore(const std::string& id, long long score);
+  /// Shows the service's own achievements (true) or leaderboards (false) screen over the
+  /// game; "sdk games show achievements|leaderboards".
+  void ShowScreen(bool isAchievements);
   /// A script's "sdk games signedin <1|0> [<user id>]" or "sdk games signin <success|fail>";
   /// "" when done, else why not.
   std::string Set(const std::string& key, const std::vector<std::string>& values);

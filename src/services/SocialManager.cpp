@@ -95,3 +95,7 @@ void SocialManager::ReportScore(long long score, const std::string& name, const 
     callback(true);
   }
 }
+
+void SocialManager::ShowScreen(bool isAchievements) const {
+  if (IsSignedIn()) platform::GamesService::Instance().ShowScreen(isAchievements);
+}

@@ -64,6 +64,10 @@ class SocialManager {
   /// When signed in and the name is mapped, posts the score to that leaderboard.
   void ReportScore(long long score, const std::string& name, const Callback& callback = {});
 
+  /// When signed in, shows the games service's achievements (true) or leaderboards (false)
+  /// screen; otherwise nothing.
+  void ShowScreen(bool isAchievements) const;
+
   /// Every report that went out, oldest first.
   const std::vector<RecordedReport>& GetRecordedReports() const { return m_lRecordedReports; }
 

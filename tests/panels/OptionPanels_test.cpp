@@ -152,6 +152,28 @@ TEST_F(OptionPanelsTest, AGuestSeesTheLinkOfferAndALinkedPlayerTheServiceButtons
   EXPECT_FALSE(Shown("UI Root/FeedbackPanel/LoadingPanel"));
 }
 
+TEST_F(OptionPanelsTest, ALinkedPlayersServiceButtonsShowTheScreensOnlyWhileSignedIn) {
+  bool signedIn = false;
+  SocialManager::UserSource source;
+  source.isSignedIn = [&signedIn] { return signedIn; };
+  SocialManager::GetInst().SetUserSource(source);
+  PlayerManager::GetInst().ChannelType(1);
+  OpenSettings();
+  const auto shown = [] { return platform::sdk::CallsOf("games", "show"); };
+
+  Tap(In("AchievementBtn"));
+  Tap(In("LeaderboardBtn"));
+  EXPECT_TRUE(shown().empty());
+
+  signedIn = true;
+  Tap(In("AchievementBtn"));
+  Tap(In("LeaderboardBtn"));
+  ASSERT_EQ(shown().size(), 2u);
+  EXPECT_EQ(shown()[0], "sdk games show achievements");
+  EXPECT_EQ(shown()[1], "sdk games show leaderboards");
+  EXPECT_TRUE(Shown(kSettings));
+}
+
 TEST_F(OptionPanelsTest, LinkingAGuestAsksTheServerWhoHoldsTheSignedInAccount) {
   OpenSettings();
   bool signedIn = false;

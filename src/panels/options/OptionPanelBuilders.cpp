@@ -63,8 +63,10 @@ LobbyScene_SettingPanel& BuildSettingPanel(GameObject& root) {
   panel.m_pMyNickName = &Text(root, "NickName", 0.0f, 760.0f, 2);
   Text(root, "ClientVer", -300.0f, -800.0f, 2);
   Text(root, "ChannelId", 200.0f, -800.0f, 2);
-  ButtonAt(root, "LeaderboardBtn", kLobby, "lobby_btn_leaderboard", -380.0f, 660.0f, 120.0f, 100.0f, 2, {});
-  ButtonAt(root, "AchievementBtn", kLobby, "lobby_btn_achievement", -240.0f, 660.0f, 120.0f, 100.0f, 2, {});
+  ButtonAt(root, "LeaderboardBtn", kLobby, "lobby_btn_leaderboard", -380.0f, 660.0f, 120.0f, 100.0f, 2,
+           Call(panel, &P::LeaderboardBtn));
+  ButtonAt(root, "AchievementBtn", kLobby, "lobby_btn_achievement", -240.0f, 660.0f, 120.0f, 100.0f, 2,
+           Call(panel, &P::AchievementBtn));
 
   GameObject& switches = Node(root, "MenuGrid1", 0.0f, 520.0f);
   const LanguageManager& texts = LanguageManager::GetInst();

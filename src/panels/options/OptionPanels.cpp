@@ -145,6 +145,14 @@ void LobbyScene_SettingPanel::MappingLoginBtn() {
   if (LobbyScene_Controller* lobby = Lobby()) lobby->OpenMappingLoginPanel();
 }
 
+void LobbyScene_SettingPanel::LeaderboardBtn() {
+  if (LobbyScene_Controller* lobby = Lobby()) lobby->ShowLeaderboard();
+}
+
+void LobbyScene_SettingPanel::AchievementBtn() {
+  if (LobbyScene_Controller* lobby = Lobby()) lobby->ShowAchievement();
+}
+
 void LobbyScene_SettingPanel::MappingBtn() {
   if (PlayerManager::GetInst().ChannelType() != 0) return;
   LobbyScene_Controller* lobby = Lobby();

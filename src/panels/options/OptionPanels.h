@@ -66,6 +66,9 @@ class LobbyScene_SettingPanel : public LobbyPanel {
   void InQuireBtn();
   void NoticesBtn();
   void CafeBtn();
+  /// The games service's leaderboards and achievements screens (shown to a linked player).
+  void LeaderboardBtn();
+  void AchievementBtn();
   void UseRuleBtn() {}
   void ClaimMarkBtn() {}
 
