@@ -14,6 +14,7 @@
 #include "panels/economy/LobbyScene_BoxRewardInfoPanel.h"
 #include "panels/economy/LobbyScene_CollectionPanel.h"
 #include "panels/economy/LobbyScene_DailyRewardPanel.h"
+#include "panels/economy/LobbyScene_DecomposeItemListPanel.h"
 #include "panels/economy/LobbyScene_RecipePanels.h"
 #include "panels/mail/LobbyScene_StoragePanel.h"
 #include "panels/missions/MissionPanelBuilders.h"
@@ -76,6 +77,8 @@ engine::GameObject& MakeLobbyPanel(engine::GameObject& uiRoot, std::string_view 
     BuildEquipItemPanel(root);
   } else if (name == LobbyPanelNames::kItemListPanel) {
     BuildInventoryPanel(root);
+  } else if (name == LobbyPanelNames::kDecomposeItemListPanel) {
+    BuildDecomposeItemListPanel(root);
   } else if (name == LobbyPanelNames::kItemRecipeListPanel) {
     BuildItemRecipeListPanel(root);
   } else if (name == LobbyPanelNames::kItemRecipeGetPanel) {

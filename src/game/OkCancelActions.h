@@ -4,8 +4,9 @@
 // play scene, the login scene, the market panel, the tutorial, the server client's retry
 // and the device's quit. Install() puts them into the popup's handler table.
 //
-// Rules of the citizen and mission models that are not built yet come through Rules; an
-// unset rule leaves its state doing nothing beyond closing.
+// The citizen rules the checked actions read (HP, maximum HP, the cure flag) come through
+// Rules, which Install() points at the citizen model; a test may set its own, and an unset
+// rule leaves its state doing nothing beyond closing.
 
 #include <functional>
 #include <memory>

@@ -28,7 +28,7 @@ class LobbyHooks {
 
   // --- panel calls of the lobby's replies -------------------------------------------------
   // The panel classes sit above the lobby; the composition root points these at them. An
-  // unset call (a panel not built yet) skips that step of the reply.
+  // unset call (a lobby built without that panel, as in tests) skips that step of the reply.
   /// Citizen info panel: the level-up popup's counts (isResult: the level-up succeeded).
   std::function<void(bool isResult)> updateLevelUpInfoCount;
   /// Citizen info panel: closes its rename popup.

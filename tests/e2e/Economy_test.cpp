@@ -194,4 +194,59 @@ wait 2
   EXPECT_LT(server->payRuby, 100);
   EXPECT_EQ(rubies, server->ruby + server->payRuby);
 }
+// Taking the mask apart from the inventory: the question, one request, the list of what it
+// gave (the reply's items) over the inventory, and back to the inventory on close, which
+// holds what the sandbox holds.
+TEST_F(EconomyRoadTest, TakingAnItemApartListsWhatItGaveAndGoesBackToTheInventory) {
+  const std::int64_t srl = RegisterGuest();
+  ASSERT_NE(srl, 0);
+  const std::string list = "UI Root/ItemListPanel/List";
+  const std::string result = "UI Root/DecomposeItemListPanel";
+  const std::string script = testsupport::ReturningLogin() + R"(
+tap "UI Root/BasicPanel/BelowMenus/MenuGrid/InventoryBtn"
+wait tappable "UI Root/ItemListPanel/List/Item2/DecomposeBtn"
+label "UI Root/ItemListPanel/List/Item2/Name"
+tap "UI Root/ItemListPanel/List/Item2/DecomposeBtn"
+wait tappable "UI Root/FeedbackPanel/OkCancelBack/OkBtn"
+tap "UI Root/FeedbackPanel/OkCancelBack/OkBtn"
+wait idle
+wait tappable "UI Root/DecomposeItemListPanel/CloseBtn"
+label "UI Root/DecomposeItemListPanel/Title"
+label "UI Root/DecomposeItemListPanel/List/Item0/Name"
+tap "UI Root/DecomposeItemListPanel/CloseBtn"
+wait tappable "UI Root/ItemListPanel/CloseBtn"
+label "UI Root/ItemListPanel/List/Item0/Count"
+)";
+  std::map<int, int> held, shown;
+  std::string scrap, title;
+  const e2etest::ScriptRun run = Run(script, [&] {
+    for (const ItemManager::Item& item : InventoryManager::GetInst().m_lItemInventory) {
+      if (item.m_iCount > 0) held[item.m_iId] += item.m_iCount;
+    }
+    for (const ItemManager::Item& item : InventoryManager::GetInst().m_lDecomposeItemList) shown[item.m_iId] += item.m_iCount;
+    scrap = "[ " + LanguageManager::GetInst().GetText("ITEM_101") + " ]";
+    title = LanguageManager::GetInst().GetText("DECOMPOSE_ITEM_RESULT");
+  });
+  ASSERT_EQ(run.code, App::kExitOk) << run.full;
+  EXPECT_EQ(Count(run.trace, "request item/decompose\n"), 1u) << run.trace;
+  EXPECT_TRUE(run.Has("reply item/decompose ok\n")) << run.trace;
+  EXPECT_TRUE(run.Has("popup OkCancel 30 ")) << run.trace;
+  EXPECT_TRUE(run.Has("label " + result + "/Title \"" + title + "\"")) << run.trace;
+  EXPECT_TRUE(run.Has("label " + result + "/List/Item0/Name \"" + scrap + "\"")) << run.trace;
+  // Back in the inventory: one more scrap, and the result list is gone.
+  EXPECT_TRUE(run.Has("label " + list + "/Item0/Count \"X 7\"")) << run.trace;
+  const std::size_t opened = run.trace.find("panel-open DecomposeItemListPanel\n");
+  ASSERT_NE(opened, std::string::npos) << run.trace;
+  EXPECT_NE(run.trace.find("panel-open ItemListPanel\n", opened), std::string::npos) << run.trace;
+  EXPECT_EQ(shown, (std::map<int, int>{{101, 1}}));
+  const std::optional<standin::SandboxPlayerState> server = State(srl);
+  ASSERT_TRUE(server);
+  std::map<int, int> serverHeld;
+  for (const auto& [id, count] : server->inventory) {
+    if (count > 0) serverHeld[id] = count;
+  }
+  EXPECT_EQ(held, serverHeld);
+  EXPECT_EQ(held, (std::map<int, int>{{101, 7}, {102, 4}}));
+}
+
 }  // namespace
