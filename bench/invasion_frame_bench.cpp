@@ -77,8 +77,9 @@ void BM_InvasionFightFrame(benchmark::State& state) {
   for (InvasionScene_Controller::Group* group : {&scene.GetMyTeam(), &scene.GetEnemyTeam()}) {
     group->m_iMaxDp = group->m_iNowDp = 2'000'000'000;
   }
-  // A few seconds of fighting first: icons on the track, every effect made at least once.
-  for (int i = 0; i < 64 * 4; ++i) engine::Engine::Tick(kDt);
+  // Two minutes of fighting first: icons on the track, and every figure's effects made (a
+  // figure makes its critical hit's effect at its first critical hit, one in ten).
+  for (int i = 0; i < 64 * 120; ++i) engine::Engine::Tick(kDt);
   const long long before = benchsupport::AllocationCount();
   long long frames = 0;
   long long bannerFrames = 0;
@@ -99,7 +100,7 @@ void BM_InvasionFightFrame(benchmark::State& state) {
     if (scene.m_pActiveBuffEffect->IsActiveSelf()) ++bannerFrames;
     icons += scene.m_lBuffIconList.size();
   }
-  benchsupport::ReportAllocationsPerFrame(state, before);
+  benchsupport::RequireFramesAllocateNothing(state, before, "a steady fight frame allocated");
   state.counters["figures"] = static_cast<double>(scene.GetMyTeam().m_lUnitList.size() + scene.GetEnemyTeam().m_lUnitList.size());
   state.counters["icons"] = frames > 0 ? static_cast<double>(icons) / static_cast<double>(frames) : 0.0;
   state.counters["banner_frames"] = frames > 0 ? static_cast<double>(bannerFrames) / static_cast<double>(frames) : 0.0;

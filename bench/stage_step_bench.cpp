@@ -25,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/tilemap/TileMap.h"
 #include "data/MonsterManager.h"
@@ -35,6 +36,7 @@
 #include "explore/TrapObj.h"
 #include "explore/PlayScene_Controller.h"
 #include "explore/StageContent.h"
+#include "explore/StageTiles.h"
 #include "explore/StageTileObjects.h"
 #include "frame/ResourcesManager.h"
 #include "frame/SceneControllers.h"
@@ -239,6 +241,20 @@ void BM_StageBattleStep(benchmark::State& state) {
       break;
     }
   }
+  // The triggers of the stage's way in and way out go: the citizen's circles would walk it
+  // off the stage (the expedition's end and its result screen), and the fight must last the
+  // whole run.
+  std::vector<StartTileObj*> waysIn;
+  std::vector<EndTileObj*> waysOut;
+  stage.m_pMap->GetComponentsInChildren<StartTileObj>(waysIn);
+  stage.m_pMap->GetComponentsInChildren<EndTileObj>(waysOut);
+  const auto closeTriggers = [](engine::GameObject& tile) {
+    tile.ForEachComponent<engine::physics::Collider2D>([](engine::physics::Collider2D& collider) {
+      if (collider.IsTrigger()) collider.SetEnabled(false);
+    });
+  };
+  for (StartTileObj* tile : waysIn) closeTriggers(tile->GetGameObject());
+  for (EndTileObj* tile : waysOut) closeTriggers(tile->GetGameObject());
   scene.SetStart(true);
   for (int i = 0; i < 8; ++i) engine::Engine::Tick(kStep);  // starts: HP from the rows
   for (const auto& ref : stage.m_pMonsters) {
@@ -258,7 +274,10 @@ void BM_StageBattleStep(benchmark::State& state) {
     heading += 0.05f;
     if (stick != nullptr) stick->Dir = {std::cos(heading), std::sin(heading)};
   };
-  for (int i = 0; i < 250; ++i) {  // warm-up: 5 s of fighting, the first splashes fading
+  // Warm-up: 100 s of fighting. The fight grows for its first minute (shots pile up faster
+  // than they end, splashes are left faster than they fade), then holds its size; by then
+  // the pools and caches have grown to it.
+  for (int i = 0; i < 5000; ++i) {
     steer();
     engine::Engine::Tick(kStep);
   }
@@ -271,7 +290,7 @@ void BM_StageBattleStep(benchmark::State& state) {
     missiles += static_cast<double>(stage.m_pMissileObjs.size());
     splashes += static_cast<double>(ObjPoolManager::GetInst().m_pPollutionLiquidPool.GetUsedCount());
   }
-  benchsupport::ReportAllocationsPerFrame(state, before);
+  benchsupport::RequireFramesAllocateNothing(state, before, "a steady battle step allocated");
   const double frames = static_cast<double>(state.iterations());
   state.counters["missiles"] = missiles / frames;
   state.counters["splashes"] = splashes / frames;
@@ -286,6 +305,7 @@ void BM_StageBattleStep(benchmark::State& state) {
   state.counters["bot"] = scene.m_pBotObject.Get() != nullptr ? 1.0 : 0.0;
   state.counters["fixtures"] = static_cast<double>(engine::physics::Physics2D::FixtureCount());
   state.counters["pairs"] = static_cast<double>(engine::physics::Physics2D::ContactPairCount());
+  state.counters["still_fighting"] = scene.IsStart() ? 1.0 : 0.0;
   App::ResetAll();
 }
 BENCHMARK(BM_StageBattleStep)->Unit(benchmark::kMicrosecond);

@@ -23,11 +23,16 @@ inline void ReportAllocationsPerFrame(benchmark::State& state, long long before)
       benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
-/// The same report, and the benchmark fails when any frame allocated: an idle frame must not.
-inline void RequireIdleFramesAllocateNothing(benchmark::State& state, long long before) {
+/// The same report, and the benchmark fails with `failure` when any frame allocated: an idle
+/// frame, or a steady frame of a running scene, must not.
+inline void RequireFramesAllocateNothing(benchmark::State& state, long long before, const char* failure) {
   const long long allocations = AllocationCount() - before;
   ReportAllocationsPerFrame(state, before);
-  if (allocations != 0) state.SkipWithError("an idle frame allocated");
+  if (allocations != 0) state.SkipWithError(failure);
+}
+
+inline void RequireIdleFramesAllocateNothing(benchmark::State& state, long long before) {
+  RequireFramesAllocateNothing(state, before, "an idle frame allocated");
 }
 
 }  // namespace benchsupport

@@ -129,3 +129,17 @@ class DebuffIcon : public engine::Component {
 
 /// Sets the picture of an object: its world sprite, or its UI sprite.
 void SetObjectSprite(engine::GameObject& object, std::string_view sprite);
+/// Calls `use` with the sprite name "ingame_buff_item_<resName>" of a buff row, written on
+/// the stack (a name too long for it is made as a text), so that setting it allocates nothing.
+template <class F>
+void WithBuffItemSprite(std::string_view resName, F&& use) {
+  constexpr std::string_view kPrefix = "ingame_buff_item_";
+  char buffer[96];
+  if (resName.size() > sizeof buffer - kPrefix.size()) {
+    use(std::string_view(std::string(kPrefix) + std::string(resName)));
+    return;
+  }
+  kPrefix.copy(buffer, kPrefix.size());
+  resName.copy(buffer + kPrefix.size(), resName.size());
+  use(std::string_view(buffer, kPrefix.size() + resName.size()));
+}

@@ -306,11 +306,9 @@ void Character::StartLoopTweenAlpha(float value, float delay) {
     m_pAlphaDGTween.Kill();
     SetSkeletonAlpha(1.0f);
   }
-  engine::Ref<Character> self(this);
-  m_pAlphaDGTween = engine::tween::Float(1.0f, value, delay,
-                                         [self](float a) {
-                                           if (Character* c = self.Get()) c->SetSkeletonAlpha(a);
-                                         })
+  // The tween targets this character (and OnDestroy kills it), so it never runs after it;
+  // a plain pointer fits in the callback's own storage, and a blink makes nothing on the heap.
+  m_pAlphaDGTween = engine::tween::Float(1.0f, value, delay, [this](float a) { SetSkeletonAlpha(a); })
                         .SetEase(engine::tween::Ease::OutQuad)
                         .SetLoops(-1, engine::tween::LoopType::Yoyo)
                         .SetTarget(*this);

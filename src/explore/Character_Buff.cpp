@@ -97,11 +97,15 @@ void Character::ActiveBuffEffect(const BuffManager::buffData& buffData) {
   m_pActiveBuffSeq.Kill();
   engine::GameObject* popup = m_pActiveBuff.Get();
   if (popup == nullptr) return;
+  // The popup keeps the name and picture of the buff it showed last: the same buff again
+  // needs neither looked up.
+  const bool sameBuff = m_iActiveBuffPopupId == buffData.m_iId;
   m_iActiveBuffPopupId = buffData.m_iId;
   popup->SetActive(true);
   popup->GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
   if (engine::GameObject* text = popup->FindChild("TextMesh")) {
-    if (auto* label = text->GetComponent<engine::ui::Label>()) {
+    auto* label = text->GetComponent<engine::ui::Label>();
+    if (label != nullptr && !sameBuff) {
       label->SetText(LanguageManager::GetInst().GetText("BUFF_NAME_" + std::to_string(buffData.m_iId)));
     }
     if (auto* outline = text->GetComponent<TextMeshOutLine>()) {
@@ -110,13 +114,14 @@ void Character::ActiveBuffEffect(const BuffManager::buffData& buffData) {
       outline->SetOutLineColor({0.33f, 0.18f, 0.0f, 1.0f});
     }
   }
-  if (engine::GameObject* img = popup->FindChild("Img")) SetObjectSprite(*img, "ingame_buff_item_" + buffData.m_strResName);
-  const engine::Ref<engine::GameObject> target(*popup);
+  if (engine::GameObject* img = popup->FindChild("Img"); img != nullptr && !sameBuff) {
+    WithBuffItemSprite(buffData.m_strResName, [img](std::string_view name) { SetObjectSprite(*img, name); });
+  }
+  // The popup is a child of this character, whose OnDestroy kills the sequence: a plain
+  // pointer serves, and fits in the callback's own storage.
   m_pActiveBuffSeq = engine::tween::NewSequence()
                          .Append(engine::tween::Scale(*popup, 0.6f, 0.2f))
                          .AppendInterval(1.5f)
                          .Append(engine::tween::Scale(*popup, 0.0f, 0.2f))
-                         .AppendCallback([target] {
-                           if (engine::GameObject* p = target.Get()) p->SetActive(false);
-                         });
+                         .AppendCallback([popup] { popup->SetActive(false); });
 }

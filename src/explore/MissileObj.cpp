@@ -73,7 +73,12 @@ bool IsDeadUnit(const engine::GameObject& target) {
 
 // --- start and Init ------------------------------------------------------------------------------------
 
-void MissileObj::Start() { m_pMissileRigidbody = GetComponent<engine::physics::Rigidbody2D>(); }
+void MissileObj::Start() {
+  m_pMissileRigidbody = GetComponent<engine::physics::Rigidbody2D>();
+  // Room for the colliders of a crowded blast, taken once: a pooled missile's blasts then
+  // find them without growing the list.
+  m_lOverlaps.reserve(64);
+}
 
 bool MissileObj::IsCitizenShot() const { return dynamic_cast<const Character*>(m_pShotUnit.Get()) != nullptr; }
 

@@ -25,6 +25,11 @@ engine::GameObject* ObjPool::PopObject() {
         m_pObjStack.emplace_back(made);
       }
     }
+    // Either collection can come to hold every object: giving back and handing out never
+    // grow them after a refill.
+    const std::size_t total = m_pObjStack.size() + m_pObjList.size();
+    m_pObjStack.reserve(total);
+    m_pObjList.reserve(total);
   }
   if (m_pObjStack.empty()) {
     return nullptr;

@@ -29,7 +29,7 @@ void PlayScene_BuffListContent::SliderUpdate() {
   if (!m_pBuff) return;
   if (engine::GameObject* icon = GetGameObject().FindChild("Sprite")) {
     if (auto* sprite = icon->GetComponent<engine::ui::Sprite>()) {
-      sprite->SetSpriteName("ingame_buff_item_" + m_pBuff->m_pBuffData->m_strResName);
+      WithBuffItemSprite(m_pBuff->m_pBuffData->m_strResName, [sprite](std::string_view name) { sprite->SetSpriteName(name); });
     }
   }
 }

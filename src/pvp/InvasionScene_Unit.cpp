@@ -40,6 +40,15 @@ void InvasionScene_Unit::Init(const CharacterManager::CharacterOwn& characterOwn
     characters.SetEquipItemCostume(*m_pSkeletonAnim, *characterOwn.m_pData, characterOwn.m_lEquipItem);
   }
   m_pInvasionScene = &invasionScene;
+  // The figure's own effect is made now, hidden as it is between two plays, so that a
+  // critical hit in the fight makes no object.
+  if (m_pUnitEffectObj == nullptr && invasionScene.m_pUnitEffect != nullptr) {
+    m_pUnitEffectObj = &invasionScene.m_pUnitEffect->Instantiate(&GetGameObject());
+    if (auto* skeleton = m_pUnitEffectObj->GetComponent<engine::anim::SkeletonAnimation>()) {
+      if (skeleton->HasAnimation("on")) skeleton->SetAnimation(0, "on", false);  // its track, made once
+      skeleton->SetAlpha(0.0f);
+    }
+  }
   m_fAttackTimer = invasionScene.m_pRandom->Range(0.0f, m_fAttackDelay);
   SetUnitState(UnitState::FirstMove);
 }
