@@ -139,8 +139,9 @@ void BuildCell(GameObject& row) {
            Call(cell, &LobbyScene_CitizenListContent::RemoveCharacter));
   ButtonAt(show, "RpCureBtn", kLobby, "lobby_btn_rpcure", -60.0f, 0.0f, 90.0f, 70.0f, 10,
            Call(cell, &LobbyScene_CitizenListContent::RpCureBtn));
-  Text(show, "StateLabel", 0.0f, 60.0f, 9);
-  Picture(show, "StateSprite", kLobby, "lobby_icon_facilities_walk", -100.0f, 60.0f, 40.0f, 40.0f, 9);
+  // The state's icon and text stand right of the stat bars, above the buttons.
+  Text(show, "StateLabel", 30.0f, 60.0f, 9);
+  Picture(show, "StateSprite", kLobby, "lobby_icon_facilities_walk", -45.0f, 60.0f, 40.0f, 40.0f, 9);
   GameObject& wait = Hidden(Node(row, "WaitState", 330.0f, -60.0f));
   ButtonAt(wait, "InComeBtn", kLobby, "lobby_btn_green", -60.0f, 0.0f, 110.0f, 70.0f, 10,
            Call(cell, &LobbyScene_CitizenListContent::InComeRoom));
