@@ -226,22 +226,16 @@ private:
             if (!ReadValue(*target, depth)) {
                 return false;
             }
-            SkipBlanks();
-            if (m_p == m_pEnd) {
-                return false;
-            }
-            if (*m_p == ',') {
-                ++m_p;
-                SkipBlanks();
+            const After after = ReadSeparator('}');
+            if (after == After::Next) {
                 continue;
             }
-            if (*m_p == '}') {
-                ++m_p;
-                KeepSizeHint(m_lObjectHints, depth, entries.size());
-                out.Raw().emplace<PlainMapPtr>(std::move(map));
-                return true;
+            if (after == After::Bad) {
+                return false;
             }
-            return false;
+            KeepSizeHint(m_lObjectHints, depth, entries.size());
+            out.Raw().emplace<PlainMapPtr>(std::move(map));
+            return true;
         }
     }
 
@@ -264,23 +258,37 @@ private:
             if (!ReadValue(items.emplace_back(), depth)) {
                 return false;
             }
-            SkipBlanks();
-            if (m_p == m_pEnd) {
-                return false;
-            }
-            if (*m_p == ',') {
-                ++m_p;
-                SkipBlanks();
+            const After after = ReadSeparator(']');
+            if (after == After::Next) {
                 continue;
             }
-            if (*m_p == ']') {
-                ++m_p;
-                KeepSizeHint(m_lArrayHints, depth, items.size());
-                out.Raw().emplace<PlainListPtr>(std::move(list));
-                return true;
+            if (after == After::Bad) {
+                return false;
             }
-            return false;
+            KeepSizeHint(m_lArrayHints, depth, items.size());
+            out.Raw().emplace<PlainListPtr>(std::move(list));
+            return true;
         }
+    }
+
+    /// What follows a member or an element: a comma (another comes; the blanks after it are
+    /// skipped too), `close` (the container ends), or anything else, an error.
+    enum class After { Next, Closed, Bad };
+    After ReadSeparator(unsigned char close) {
+        SkipBlanks();
+        if (m_p == m_pEnd) {
+            return After::Bad;
+        }
+        if (*m_p == ',') {
+            ++m_p;
+            SkipBlanks();
+            return After::Next;
+        }
+        if (*m_p == close) {
+            ++m_p;
+            return After::Closed;
+        }
+        return After::Bad;
     }
 
     bool ReadString(std::string& s) {
