@@ -229,6 +229,15 @@ void SceneRenderer::DrawSprite(RenderTarget& target, const ui::Sprite& sprite, c
     if (!inner.IsEmpty()) target.OutlineRect(inner, WithAlpha(Color{base.r, base.g, base.b, 0.35f}, alpha));
     return;
   }
+  if (name.find("cursor") != std::string::npos) {
+    // A guide's pointer lies over what it points at: a ring around it, so the button under
+    // it keeps its face and caption.
+    const Color ring = WithAlpha(base, alpha);
+    target.OutlineRect(rect, ring);
+    const ScreenRect inner{rect.x + 3.0f, rect.y + 3.0f, rect.w - 6.0f, rect.h - 6.0f};
+    if (!inner.IsEmpty()) target.OutlineRect(inner, ring);
+    return;
+  }
   if (name.find("glow") != std::string::npos) {
     // A glow lies around the edges of what it covers (a screen's warning glow), not over it.
     const float band = std::min(rect.w, rect.h) * 0.06f;

@@ -247,6 +247,20 @@ TEST_F(SceneRendererTest, SpritesTakeTheirColourWordOrAStableHashAndBarsAreCutTo
   // F3 shows the whole name.
   m_kRenderer.SetOverlay(true);
   EXPECT_EQ(Render().GlyphText(), "hp_bar");
+  m_kRenderer.SetOverlay(false);
+
+  // A guide's pointer is a ring: it fills nothing over what it points at.
+  GameObject& pointer = GameObject::Create("Pointer", &root);
+  pointer.AddComponent<ui::Sprite>("lobby", "tutorial_cursor").SetSize(80.0f, 80.0f);
+  Tick();
+  const RecordingTarget withPointer = Render();
+  const Color ring = SpriteColor("lobby", "tutorial_cursor");
+  EXPECT_TRUE(FillsOf(withPointer, ring).empty());
+  std::size_t rings = 0;
+  for (const auto& call : withPointer.OfKind(Kind::Outline)) {
+    if (call.color.r == ring.r && call.color.g == ring.g && call.color.b == ring.b) ++rings;
+  }
+  EXPECT_EQ(rings, 2u);
 }
 
 TEST_F(SceneRendererTest, ButtonsAndIconsShowTheirLabelOrAShortCaptionBareAreasNothing) {
