@@ -50,11 +50,11 @@ std::string Envelope(const standin::ScriptedReply& reply) { return reply.envelop
 TEST_F(SandboxShelterTest, ARoomUpgradePaysItsLevelsGoldAndTheProductionFollowsTheLevel) {
   Edit([](SandboxPlayerState& p) { p.gold = 2500; });
   EXPECT_EQ(Envelope(SandboxShelter::UpgradeFloor(m_kSandbox, Post("shelterFloor/upgrade", R"({"id":4})"))),
-            R"({"ret":{"level":2},"global":{"onUser":{"gold":2000}}})");
+            R"({"ret":{"level":2},"global":{"onUser":{"gold":2000,"shelterUpgradeCnt":1}}})");
   // A new request of level 2 costs the next row's gold.
   Edit([](SandboxPlayerState& p) { p.gold = 1500; });
   EXPECT_EQ(Envelope(SandboxShelter::UpgradeFloor(m_kSandbox, Post("shelterFloor/upgrade", R"({"id":4,"n":2})"))),
-            R"({"ret":{"level":3},"global":{"onUser":{"gold":0}}})");
+            R"({"ret":{"level":3},"global":{"onUser":{"gold":0,"shelterUpgradeCnt":2}}})");
   EXPECT_EQ(Player().floors[3].level, 3);
   EXPECT_EQ(standin::SandboxLobby::ProductionGold(Player().floors), 120);
 }

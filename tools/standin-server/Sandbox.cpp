@@ -369,7 +369,7 @@ PlainMap User(const SandboxPlayerState& player) {
   u.Add("bp", player.bp);
   u.Add("expireProtectTs", 0);
   u.Add("missionClearCnt", player.missionClearCnt);
-  u.Add("shelterUpgradeCnt", 0);
+  u.Add("shelterUpgradeCnt", SandboxShelter::UpgradeCount(player));
   u.Add("tutorialProcType", player.tutorialProcType);
   u.Add("lastProcDailyRewardDay", 0);
   u.Add("countryCode", player.countryCode.empty() ? PlainValue() : PlainValue(player.countryCode));

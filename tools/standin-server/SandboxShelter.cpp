@@ -113,6 +113,12 @@ int SandboxShelter::ProductGold(int roomId, int level) {
   return kCreateProductGold[static_cast<std::size_t>(std::min<int>(level, kCreateProductGold.size()) - 1)];
 }
 
+int SandboxShelter::UpgradeCount(const SandboxPlayerState& player) {
+  int count = 0;
+  for (const SandboxFloorState& f : player.floors) count += std::max(0, f.level - 1);
+  return count;
+}
+
 // ---- install -------------------------------------------------------------------------------------
 
 void SandboxShelter::Install(StandinServer& server, Sandbox& sandbox) {
@@ -147,7 +153,9 @@ ScriptedReply SandboxShelter::UpgradeFloor(Sandbox& sandbox, const ReceivedReque
     ++floor->level;
     PlainMap ret;
     ret.Add("level", floor->level);
-    return Reply(std::move(ret), GoldOnUser(player));
+    PlainMap onUser = GoldOnUser(player);
+    onUser.Add("shelterUpgradeCnt", UpgradeCount(player));
+    return Reply(std::move(ret), std::move(onUser));
   });
 }
 

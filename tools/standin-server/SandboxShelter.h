@@ -37,9 +37,11 @@
 //                               lastLobbyRandomAdTs); later logins report it
 //   event/promoDhOpenWithTolvy  {userCode}: taken once per player (nothing is paid); an empty
 //                               or over-long code: 1, a second one: 3
-// The login reply carries the guide step, its reward flag and the ad box's clock.
+// The login reply carries the upgrade count, the guide step, its reward flag and the ad box's
+// clock.
 
 #include <cstdint>
+#include <optional>
 
 #include "standin-server/Sandbox.h"
 #include "standin-server/StandinServer.h"
@@ -66,6 +68,8 @@ class SandboxShelter {
   static int RoomOfFloor(int floorId);
   static std::optional<int> UpgradeGold(int roomId, int level);
   static int ProductGold(int roomId, int level);
+  /// The room upgrades a player has done: the levels its floors rose ("shelterUpgradeCnt").
+  static int UpgradeCount(const SandboxPlayerState& player);
   /// The number of guide steps of the sample table.
   static int GuideStepCount();
 };
