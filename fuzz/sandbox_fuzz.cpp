@@ -95,6 +95,11 @@ void Check(const standin::SandboxPlayerState& p) {
     if (!travellers.insert(a.characterSrl).second || !themes.insert(a.themaId).second) std::abort();
   }
   if (p.banishPoint < 0 || p.levelUpFailCnt < 0) std::abort();
+  // A room rises through its three levels only; the guide steps only move on.
+  for (const standin::SandboxFloorState& f : p.floors) {
+    if (f.level < 1 || f.level > 3) std::abort();
+  }
+  if (p.guideStep < 1) std::abort();
   if (p.posts.size() > standin::SandboxPlayerState::kMaxPosts) std::abort();
 }
 
