@@ -161,6 +161,9 @@ Monster::~Monster() = default;
 void Monster::Start() {
   UnitBase::Start();
   m_isStarted = true;
+  // Room for the walls of a long sight line, taken once: the sight checks of later frames
+  // do not grow the list.
+  m_lRayHits.reserve(16);
   m_fPollutionTimer = 0.0f;
   engine::GameObject& self = GetGameObject();
   if (engine::GameObject* bar = self.FindChild("ProgressBar")) {

@@ -42,6 +42,8 @@ PhysicsWorld::PhysicsWorld() {
   Engine::AddResetListener([this] { Reset(); });
   m_lEventStack.resize(4);
   m_lReceiverStack.resize(4);
+  // The raycasts' scratch list, sized once for a ray across a map's walls.
+  m_lQueryHits.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
