@@ -1,6 +1,6 @@
 // The sandbox's shelter answers through the client, by taps: a room upgrade from the room
-// panel, a map unlock from the map selection and a guide step's reward from the missions
-// panel. Each is kept by the sandbox: after a new login the client shows it again, and the
+// panel, a map unlock from the map selection, a worker's random event and a guide step's
+// reward from the missions panel. Each is kept by the sandbox: after a new login the client shows it again, and the
 // client's gold equals the sandbox's.
 
 #include <gtest/gtest.h>
@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <thread>
 
 #include "e2e/SandboxRoadFixture.h"
 #include "game/App.h"
 #include "data/MapManager.h"
+#include "model/CharacterManager.h"
 #include "model/RoomManager.h"
 #include "net/PlayerManager.h"
 #include "standin-server/SandboxState.h"
@@ -145,6 +147,42 @@ label "UI Root/BasicPanel/Goods/Gold"
   ASSERT_EQ(Play(kLogin, view).code, App::kExitOk);
   EXPECT_TRUE(view.isMap3Open);
   EXPECT_EQ(view.gold, 500);
+}
+
+TEST_F(ShelterAnswersTest, ATapOnAWorkerWithTheRandomEventMarkPaysItsRoomsGold) {
+  const std::int64_t user = RegisterGuest();
+  ASSERT_NE(user, 0);
+  const std::int64_t alex = user * 10 + 1;
+  // Alex works in the production room from now on, with the luck of the highest mark rate.
+  m_kSandbox.Store().Edit(user, [&](standin::SandboxPlayerState& p) {
+    standin::SandboxCitizenState* c = p.FindCitizen(alex);
+    c->floorId = 4;
+    c->slot = 1;
+    c->luck = 15;
+    c->taskStartTs = std::time(nullptr);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  // With this seed the lobby's roll at its start marks Alex; the drag brings the production
+  // room into view and the tap lands on Alex.
+  const std::string script = std::string("seed 6\n") + kLogin + R"(drag 540 300 540 1800 10
+wait 1
+press 0 252 1000
+release 0
+wait 2
+label "UI Root/BasicPanel/Goods/Gold"
+)";
+  int eventGold = -1;
+  const e2etest::ScriptRun run = Run(script, [&eventGold] { eventGold = CharacterManager::GetInst().m_iRandomEventGold; });
+  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  EXPECT_FALSE(run.Has("error ")) << run.trace;
+  EXPECT_TRUE(run.Has("select-citizen " + std::to_string(alex))) << run.trace;
+  EXPECT_TRUE(run.Has("request lobby/rewardRandomEvent\nreply lobby/rewardRandomEvent ok")) << run.trace;
+  // The level-1 production room's 50 gold.
+  EXPECT_EQ(eventGold, 50);
+  EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"1050\"")) << run.trace;
+  const auto state = State(user);
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->gold, 1050);
 }
 
 TEST_F(ShelterAnswersTest, AGuideStepsRewardFromTheMissionsPanelIsPaidOnceAndTheNextStepFollows) {
