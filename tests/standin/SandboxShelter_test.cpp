@@ -147,6 +147,10 @@ TEST_F(SandboxShelterTest, MapsGuideStepsDesiresAndTheAdClockAreKeptForTheNextLo
   EXPECT_EQ(p.gold, 800);
   EXPECT_EQ(p.FindCitizen(kAlex)->desireId, 3);
   EXPECT_EQ(p.FindCitizen(kAlex)->desireCnt, 2);
+  // A count past every bound is held at the cap.
+  SandboxShelter::DesireIncrs(m_kSandbox,
+                              Post("character/desireIncrs", R"({"desireCntPerSrl":{"10011":9223372036854775807}})"));
+  EXPECT_EQ(Player().FindCitizen(kAlex)->desireCnt, 1'000'000'000);
   const std::string login = standin::Sandbox::LoginReplyJson(p, kNowMs);
   for (const char* member : {R"("mapId":3,"isClear":false)", R"("tutorialDepth":2,"tutorialReward":1)",
                              R"("lastLobbyRandomAdTs":1800000000)", R"("desireId":3,"desireCnt":2)"}) {

@@ -232,7 +232,7 @@ ScriptedReply SandboxShelter::DesireIncrs(Sandbox& sandbox, const ReceivedReques
     for (const auto& [srl, count] : *counts) {
       SandboxCitizenState* c = player.FindCitizen(srl);
       if (c == nullptr) return Fail(kFailUnknown);
-      if (count > 0) c->desireCnt = static_cast<int>(std::min<std::int64_t>(c->desireCnt + count, kMaxCount));
+      if (count > 0) c->desireCnt = static_cast<int>(std::min(c->desireCnt + std::min(count, kMaxCount), kMaxCount));
     }
     return Reply(PlainMap{});
   });
