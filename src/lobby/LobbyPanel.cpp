@@ -1,6 +1,7 @@
 #include "lobby/LobbyPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "lobby/LobbyHooks.h"
 #include "lobby/LobbyScene_Controller.h"
 
 LobbyPanel::~LobbyPanel() = default;
@@ -11,9 +12,15 @@ void LobbyPanel::OpenPanel(const LobbyPanelArgs& args) {
 }
 
 void LobbyPanel::ClosePanel() {
+  const bool wasShown = GetGameObject().IsActiveSelf();
   GetGameObject().SetActive(false);
-  if (LobbyScene_Controller* lobby = Lobby(); lobby != nullptr && lobby->m_pBlackBG != nullptr) {
+  LobbyScene_Controller* lobby = Lobby();
+  if (lobby != nullptr && lobby->m_pBlackBG != nullptr) {
     lobby->m_pBlackBG->SetActive(false);
+  }
+  // A panel closed by its own button (not through the router) says so in the trace too.
+  if (wasShown && lobby != nullptr && !lobby->IsRouterClosing()) {
+    LobbyHooks::Get().Trace("panel-close " + GetGameObject().GetName());
   }
 }
 

@@ -518,7 +518,12 @@ class LobbyScene_Controller : public SceneControllerBase {
   /// The scene's alarm bar (observing).
   LobbyScene_Alarm* m_pAlarm = nullptr;
 
+  /// True while the router closes a panel through its own operation (which writes the
+  /// panel's "panel-close" line itself).
+  bool IsRouterClosing() const { return m_isRouterClosing; }
+
  private:
+  bool m_isRouterClosing = false;
   void OpenStandard(engine::GameObject* panel, const LobbyPanelArgs& args);
   void CloseStandard(engine::GameObject* panel);
   engine::GameObject* OpenCopy(engine::GameObject* parent, const char* resourceName);

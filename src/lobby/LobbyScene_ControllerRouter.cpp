@@ -90,7 +90,9 @@ void LobbyScene_Controller::OpenStandard(engine::GameObject* panel, const LobbyP
 
 void LobbyScene_Controller::CloseStandard(engine::GameObject* panel) {
   if (LobbyPanel* target = PanelOf(panel)) {
+    m_isRouterClosing = true;
     target->ClosePanel();
+    m_isRouterClosing = false;
   } else {
     Hide(panel);
     Hide(m_pBlackBG);

@@ -101,4 +101,33 @@ TEST_F(LobbyRoadTest, ANewGuestSeesTheShelterDragsItAndTapsARoomAndACitizen) {
   }
 }
 
+// Panels closed by their own buttons, or left for another panel, say so in the trace as
+// those the router closes do.
+TEST_F(LobbyRoadTest, PanelsClosedByTheirOwnButtonsWriteTheirCloseLine) {
+  const e2etest::ScriptRun first = SandboxRoadFixture::Run(ReadFile(kContent / "scripts" / "login.txt"));
+  ASSERT_EQ(first.code, App::kExitOk) << first.trace;
+  const e2etest::ScriptRun run = SandboxRoadFixture::Run(testsupport::ReturningLogin() + R"(
+tap "UI Root/BasicPanel/SettingBtn"
+wait tappable "UI Root/SettingPanel/MenuGrid2/LanguageBtn"
+tap "UI Root/SettingPanel/MenuGrid2/LanguageBtn"
+wait 1
+back
+wait 1
+tap "UI Root/BasicPanel/BelowMenus/MenuGrid/MapSelectBtn"
+wait tappable "UI Root/MapSelectPanel/CloseBtn"
+tap "UI Root/MapSelectPanel/CloseBtn"
+wait 1
+)");
+  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  EXPECT_TRUE(run.Has("panel-open SettingPanel\npanel-close SettingPanel\npanel-open LanguagePanel\n")) << run.trace;
+  EXPECT_TRUE(run.Has("panel-close LanguagePanel\n")) << run.trace;
+  EXPECT_TRUE(run.Has("panel-open MapSelectPanel\npanel-close MapSelectPanel\n")) << run.trace;
+  // Each close is written once.
+  for (const char* line : {"panel-close SettingPanel\n", "panel-close MapSelectPanel\n"}) {
+    std::size_t count = 0;
+    for (std::size_t at = run.trace.find(line); at != std::string::npos; at = run.trace.find(line, at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << line << run.trace;
+  }
+}
+
 }  // namespace
