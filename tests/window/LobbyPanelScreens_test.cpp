@@ -105,7 +105,7 @@ std::string PanelRoad() {
   for (const Opened& opened : {Opened{"LanguageBtn", "LanguagePanel"}, Opened{"MappingRegistBtn", "MappingRegistPanel"},
                                Opened{"MappingLoginBtn", "MappingLoginPanel"}, Opened{"GuideBtn", "GuideListPanel"},
                                Opened{"CreditsBtn", "CreditsPanel"}, Opened{"PromoBtn", "PromoCodeInputPanel"},
-                               Opened{"BuyInfoBtn", "BuyInfoPanel"}}) {
+                               Opened{"BuyInfoBtn", "BuyInfoPanel"}, Opened{"DailyRewardBtn", "DailyRewardPanel"}}) {
     script += OpenAndBack(settings + opened.button, std::string("UI Root/") + opened.panel);
     script += "wait shown \"UI Root/SettingPanel\" 30\n";
   }
@@ -129,6 +129,8 @@ std::string PanelRoad() {
   script += OpenAndBack("UI Root/BasicPanel/StorageBtn", "UI Root/StorageListPanel");
   script += OpenAndBack("UI Root/BasicPanel/Goods/GoldPlusBtn", "UI Root/MarketBackPanel/MarketListBack(Clone)");
   script += OpenAndBack("UI Root/BasicPanel/BelowMenus/MenuGrid/OccupationBtn", "UI Root/OccupationSelectPanel");
+  script += OpenAndBack("UI Root/BasicPanel/BelowMenus/MenuGrid/CollectionBtn", "UI Root/CollectionPanel");
+  script += OpenAndBack("UI Root/BasicPanel/BelowMenus/MenuGrid/PvPBtn", "UI Root/PvPPanel");
   // The locked floor at the bottom of the shelter opens the floor unlock panel.
   script += "drag 540 300 540 1800 10\nwait 1\npress 0 540 618\nrelease 0\n"
             "wait shown \"UI Root/UnLockRoomPanel\" 30\nwait 1\nback\nwait 1\n";
@@ -176,7 +178,8 @@ TEST_P(LobbyPanelScreensTest, EveryPanelShowsReadableButtonsAndLabelsApart) {
   // Every panel opened (the settings panel's small ones are shown without the router's line).
   for (const char* panel : {"SettingPanel", "LanguagePanel", "MappingRegistPanel", "MappingLoginPanel", "GuideListPanel",
                             "MapSelectPanel", "CitizenListPanel", "CitizenInfoPanel", "ItemListPanel", "MissionPanel",
-                            "StorageListPanel", "MarketListBack", "OccupationSelectPanel", "UnLockRoomPanel"}) {
+                            "StorageListPanel", "MarketListBack", "OccupationSelectPanel", "UnLockRoomPanel",
+                            "DailyRewardPanel", "CollectionPanel"}) {
     EXPECT_TRUE(run.Has(std::string("panel-open ") + panel)) << panel << "\n" << run.trace;
   }
   const auto& shots = window->GetFrontEnd().GetScreenshots();
