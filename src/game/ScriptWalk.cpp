@@ -26,15 +26,20 @@ struct CellGrid {
   int width = 0;
   int height = 0;
   engine::Vector2 cell{1.0f, 1.0f};
+  /// World position of the corner of cell (0, 0): stages after the first lie elsewhere.
+  engine::Vector2 origin{};
   std::vector<bool> free;
 
   bool IsFree(int a, int b) const {
     return a >= 0 && b >= 0 && a < width && b < height && free[static_cast<std::size_t>(b * width + a)];
   }
-  int CellX(float x) const { return static_cast<int>(x / cell.x); }
-  int CellY(float y) const { return static_cast<int>(y / cell.y); }
+  int CellX(float x) const { return static_cast<int>((x - origin.x) / cell.x); }
+  int CellY(float y) const { return static_cast<int>((y - origin.y) / cell.y); }
+  bool IsOnGrid(engine::Vector2 p) const {
+    return p.x >= origin.x && p.y >= origin.y && CellX(p.x) < width && CellY(p.y) < height;
+  }
   engine::Vector2 Centre(int a, int b) const {
-    return {cell.x * (static_cast<float>(a) + 0.5f), cell.y * (static_cast<float>(b) + 0.5f)};
+    return {origin.x + cell.x * (static_cast<float>(a) + 0.5f), origin.y + cell.y * (static_cast<float>(b) + 0.5f)};
   }
 };
 
@@ -56,6 +61,10 @@ std::optional<CellGrid> ReadCells(const Stage& stage) {
   grid.width = gen->m_iMapWidthSellSzie;
   grid.height = gen->m_iMapHeightSellSize;
   grid.cell = StageCellSize(*tiles);
+  if (tiles->GetLayerCount() > 0) {
+    const engine::Vector3 corner = tiles->GetLayer(0).GetTransform().TransformPoint({0.0f, 0.0f, 0.0f});
+    grid.origin = {corner.x, corner.y};
+  }
   grid.free.assign(static_cast<std::size_t>(grid.width * grid.height), true);
   std::vector<const engine::tilemap::TileMapLayer*> layers;
   for (std::size_t l = 0; l < std::min<std::size_t>(3, tiles->GetLayerCount()); ++l) layers.push_back(&tiles->GetLayer(l));
@@ -154,6 +163,19 @@ std::optional<std::pair<int, int>> NextCell(const CellGrid& grid, int fromA, int
   return std::make_pair(cell % grid.width, cell / grid.width);
 }
 
+/// True when every cell on the straight line from `from` to `to` is free (cells outside the
+/// grid count as free: the doors sit past its edge).
+bool IsInSight(const CellGrid& grid, Vector2 from, Vector2 to) {
+  const float step = 0.25f * std::min(grid.cell.x, grid.cell.y);
+  const int samples = std::max(1, static_cast<int>(Distance(from, to) / step));
+  for (int i = 0; i <= samples; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(samples);
+    const Vector2 p{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+    if (grid.IsOnGrid(p) && !grid.IsFree(grid.CellX(p.x), grid.CellY(p.y))) return false;
+  }
+  return true;
+}
+
 Vector2 Unit(Vector2 v) {
   const float length = std::hypot(v.x, v.y);
   return length > 0.0f ? Vector2{v.x / length, v.y / length} : Vector2{};
@@ -167,6 +189,7 @@ std::optional<Goal> ParseGoal(std::string_view word) {
   if (word == "event") return Goal::Event;
   if (word == "monster") return Goal::Monster;
   if (word == "entry") return Goal::Entry;
+  if (word == "exit") return Goal::Exit;
   return std::nullopt;
 }
 
@@ -198,6 +221,13 @@ Stick Walker::Next() {
       return stick;
     }
     stage->GetStartPos(goal.x, goal.y);
+  } else if (m_eGoal == Goal::Exit) {
+    if (m_pExitStage == nullptr) m_pExitStage = stage;
+    if (stage != m_pExitStage || !scene->IsStart()) {
+      stick.isReached = true;
+      return stick;
+    }
+    stage->GetEndPos(goal.x, goal.y);
   } else {
     engine::GameObject* target = m_pTarget.Get();
     if (target != nullptr && !IsPending(*target)) {
@@ -218,10 +248,6 @@ Stick Walker::Next() {
       return stick;
     }
     goal = PositionOf(*target);
-    if (m_eGoal == Goal::Monster && Distance(goal, at) < kShotReach) {
-      stick.isIdle = true;
-      return stick;
-    }
   }
   if (m_pGridStage != stage) {
     std::optional<CellGrid> read = ReadCells(*stage);
@@ -229,6 +255,11 @@ Stick Walker::Next() {
     m_pGridStage = stage;
   }
   const CellGrid* grid = m_pGrid.get();
+  // Near a monster with no wall between, the bot's shots reach it: the citizen stands by.
+  if (m_eGoal == Goal::Monster && Distance(goal, at) < kShotReach && (grid == nullptr || IsInSight(*grid, at, goal))) {
+    stick.isIdle = true;
+    return stick;
+  }
   if (grid == nullptr) {
     stick.direction = Unit({goal.x - at.x, goal.y - at.y});
     return stick;

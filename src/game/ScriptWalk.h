@@ -10,6 +10,8 @@
 //   monster   the nearest living monster of the current stage; the citizen stops within
 //             reach of its bot's shots and waits there until the monster is dead
 //   entry     the stage's entry door; reached once the run is over (the citizen walked out)
+//   exit      the stage's exit door, which opens once its monsters are dead; reached once
+//             the citizen is through it (the next stage, or the run over after the last)
 // While the citizen opens a box or rescues a survivor (it digs), the stick is let go, since
 // walking away would abandon the work.
 
@@ -27,7 +29,7 @@ class GameObject;
 
 namespace scriptwalk {
 
-enum class Goal { Box, Survivor, Event, Monster, Entry };
+enum class Goal { Box, Survivor, Event, Monster, Entry, Exit };
 
 /// The goal named by a script word; none for an unknown word.
 std::optional<Goal> ParseGoal(std::string_view word);
@@ -60,6 +62,8 @@ class Walker {
  private:
   Goal m_eGoal;
   engine::Ref<engine::GameObject> m_pTarget;
+  /// The stage the walk to an exit door began on.
+  const void* m_pExitStage = nullptr;
   const void* m_pGridStage = nullptr;
   std::unique_ptr<CellGrid> m_pGrid;
 };

@@ -284,3 +284,37 @@ TEST_F(SandboxExploreExitTest, AtTheDoorTheLootIsSoldOrFuelledAndTheRestJoinsThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SandboxExploreExitTest, AChallengeRunCountsTheMapsTimeThresholdsAndKeepsTheBestRecord) {
+  // Map 1's thresholds are 150, 210 and 300 seconds; each report follows a challenge run of
+  // the citizen on map 1. A slower run than the best changes nothing and is answered with
+  // the record.
+  const struct {
+    long long seconds;
+    long long recordTime;
+    long long recordStars;
+  } runs[] = {{400, 400, 1}, {300, 300, 2}, {301, 300, 2}, {211, 211, 2}, {210, 210, 3}, {150, 150, 4}, {500, 150, 4}};
+  for (std::size_t i = 0; i < std::size(runs); ++i) {
+    SCOPED_TRACE(runs[i].seconds);
+    m_kSandbox.Store().Edit(m_kPlayer.srl, [this](standin::SandboxPlayerState& p) {
+      p.FindCitizen(m_iCitizen)->isOnStage = true;
+      p.FindCitizen(m_iCitizen)->lastExploreMapId = 1;
+    });
+    // The hp differs run to run, so no report is taken for a repeat of the one before.
+    const PlainMap envelope = Envelope(m_kExplore.ExploreExit(
+        Post("explore/exit", m_kPlayer.sessId,
+             Exit(R"(,"hp":)" + std::to_string(50 + i) + R"(,"rp":20,"exp":0,"isWatchableAd":false,"challengeTime":)" +
+                  std::to_string(runs[i].seconds)))));
+    const PlainMap& challenge = *envelope.Find("ret")->GetMap()->Find("challenge")->GetMap();
+    EXPECT_EQ(*challenge.Find("time")->GetInteger(), runs[i].recordTime);
+    EXPECT_EQ(*challenge.Find("star")->GetInteger(), runs[i].recordStars);
+    standin::SandboxPlayerState state = State();
+    const standin::SandboxMapState& map = *state.FindMap(1);
+    EXPECT_EQ(map.challengeTime, runs[i].recordTime);
+    EXPECT_EQ(map.star, runs[i].recordStars);
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "standin-server/SandboxExplore.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <set>
@@ -102,6 +103,27 @@ constexpr int kMaxRp = 50;
 constexpr int kMaxItemCount = 999;
 
 std::int64_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high) { return std::clamp(value, low, high); }
+
+/// "challengeRecord" of the sample maps: time thresholds in seconds, strictest first.
+struct ChallengeRecord {
+  int mapId;
+  std::array<std::int64_t, 3> seconds;
+};
+constexpr std::array<ChallengeRecord, 3> kChallengeRecords{{{1, {150, 210, 300}}, {2, {180, 240, 330}}, {3, {240, 300, 390}}}};
+
+/// Star points (half stars) of a challenge run of `seconds` on the map: with n thresholds,
+/// n + 1 - i for the first threshold i the time is within, and 1 for a slower run (the
+/// half star the client shows for any run that cleared every stage).
+std::int64_t ChallengeStars(int mapId, std::int64_t seconds) {
+  const auto* row = std::find_if(kChallengeRecords.begin(), kChallengeRecords.end(),
+                                 [mapId](const ChallengeRecord& r) { return r.mapId == mapId; });
+  if (row == kChallengeRecords.end()) return 1;
+  const auto count = static_cast<std::int64_t>(row->seconds.size());
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (row->seconds[static_cast<std::size_t>(i)] >= seconds) return count - i + 1;
+  }
+  return 1;
+}
 
 
 /// A survivor as a server citizen object of its rescuer.
@@ -272,11 +294,14 @@ ScriptedReply SandboxExplore::ExploreExit(const ReceivedRequest& request) {
     ret.Add("onPickupCharacters", std::move(rescued));
     if (challenge != nullptr && alive) {
       const std::int64_t time = Clamp(*challenge->GetInteger(), 0, std::numeric_limits<std::int32_t>::max());
+      // The map keeps its best time and that time's star points; the reply carries them,
+      // since the client takes them as the map's record.
       if (map != nullptr && (map->challengeTime == 0 || time < map->challengeTime)) {
         map->challengeTime = time;
-        map->star = 1;
+        map->star = static_cast<int>(ChallengeStars(mapId, time));
       }
-      ret.Add("challenge", PlainMap({{"time", time}, {"star", 1}}));
+      ret.Add("challenge", map != nullptr ? PlainMap({{"time", map->challengeTime}, {"star", map->star}})
+                                          : PlainMap({{"time", time}, {"star", ChallengeStars(mapId, time)}}));
     }
     if (isClear) ret.Add("clearRewards", std::move(clearRewards));
     PlainMap onUser;
