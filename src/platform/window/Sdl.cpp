@@ -1,7 +1,6 @@
 #include "platform/window/Sdl.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 namespace platform::window {
@@ -12,7 +11,6 @@ int g_iVideoUsers = 0;
 
 void ReleaseLibraries() {
   if (--g_iUsers == 0) {
-    IMG_Quit();
     TTF_Quit();
     SDL_Quit();
   }
@@ -41,7 +39,6 @@ SdlLibrary::SdlLibrary(bool isVideo) : m_isVideo(isVideo) {
       SDL_Quit();
       throw FrontEndError(SdlError("cannot start SDL_ttf"));
     }
-    IMG_Init(IMG_INIT_PNG);
   }
   ++g_iUsers;
   if (isVideo) {

@@ -1,7 +1,7 @@
 #pragma once
 // Owning handles for SDL objects and the library's start and stop.
 //
-// SdlLibrary keeps SDL (and SDL_ttf, SDL_image) started while any instance lives; the
+// SdlLibrary keeps SDL (and SDL_ttf) started while any instance lives; the
 // video part only when a window is asked for, so the software surface works without a
 // display. Errors are FrontEndError with SDL's own text.
 
