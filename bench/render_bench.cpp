@@ -31,6 +31,7 @@
 #include "platform/window/Window.h"
 #include "support/AllocationCounter.h"
 #include "support/LobbyShelter.h"
+#include "support/PlayStage.h"
 #include "support/SampleTables.h"
 
 namespace {
@@ -73,15 +74,8 @@ void StartStage() {
   benchsupport::LoadSampleTables();
   engine::Time::SetFixedDeltaTime(0.02f);
   SceneRegistry::Install();
-  MapManager::GetInst().SetNowSelectMap(100);
-  auto record = std::make_shared<CharacterManager::CharacterOwn>();
-  record->m_iHp = CharacterManager::GetInst().GetMaxHp(*record);
-  record->m_iRp = CharacterManager::GetInst().GetMaxRp(*record);
-  PlayerManager::GetInst().m_pSelectCharacter = record;
-  engine::SceneManager::LoadScene("PlayScene");
-  for (int i = 0; i < 4; ++i) engine::Engine::Tick(kDt);
   PlayScene_Controller& scene =
-      *engine::GameObject::Find(SceneControllers::kObjectName)->GetComponent<PlayScene_Controller>();
+      *benchsupport::StartPlayStage(100, std::make_shared<CharacterManager::CharacterOwn>(), kDt);
   Character& citizen = *scene.m_pChar;
   citizen.SetMaxHp(1.0e9f);
   citizen.SetHp(1.0e9f);

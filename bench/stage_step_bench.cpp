@@ -47,6 +47,7 @@
 #include "net/PlayerManager.h"
 #include "platform/archive/TextArchive.h"
 #include "support/AllocationCounter.h"
+#include "support/PlayStage.h"
 #include "support/SampleTables.h"
 
 namespace {
@@ -66,15 +67,8 @@ void FreshWorld() {
 PlayScene_Controller& StartStage(int count, bool moving) {
   FreshWorld();
   SceneRegistry::Install();
-  MapManager::GetInst().SetNowSelectMap(100);
-  auto record = std::make_shared<CharacterManager::CharacterOwn>();
-  record->m_iHp = CharacterManager::GetInst().GetMaxHp(*record);
-  record->m_iRp = CharacterManager::GetInst().GetMaxRp(*record);
-  PlayerManager::GetInst().m_pSelectCharacter = record;
-  engine::SceneManager::LoadScene("PlayScene");
-  for (int i = 0; i < 4; ++i) engine::Engine::Tick(kStep);
   PlayScene_Controller& scene =
-      *engine::GameObject::Find(SceneControllers::kObjectName)->GetComponent<PlayScene_Controller>();
+      *benchsupport::StartPlayStage(100, std::make_shared<CharacterManager::CharacterOwn>(), kStep);
   PlayScene_Controller::Stage& stage = *scene.GetNowStage();
   const PlayScene_MapGenerator& gen = *stage.m_pMapGenerator;
   // The map's own monsters (and its boss) go, so that only the benchmark's own are there:
@@ -203,17 +197,11 @@ void BM_StageBattleStep(benchmark::State& state) {
   first->m_aMonsterSetRate.At(0, 0) = 990;
   first->m_aMonsterSetRate.At(0, 1) = 100;
   auto record = std::make_shared<CharacterManager::CharacterOwn>();
-  record->m_iHp = CharacterManager::GetInst().GetMaxHp(*record);
-  record->m_iRp = CharacterManager::GetInst().GetMaxRp(*record);
   ItemManager::Item bot;
   bot.m_iId = 401;
   bot.m_iCount = 1;
   record->m_lEquipItem.push_back(bot);
-  PlayerManager::GetInst().m_pSelectCharacter = record;
-  engine::SceneManager::LoadScene("PlayScene");
-  for (int i = 0; i < 4; ++i) engine::Engine::Tick(kStep);
-  engine::GameObject* holder = engine::GameObject::Find(SceneControllers::kObjectName);
-  PlayScene_Controller* loaded = holder != nullptr ? holder->GetComponent<PlayScene_Controller>() : nullptr;
+  PlayScene_Controller* loaded = benchsupport::StartPlayStage(3, std::move(record), kStep);
   if (loaded == nullptr || loaded->GetNowStage() == nullptr || loaded->m_pChar == nullptr) {
     state.SkipWithError("the stage did not start");
     return;
