@@ -19,13 +19,7 @@
 
 #include "platform/Clock.h"
 #include "standin-server/Sandbox.h"
-#include "standin-server/SandboxCare.h"
-#include "standin-server/SandboxExplore.h"
-#include "standin-server/SandboxItems.h"
-#include "standin-server/SandboxLobby.h"
-#include "standin-server/SandboxMarket.h"
-#include "standin-server/SandboxOccupation.h"
-#include "standin-server/SandboxTutorial.h"
+#include "standin-server/SandboxAnswers.h"
 #include "standin-server/StandinServer.h"
 
 namespace {
@@ -38,26 +32,13 @@ struct World {
     return options;
   }()};
   standin::Sandbox sandbox;
-  standin::SandboxLobby lobby{sandbox};
-  standin::SandboxExplore explore{sandbox};
-  standin::SandboxTutorial tutorial{sandbox};
-  standin::SandboxMarket market{sandbox};
-  standin::SandboxItems items{sandbox};
-  standin::SandboxCare care{sandbox};
-  standin::SandboxOccupation occupation{sandbox};
+  standin::SandboxAnswers answers{sandbox};
   platform::ManualClock* clock = nullptr;
   std::int64_t player = 0;
 
   World() {
     clock = &platform::InstallManualClock(1'800'000'000'000);
-    sandbox.Install(server);
-    lobby.Install(server);
-    explore.Install(server);
-    tutorial.Install(server);
-    market.Install(server);
-    items.Install(server);
-    care.Install(server);
-    occupation.Install(server);
+    answers.Install(server, false);
     player = sandbox.AddPlayer(0, "guest", "Rin").srl;
     sandbox.Store().Edit(player, [](standin::SandboxPlayerState& p) { p.sessId = "s1"; });
   }

@@ -31,14 +31,7 @@
 #include "platform/Config.h"
 #include "platform/ContentDir.h"
 #include "standin-server/Sandbox.h"
-#include "standin-server/SandboxAccount.h"
-#include "standin-server/SandboxCare.h"
-#include "standin-server/SandboxOccupation.h"
-#include "standin-server/SandboxTutorial.h"
-#include "standin-server/SandboxExplore.h"
-#include "standin-server/SandboxItems.h"
-#include "standin-server/SandboxLobby.h"
-#include "standin-server/SandboxMarket.h"
+#include "standin-server/SandboxAnswers.h"
 #include "standin-server/StandinScript.h"
 #include "standin-server/StandinServer.h"
 
@@ -219,26 +212,11 @@ int main(int argc, char** argv) {
       store.databasePath = (std::filesystem::path(args.dataDir) / "sandbox.sqlite").string();
     }
     standin::Sandbox sandbox(args.versions, store);
-    standin::SandboxLobby sandboxLobby(sandbox);
-    standin::SandboxExplore explore(sandbox);
-    standin::SandboxMarket market(sandbox);
-    standin::SandboxItems items(sandbox);
-    standin::SandboxAccount account(sandbox);
-    standin::SandboxTutorial tutorial(sandbox);
-    standin::SandboxCare care(sandbox);
-    standin::SandboxOccupation occupation(sandbox);
+    standin::SandboxAnswers answers(sandbox);
     if (args.newTutorial) sandbox.SetNewPlayerTutorialProcType(0);
     standin::StandinServer server(options);
     if (args.sandbox) {
-      sandbox.Install(server);
-      sandboxLobby.Install(server);
-      explore.Install(server);
-      market.Install(server);
-      items.Install(server);
-      account.Install(server);
-      tutorial.Install(server);
-      care.Install(server);
-      occupation.Install(server);
+      answers.Install(server);
     }
     if (!args.scriptPath.empty()) {
       std::ifstream file(args.scriptPath, std::ios::binary);

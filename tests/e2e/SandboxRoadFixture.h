@@ -21,14 +21,7 @@
 #include "platform/Config.h"
 #include "platform/archive/ZipBuilder.h"
 #include "standin-server/Sandbox.h"
-#include "standin-server/SandboxAccount.h"
-#include "standin-server/SandboxCare.h"
-#include "standin-server/SandboxExplore.h"
-#include "standin-server/SandboxItems.h"
-#include "standin-server/SandboxLobby.h"
-#include "standin-server/SandboxMarket.h"
-#include "standin-server/SandboxOccupation.h"
-#include "standin-server/SandboxTutorial.h"
+#include "standin-server/SandboxAnswers.h"
 #include "standin-server/StandinServer.h"
 #include "support/TestPaths.h"
 #include "support/TraceLines.h"
@@ -66,15 +59,7 @@ class SandboxRoadFixture : public ::testing::Test {
     std::filesystem::create_directories(archive.parent_path());
     std::ofstream(archive, std::ios::binary) << testsupport::BuildZip(entries);
     m_pServer = std::make_unique<standin::StandinServer>(options);
-    m_kSandbox.Install(*m_pServer);
-    m_kLobby.Install(*m_pServer);
-    m_kExplore.Install(*m_pServer);
-    m_kMarket.Install(*m_pServer);
-    m_kItems.Install(*m_pServer);
-    m_kAccount.Install(*m_pServer);
-    m_kTutorial.Install(*m_pServer);
-    m_kCare.Install(*m_pServer);
-    m_kOccupation.Install(*m_pServer);
+    m_kAnswers.Install(*m_pServer);
     m_pServer->Start();
     std::filesystem::create_directories(m_pathRoot / "config");
     m_pathConfig = m_pathRoot / "config" / "client.ini";
@@ -160,14 +145,9 @@ class SandboxRoadFixture : public ::testing::Test {
   std::filesystem::path m_pathConfig;
   std::string m_strConfig;
   standin::Sandbox m_kSandbox;
-  standin::SandboxLobby m_kLobby{m_kSandbox};
-  standin::SandboxExplore m_kExplore{m_kSandbox};
-  standin::SandboxMarket m_kMarket{m_kSandbox};
-  standin::SandboxItems m_kItems{m_kSandbox};
-  standin::SandboxAccount m_kAccount{m_kSandbox};
-  standin::SandboxTutorial m_kTutorial{m_kSandbox};
-  standin::SandboxCare m_kCare{m_kSandbox};
-  standin::SandboxOccupation m_kOccupation{m_kSandbox};
+  standin::SandboxAnswers m_kAnswers{m_kSandbox};
+  standin::SandboxMarket& m_kMarket = m_kAnswers.market;
+  standin::SandboxTutorial& m_kTutorial = m_kAnswers.tutorial;
   std::unique_ptr<standin::StandinServer> m_pServer;
 
  private:
