@@ -80,9 +80,17 @@ TEST_F(EconomyRoadTest, SellFuelEquipBuyAndProduceAgreeWithTheSandbox) {
   EXPECT_EQ(server.gold, 4020) << run.trace;
   // 10 + 1 (a cloth scrap) + 10 (bought).
   EXPECT_EQ(server.fuel, 21);
-  // 10 free and 100 paid, less 50 (the free ones first), less 2 to finish the suit at once.
+  // 10 free and 100 paid, less 50 (the free ones first), less the price shown to finish the
+  // suit at once: 1 ruby for each started 300 s left, so 2 or, when the run took a few
+  // seconds past a boundary, 1.
+  const std::string priceLine = "label UI Root/RoomPanel/CitizenList/Grid/Row0/SlotState/Product/Item/RubyProductBtn/RubyCount \"";
+  const std::size_t priceAt = run.trace.find(priceLine);
+  ASSERT_NE(priceAt, std::string::npos) << run.trace;
+  const int finishPrice = std::stoi(run.trace.substr(priceAt + priceLine.size()));
+  EXPECT_TRUE(finishPrice == 1 || finishPrice == 2) << finishPrice;
+  const std::string rubiesLeft = std::to_string(60 - finishPrice);
   EXPECT_EQ(server.ruby, 0);
-  EXPECT_EQ(server.payRuby, 58);
+  EXPECT_EQ(server.payRuby, 60 - finishPrice);
   // 6 scraps less 2 sold and 3 used, 4 cloth scraps less 1 burnt and 2 used, and the suit.
   EXPECT_EQ(held, (std::map<int, int>{{101, 1}, {102, 1}, {201, 1}}));
   const standin::SandboxCitizenState* mina = nullptr;
@@ -101,7 +109,7 @@ TEST_F(EconomyRoadTest, SellFuelEquipBuyAndProduceAgreeWithTheSandbox) {
   EXPECT_TRUE(run.Has("panel-open CollectionPanel")) << run.trace;
   EXPECT_TRUE(run.Has("label UI Root/CollectionPanel/Count \"0 / 5\"")) << run.trace;
   EXPECT_TRUE(run.Has("panel-open DailyRewardPanel")) << run.trace;
-  EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"4020\"\nlabel UI Root/BasicPanel/Goods/Ruby \"58\"")) << run.trace;
+  EXPECT_TRUE(run.Has("label UI Root/BasicPanel/Goods/Gold \"4020\"\nlabel UI Root/BasicPanel/Goods/Ruby \"" + rubiesLeft + "\"")) << run.trace;
 }
 
 // The stage's market: a citizen without a drone dies among the crawlers with no rubies to
