@@ -30,7 +30,10 @@
 // Exit status: 0 done, 1 the script failed (the trace says where), 2 bad arguments,
 // configuration or script, 3 a stored setting could not be written (the account may be lost).
 
+#include <dlfcn.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -38,9 +41,8 @@
 #include <string_view>
 #include <vector>
 
-#include "WindowHost.h"
+#include "WindowModule.h"
 #include "game/App.h"
-#include "platform/window/FrontEnd.h"
 
 namespace {
 
@@ -73,6 +75,31 @@ bool HasDisplay() {
     }
   }
   return false;
+}
+
+/// The window module's entry, from shelter-window.so beside the executable (never from the
+/// working folder or a search path); null with `error` set when it cannot be loaded. The
+/// module stays loaded for the rest of the process: the host's code lives in it.
+WindowModuleMakeHost LoadWindowModule(std::string& error) {
+  std::error_code failure;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failure);
+  if (failure) {
+    error = "cannot find the executable's folder for the window module: " + failure.message();
+    return nullptr;
+  }
+  const std::filesystem::path path = executable.parent_path() / kWindowModuleFile;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    const char* why = dlerror();
+    error = "cannot load the window module " + path.string() + ": " + (why != nullptr ? why : "unknown error");
+    return nullptr;
+  }
+  void* entry = dlsym(module, kWindowModuleEntry);
+  if (entry == nullptr) {
+    error = "the window module " + path.string() + " has no " + kWindowModuleEntry;
+    return nullptr;
+  }
+  return reinterpret_cast<WindowModuleMakeHost>(entry);
 }
 
 }  // namespace
@@ -143,18 +170,17 @@ int main(int argc, char** argv) {
     options.m_isHeadless = true;
   }
   if (isWindow || !screenshotDir.empty()) {
-    platform::window::FrontEndOptions frontEnd;
-    frontEnd.m_kWindow.m_isHeadless = !isWindow;
-    frontEnd.m_kWindow.m_fScale = windowScale;
-    frontEnd.m_kWindow.m_isSoftwareRenderer = isSoftwareRenderer;
-    frontEnd.m_strScreenshotDir = screenshotDir;
-    frontEnd.m_isFrameStats = isFrameStats;
-    try {
-      auto host = std::make_shared<WindowHost>(std::make_unique<platform::window::FrontEnd>(std::move(frontEnd), std::cout));
-      host->SetRestoreSize(!isScaleGiven);
-      options.m_pHost = std::move(host);
-    } catch (const platform::window::FrontEndError& e) {
-      std::cerr << "shelter: " << e.what() << "\n";
+    WindowModuleRequest request;
+    request.m_isHeadless = !isWindow;
+    request.m_fScale = windowScale;
+    request.m_isSoftwareRenderer = isSoftwareRenderer;
+    request.m_strScreenshotDir = screenshotDir;
+    request.m_isFrameStats = isFrameStats;
+    request.m_isRestoreSize = !isScaleGiven;
+    std::string error;
+    const WindowModuleMakeHost makeHost = LoadWindowModule(error);
+    if (makeHost == nullptr || !makeHost(request, std::cout, options.m_pHost, error)) {
+      std::cerr << "shelter: " << error << "\n";
       return App::kExitBadSetup;
     }
   }

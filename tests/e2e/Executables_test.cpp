@@ -309,6 +309,7 @@ TEST(ExecutablesTest, AMovedBuildReadsItsContentBesideItOrFromTheContentDirSetti
   const std::filesystem::path client = root / "game" / "shelter";
   std::filesystem::create_directories(root / "game" / "content");
   std::filesystem::copy_file(built, client);
+  std::filesystem::copy_file(kBinaryDir / "shelter-window.so", root / "game" / "shelter-window.so");
   for (const char* part : {"config", "lang", "mappieces", "skeletons", "sounds"}) {
     std::filesystem::copy(kContent / part, root / "game" / "content" / part, std::filesystem::copy_options::recursive);
   }
@@ -335,6 +336,25 @@ TEST(ExecutablesTest, AMovedBuildReadsItsContentBesideItOrFromTheContentDirSetti
   std::filesystem::remove_all(elsewhere / "lang");
   out = run(elsewhere, {"SHELTER_CONTENT_DIR=" + elsewhere.string()});
   EXPECT_NE(out.find("not found at " + (elsewhere / "lang").string()), std::string::npos) << out;
+
+  // The window module goes with the client: without it a headless run still plays, and a run
+  // that needs it (screenshots here) ends at once saying what is missing.
+  std::filesystem::copy(kContent / "lang", elsewhere / "lang", std::filesystem::copy_options::recursive);
+  std::filesystem::remove(root / "game" / "shelter-window.so");
+  const std::vector<std::string> env = {"SHELTER_DATA_DIR=" + (root / "data").string(),
+                                        "SHELTER_CONTENT_DIR=" + elsewhere.string()};
+  const std::string config = (elsewhere / "config" / "dev.ini").string();
+  Child headless({client.string(), "--config", config, "--headless", "--seconds", "1"}, env, root / "out-headless");
+  EXPECT_EQ(headless.Wait(60.0), 0);
+  EXPECT_NE(ReadFile(root / "out-headless").find("scene LoginScene\n"), std::string::npos);
+  Child shots({client.string(), "--config", config, "--headless", "--seconds", "1", "--screenshots",
+               (root / "shots").string()},
+              env, root / "out-shots");
+  EXPECT_EQ(shots.Wait(60.0), 2);
+  out = ReadFile(root / "out-shots");
+  EXPECT_NE(out.find("cannot load the window module " + (root / "game" / "shelter-window.so").string()),
+            std::string::npos)
+      << out;
 }
 
 TEST(ExecutablesTest, BadArgumentsExitWithUsage) {
