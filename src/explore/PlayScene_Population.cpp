@@ -402,6 +402,7 @@ void PlayScene_Controller::RandomSituateMyCharacter() {
       m_pBotObject = botObject;
       if (Bot* companion = botObject.GetComponent<Bot>()) {
         companion->Init(*c, ItemManager::GetInst().GetBotItemDataByItemId(item.m_iId));
+        m_pBot = *companion;
       }
     }
     break;

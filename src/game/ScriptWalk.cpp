@@ -14,6 +14,7 @@
 #include "explore/BoxObj.h"
 #include "explore/Character.h"
 #include "explore/CharacterObj.h"
+#include "explore/Bot.h"
 #include "explore/Monster.h"
 #include "explore/PlayScene_Controller.h"
 #include "explore/StageTiles.h"
@@ -255,10 +256,15 @@ Stick Walker::Next() {
     m_pGridStage = stage;
   }
   const CellGrid* grid = m_pGrid.get();
-  // Near a monster with no wall between, the bot's shots reach it: the citizen stands by.
-  if (m_eGoal == Goal::Monster && Distance(goal, at) < kShotReach && (grid == nullptr || IsInSight(*grid, at, goal))) {
-    stick.isIdle = true;
-    return stick;
+  // The citizen stands by while the bot's shots reach a monster: while the bot has one in its
+  // sight and range, or, for a citizen without a bot, near the monster with no wall between.
+  if (m_eGoal == Goal::Monster) {
+    const Bot* bot = scene->m_pBot.Get();
+    if (bot != nullptr ? bot->GetTarget() != nullptr
+                       : Distance(goal, at) < kShotReach && (grid == nullptr || IsInSight(*grid, at, goal))) {
+      stick.isIdle = true;
+      return stick;
+    }
   }
   if (grid == nullptr) {
     stick.direction = Unit({goal.x - at.x, goal.y - at.y});

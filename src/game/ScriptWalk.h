@@ -7,8 +7,9 @@
 //   box       the nearest box of the current stage not yet opened; reached once it opens
 //   survivor  the nearest survivor of the current stage not yet rescued; reached once rescued
 //   event     the nearest of both
-//   monster   the nearest living monster of the current stage; the citizen stops within
-//             reach of its bot's shots and waits there until the monster is dead
+//   monster   the nearest living monster of the current stage; the citizen walks towards it
+//             and stands by while her bot has a monster in its sight and range (without a
+//             bot: near the monster with no wall between), until the monster is dead
 //   entry     the stage's entry door; reached once the run is over (the citizen walked out)
 //   exit      the stage's exit door, which opens once its monsters are dead; reached once
 //             the citizen is through it (the next stage, or the run over after the last)

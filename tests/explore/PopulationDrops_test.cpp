@@ -256,6 +256,8 @@ TEST_F(PopulationDropsTest, TheCitizenStartsAtTheEntryWithItsNamedBuffsAndItsBot
   EXPECT_NE(std::find(buffs.begin(), buffs.end(), 10), buffs.end());
   ASSERT_TRUE(scene->m_pBotObject);
   EXPECT_NE(scene->m_pBotObject->GetComponent<Bot>(), nullptr);
+  // The scene holds it as its bot, which a stage change brings to the new door with the citizen.
+  EXPECT_EQ(scene->m_pBot.Get(), scene->m_pBotObject->GetComponent<Bot>());
   const engine::Vector3 at = scene->m_pBotObject->GetTransform().GetPosition();
   EXPECT_NEAR(at.x, x, 0.5f);
   EXPECT_NEAR(at.y, y, 0.5f);
