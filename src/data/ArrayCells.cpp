@@ -213,11 +213,29 @@ class PlainCellScanner {
   const char* m_pEnd;
 };
 
-/// Elements of a list cell: the number of commas plus one (a guess to reserve for; the
-/// scan decides).
-std::size_t ElementGuess(std::string_view cell) {
-  return static_cast<std::size_t>(std::count(cell.begin(), cell.end(), ',')) + 1;
-}
+/// Values read into a buffer on the stack, most cells being short, and moved to the heap
+/// only past it; the result is then made once at its size.
+template <typename T>
+class ShortValues {
+ public:
+  void Add(T value) {
+    if (m_iCount < kLocal) {
+      m_aLocal[m_iCount] = value;
+    } else {
+      if (m_iCount == kLocal) m_lSpill.assign(m_aLocal, m_aLocal + kLocal);
+      m_lSpill.push_back(value);
+    }
+    ++m_iCount;
+  }
+  std::size_t Size() const { return m_iCount; }
+  const T* Data() const { return m_iCount <= kLocal ? m_aLocal : m_lSpill.data(); }
+
+ private:
+  static constexpr std::size_t kLocal = 64;
+  T m_aLocal[kLocal];
+  std::size_t m_iCount = 0;
+  std::vector<T> m_lSpill;
+};
 
 /// A list of plain numbers read by `read` (PlainCellScanner::Int or ::Float), or false.
 template <typename T, typename Read>
@@ -225,44 +243,55 @@ bool PlainList(std::string_view cell, std::vector<T>& values, Read read) {
   PlainCellScanner scan(cell);
   if (!scan.Take('[')) return false;
   if (scan.Take(']')) return scan.AtEnd();
-  values.reserve(ElementGuess(cell));
+  ShortValues<T> taken;
   for (;;) {
     T value{};
     if (!read(scan, value)) return false;
-    values.push_back(value);
+    taken.Add(value);
     if (scan.Take(',')) continue;
-    return scan.Take(']') && scan.AtEnd();
+    if (!scan.Take(']') || !scan.AtEnd()) return false;
+    values.assign(taken.Data(), taken.Data() + taken.Size());
+    return true;
   }
 }
 
 /// A grid of plain integers whose rows hold at most `columns` values, or nullopt.
 std::optional<IntGrid> PlainGrid(std::string_view cell, int columns) {
-  // Every "[" but the outer one opens a row in the shapes this path reads.
-  const int rows = static_cast<int>(std::count(cell.begin(), cell.end(), '[')) - 1;
-  if (rows < 0) return std::nullopt;
   PlainCellScanner scan(cell);
   if (!scan.Take('[')) return std::nullopt;
-  IntGrid grid(rows, columns);
   if (scan.Take(']')) {
-    if (rows != 0 || !scan.AtEnd()) return std::nullopt;
-    return grid;
+    if (!scan.AtEnd()) return std::nullopt;
+    return IntGrid(0, columns);
   }
-  for (int row = 0;; ++row) {
-    if (row == rows || !scan.Take('[')) return std::nullopt;
+  // Row after row, `columns` values each, short rows filled with 0.
+  ShortValues<int32_t> values;
+  int rows = 0;
+  for (;;) {
+    if (!scan.Take('[')) return std::nullopt;
+    int column = 0;
     if (!scan.Take(']')) {
-      for (int column = 0;; ++column) {
+      for (;;) {
         int32_t value = 0;
         if (column == columns || !scan.Int(value)) return std::nullopt;
-        grid.At(row, column) = value;
+        values.Add(value);
+        ++column;
         if (scan.Take(',')) continue;
         if (!scan.Take(']')) return std::nullopt;
         break;
       }
     }
+    for (; column < columns; ++column) values.Add(0);
+    ++rows;
     if (scan.Take(',')) continue;
-    if (row + 1 != rows || !scan.Take(']') || !scan.AtEnd()) return std::nullopt;
-    return grid;
+    if (!scan.Take(']') || !scan.AtEnd()) return std::nullopt;
+    break;
   }
+  IntGrid grid(rows, columns);
+  const int32_t* value = values.Data();
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) grid.At(row, column) = *value++;
+  }
+  return grid;
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/archive/TextArchive.h"
 
 namespace {
@@ -19,6 +23,57 @@ void SplitCells(std::string_view line, std::vector<std::string_view>& out) {
     out.push_back(line.substr(start, end - start));
     start = end + 1;
   }
+}
+
+/// Adds the line's last cell, from `cell` to the line's end at `p` (less the CR before it),
+/// and returns `p`.
+const char* EndLine(const char* line, const char* cell, const char* p, std::vector<std::string_view>& out) {
+  const char* last = p;
+  if (last != line && last[-1] == '\r' && last - 1 >= cell) --last;
+  out.emplace_back(cell, static_cast<std::size_t>(last - cell));
+  return p;
+}
+
+/// Cuts the line that starts at `line` at ";" into `out` (cleared first), in one pass that
+/// looks for the cell and line ends together, 16 bytes a step. The line ends at the next
+/// "\n" or at `end`; a CR before its end is not part of the last cell. Returns where the
+/// line ends (its "\n", or `end`).
+const char* SplitLine(const char* line, const char* end, std::vector<std::string_view>& out) {
+  out.clear();
+  const char* cell = line;
+  const char* p = line;
+#if defined(__SSE2__)
+  const __m128i semicolon = _mm_set1_epi8(';');
+  const __m128i newline = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned cuts = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolon)));
+    const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
+    // Only the cuts before the line's end count.
+    if (lf != 0) cuts &= (lf & (0u - lf)) - 1u;
+    while (cuts != 0) {
+      const char* at = p + __builtin_ctz(cuts);
+      out.emplace_back(cell, static_cast<std::size_t>(at - cell));
+      cell = at + 1;
+      cuts &= cuts - 1u;
+    }
+    if (lf == 0) {
+      p += 16;
+      continue;
+    }
+    p += __builtin_ctz(lf);
+    return EndLine(line, cell, p, out);
+  }
+#endif
+  // One byte at a time (the text's last bytes after the steps of 16).
+  while (p != end && *p != '\n') {
+    if (*p == ';') {
+      out.emplace_back(cell, static_cast<std::size_t>(p - cell));
+      cell = p + 1;
+    }
+    ++p;
+  }
+  return EndLine(line, cell, p, out);
 }
 
 }  // namespace
@@ -84,16 +139,13 @@ bool TableReader::HasColumn(std::string_view name) const {
 }
 
 bool TableReader::Next() {
+  const char* const text = m_strText.data();
+  const char* const end = text + m_strText.size();
   while (m_iPos <= m_strText.size()) {
-    const std::size_t lf = m_strText.find('\n', m_iPos);
-    const std::size_t end = (lf == std::string_view::npos) ? m_strText.size() : lf;
-    std::string_view line = m_strText.substr(m_iPos, end - m_iPos);
-    m_iPos = end + 1;
+    const char* const line = text + m_iPos;
+    const char* const lineEnd = SplitLine(line, end, m_lCells);
+    m_iPos = static_cast<std::size_t>(lineEnd - text) + 1;
     m_iLine = m_iNextLine++;
-    if (!line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-    }
-    SplitCells(line, m_lCells);
     if (!m_lCells.front().empty()) {
       if (!m_lMissingColumns.empty()) FailMissingColumns();
       return true;

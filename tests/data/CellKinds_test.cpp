@@ -274,6 +274,12 @@ TEST(ArrayCells, ListsReadAsTheirElementTextsOnEveryRoute) {
     }
     cells.push_back(cell + "]");
   }
+  // Lists longer than the readers keep on the stack.
+  for (const int length : {64, 65, 200}) {
+    std::string cell = "[";
+    for (int e = 0; e < length; ++e) cell += (e > 0 ? "," : "") + std::to_string(e * 37 - 500) + (length == 200 && e % 3 == 0 ? ".5" : "");
+    cells.push_back(cell + "]");
+  }
   for (const std::string& cell : cells) {
     EXPECT_EQ(IntListOrError(cell), ThroughTexts<int32_t>(cell, [](const std::string& t) { return cells::ReadInt(t); }))
         << cell;
@@ -296,7 +302,10 @@ TEST(ArrayCells, GridsReadAsTheirElementTextsOnEveryRoute) {
       {"[[1][2]]", 2},     {"[[1],[2]]x", 2},     {"[[\"7\",1]]", 2},    {"[1,2]", 2},
       {"[[1,2],[3,4],[5,6]]", 2},                 {"[[1,1,3,0,50],[2,3,1,1001,1]]", 5},
       {"", 2},             {"[[1,2]", 2},         {"[[1,2]]]", 2},       {"[[1,2],]", 2},
-      {"[[1e2,1]]", 2},    {"[[9223372036854775808]]", 2}};
+      {"[[1e2,1]]", 2},    {"[[9223372036854775808]]", 2},
+      // Longer than the readers keep on the stack.
+      {"[[0,0],[1,7],[2,14],[3,21],[4,28],[5,35],[6,42],[7,49],[8,56],[9,63],[10,70],[11,77],[12,84],[13,91],[14,98],[15,105],[16,112],[17,119],[18,126],[19,133],[20,140],[21,147],[22,154],[23,161],[24,168],[25,175],[26,182],[27,189],[28,196],[29,203],[30,210],[31,217],[32,224],[33,231],[34,238],[35,245],[36,252],[37,259],[38,266],[39,273]]", 2},
+      {"[[0,0,0],[1],[2,-2,6],[3],[4,-4,12],[5],[6,-6,18],[7],[8,-8,24],[9],[10,-10,30],[11],[12,-12,36],[13],[14,-14,42],[15],[16,-16,48],[17],[18,-18,54],[19],[20,-20,60],[21],[22,-22,66],[23],[24,-24,72],[25],[26,-26,78],[27],[28,-28,84],[29]]", 3}};
   for (const Case& c : cases) {
     std::optional<std::vector<int32_t>> expected;
     // The rule: each inner array's element texts read as integers, padded with 0 to the width.

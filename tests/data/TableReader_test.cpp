@@ -59,6 +59,34 @@ TEST(TableReader, OnlyTheEndingCrIsDroppedAndBlanksStay) {
   EXPECT_EQ(reader.TextNoCr(reader.Column("text")), " ab ");
 }
 
+TEST(TableReader, LongLinesAreCutAtEverySeparatorWhereverItFalls) {
+  // Rows of cells of 0 to 22 bytes, so that separators, CRs and line ends fall at every place
+  // of a 16-byte step; each row's cells are checked against a plain cut of its line.
+  std::string text = "a;b\r\n";
+  std::vector<std::vector<std::string>> expected;
+  for (int row = 0; row < 60; ++row) {
+    std::vector<std::string> cells;
+    std::string line = "r" + std::to_string(row);
+    cells.push_back(line);
+    for (int cell = 0; cell < 1 + row % 7; ++cell) {
+      std::string value(static_cast<std::size_t>((row * 5 + cell * 3) % 23), 'x');
+      if (!value.empty() && row % 4 == 1) value[value.size() / 2] = '\r';  // a CR inside a cell stays
+      line += ";" + value;
+      cells.push_back(value);
+    }
+    const bool isLast = row == 59;
+    text += line + (row % 3 == 0 ? "\n" : isLast ? "" : "\r\n");
+    expected.push_back(cells);
+  }
+  TableReader reader("t", text);
+  for (const std::vector<std::string>& cells : expected) {
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(std::vector<std::string>(reader.Cells().begin(), reader.Cells().end()), cells)
+        << "line " << reader.LineNumber();
+  }
+  EXPECT_FALSE(reader.Next());
+}
+
 TEST(TableReader, HeaderOnlyOrEmptyTextHasNoRows) {
   for (const char* text : {"id;name\r\n", "id;name\r", "", "\r\n"}) {
     TableReader reader("t", text);
