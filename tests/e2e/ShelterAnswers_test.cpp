@@ -1,5 +1,5 @@
 // The sandbox's shelter answers through the client, by taps: a room upgrade from the room
-// panel, a map unlock from the map selection, a worker's random event and a guide step's
+// panel, a map unlock from the map selection, a worker's random event and experience, and a guide step's
 // reward from the missions panel. Each is kept by the sandbox: after a new login the client shows it again, and the
 // client's gold equals the sandbox's.
 
@@ -183,6 +183,47 @@ label "UI Root/BasicPanel/Goods/Gold"
   const auto state = State(user);
   ASSERT_TRUE(state.has_value());
   EXPECT_EQ(state->gold, 1050);
+}
+
+TEST_F(ShelterAnswersTest, ATapOnAWorkerWhoseExperienceReachedItsNextLevelRaisesItOnBothSides) {
+  const std::int64_t user = RegisterGuest();
+  ASSERT_NE(user, 0);
+  const std::int64_t alex = user * 10 + 1;
+  // Alex has worked in the production room for three hours: far past level 1's 100 points. No
+  // luck, so no random event mark takes the tap.
+  m_kSandbox.Store().Edit(user, [&](standin::SandboxPlayerState& p) {
+    standin::SandboxCitizenState* c = p.FindCitizen(alex);
+    c->floorId = 4;
+    c->slot = 1;
+    c->luck = 0;
+    c->exp = 0;
+    c->taskStartTs = std::time(nullptr) - 3 * 3600;
+  });
+  const std::string script = kLogin + std::string(R"(drag 540 300 540 1800 10
+wait 1
+press 0 252 1000
+release 0
+wait idle
+wait 1
+)");
+  std::int32_t clientExp = -1;
+  const e2etest::ScriptRun run = Run(script, [&] {
+    for (const CharacterOwnPtr& c : *PlayerManager::GetInst().m_lCharacterList) {
+      if (c && c->m_iId == alex) clientExp = c->GetExp();
+    }
+  });
+  ASSERT_EQ(run.code, App::kExitOk) << run.trace;
+  EXPECT_FALSE(run.Has("error ")) << run.trace;
+  EXPECT_TRUE(run.Has("select-citizen " + std::to_string(alex))) << run.trace;
+  EXPECT_TRUE(run.Has("request shelterFloor/procExpUp\nreply shelterFloor/procExpUp ok")) << run.trace;
+  const auto state = State(user);
+  ASSERT_TRUE(state.has_value());
+  const standin::SandboxCitizenState* back = state->FindCitizen(alex);
+  ASSERT_NE(back, nullptr);
+  // Level 2 begins at 100 points; the work counts again from the reply's start time.
+  EXPECT_EQ(back->exp, 100);
+  EXPECT_GE(back->taskStartTs, std::time(nullptr) - 60);
+  EXPECT_EQ(clientExp, 100);
 }
 
 TEST_F(ShelterAnswersTest, AGuideStepsRewardFromTheMissionsPanelIsPaidOnceAndTheNextStepFollows) {
