@@ -31,7 +31,8 @@ class WindowHost final : public IAppHost {
     }
     m_pFrontEnd->BeforeFrame();
   }
-  void AfterFrame() override { m_pFrontEnd->AfterFrame(); }
+  void AfterFrame() override { m_pFrontEnd->DrawFrame(); }
+  void ShowFrame() override { m_pFrontEnd->ShowFrame(); }
   void OnRunEnd() override {
     platform::window::Window& window = m_pFrontEnd->GetWindow();
     if (!window.IsHeadless() && !window.IsFullScreen()) {

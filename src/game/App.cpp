@@ -47,6 +47,7 @@
 #include "platform/Clock.h"
 #include "platform/ContentDir.h"
 #include "platform/Device.h"
+#include "platform/FramePace.h"
 #include "platform/GamesService.h"
 #include "platform/Permissions.h"
 #include "platform/Settings.h"
@@ -236,10 +237,12 @@ void App::Frame() {
   const auto now = std::chrono::steady_clock::now();
   if (m_kOptions.m_isHeadless && !isWaitingForServer) {
     m_tNextFrame = now;
+    ShowFrame();
     return;
   }
-  // Real-time pace: the next frame starts one frame time after this one was due; a host
-  // that fell behind (a slow frame) starts again from now instead of racing to catch up.
+  // Real-time pace: each frame is shown one frame time after the last one was due, however
+  // long it took to make and draw (the wait comes between the drawing and the showing); a
+  // host that fell behind (a slow frame) starts again from now instead of racing to catch up.
   m_tNextFrame += frameTime;
   if (m_tNextFrame < now) {
     m_tNextFrame = now;
@@ -262,9 +265,17 @@ void App::Frame() {
     } else if (end < m_tNextFrame) {
       m_tNextFrame = end;
     }
+    ShowFrame();
     return;
   }
-  std::this_thread::sleep_until(m_tNextFrame);
+  platform::WaitUntil(m_tNextFrame);
+  ShowFrame();
+}
+
+void App::ShowFrame() {
+  if (m_kOptions.m_pHost) {
+    m_kOptions.m_pHost->ShowFrame();
+  }
 }
 
 int App::Run() {

@@ -45,6 +45,9 @@ class IAppHost {
   virtual void BeforeFrame() {}
   /// After each frame and its trace: the scene is drawn.
   virtual void AfterFrame() {}
+  /// When the frame's turn comes (at once when frames run as fast as they can): the drawn
+  /// frame is shown.
+  virtual void ShowFrame() {}
   /// Each line the trace writes, as it is written.
   virtual void OnTraceLine(std::string_view /*line*/) {}
   /// The run is over (script ended, time up or the game quit), before anything is torn down.
@@ -115,8 +118,10 @@ class App {
   void SetUp(const platform::Config& config);
   /// Connects the social layer to the games-service stand-in, configured by `config`.
   static void InstallGamesService(const platform::Config& config);
-  /// One frame: tick, trace, pace.
+  /// One frame: tick, trace, draw, pace, show.
   void Frame();
+  /// The host shows the drawn frame.
+  void ShowFrame();
   bool IsQuit() const;
 
   AppOptions m_kOptions;

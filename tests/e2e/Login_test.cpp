@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -284,6 +286,47 @@ TEST_F(LoginRoadTest, AnUnwritableDataFolderStopsTheRegistrationAndMarksTheRun) 
   EXPECT_TRUE(run.Has("request login\nreply login fail 1\n")) << run.trace;
   EXPECT_FALSE(run.Has("request regist")) << run.trace;
   EXPECT_TRUE(m_kSandbox.Players().empty());
+}
+
+/// A host that notes, frame by frame, when it was asked to draw and to show.
+class PaceRecordingHost final : public IAppHost {
+ public:
+  void BeforeFrame() override { m_lCalls.push_back('b'); }
+  void AfterFrame() override { m_lCalls.push_back('d'); }
+  void ShowFrame() override {
+    m_lCalls.push_back('s');
+    m_lShown.push_back(std::chrono::steady_clock::now());
+  }
+  std::string m_lCalls;
+  std::vector<std::chrono::steady_clock::time_point> m_lShown;
+};
+
+TEST_F(LoginRoadTest, AtRealTimeEachDrawnFrameIsShownAtItsTurnOneFrameTimeApart) {
+  for (const bool isHeadless : {false, true}) {
+    auto host = std::make_shared<PaceRecordingHost>();
+    AppOptions options;
+    options.m_strConfigPath = m_pathConfig;
+    options.m_isUseEnvironment = false;
+    options.m_isHeadless = isHeadless;
+    options.m_fMaxSeconds = 0.26;  // 15 frames
+    options.m_pHost = host;
+    std::ostringstream trace;
+    const auto start = std::chrono::steady_clock::now();
+    App app(std::move(options), trace);
+    ASSERT_EQ(app.Run(), App::kExitOk) << app.GetError();
+    std::string expected;
+    for (int i = 0; i < 15; ++i) expected += "bds";
+    EXPECT_EQ(host->m_lCalls, expected) << (isHeadless ? "headless" : "real time");
+    if (isHeadless) continue;
+    // Frame k is shown no sooner than k + 1 frame times after the run's first frame began:
+    // the wait comes after the drawing, not before the next frame.
+    const auto frame = std::chrono::duration<double>(1.0 / 60.0);
+    for (std::size_t k = 0; k < host->m_lShown.size(); ++k) {
+      EXPECT_GE(std::chrono::duration<double>(host->m_lShown[k] - start).count(),
+                frame.count() * static_cast<double>(k + 1) - 1e-4)
+          << "frame " << k;
+    }
+  }
 }
 
 TEST_F(LoginRoadTest, ScriptThatCannotGoOnFailsWithItsLine) {

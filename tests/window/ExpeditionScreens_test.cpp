@@ -67,6 +67,7 @@ class CheckingHost final : public IAppHost {
  public:
   explicit CheckingHost(std::shared_ptr<WindowHost> host) : m_pHost(std::move(host)) {}
   void BeforeFrame() override { m_pHost->BeforeFrame(); }
+  void ShowFrame() override { m_pHost->ShowFrame(); }
   void AfterFrame() override {
     RequestStageShot();
     m_pHost->AfterFrame();

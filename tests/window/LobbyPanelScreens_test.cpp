@@ -36,6 +36,7 @@ class PanelCheckingHost final : public IAppHost {
  public:
   explicit PanelCheckingHost(std::shared_ptr<WindowHost> host) : m_pHost(std::move(host)) {}
   void BeforeFrame() override { m_pHost->BeforeFrame(); }
+  void ShowFrame() override { m_pHost->ShowFrame(); }
   void AfterFrame() override {
     m_pHost->AfterFrame();
     const auto& shots = m_pHost->GetFrontEnd().GetScreenshots();

@@ -142,6 +142,7 @@ class PlayingHost final : public IAppHost {
     m_pWindow->BeforeFrame();
   }
   void AfterFrame() override { m_pWindow->AfterFrame(); }
+  void ShowFrame() override { m_pWindow->ShowFrame(); }
   void OnTraceLine(std::string_view line) override { m_pWindow->OnTraceLine(line); }
   void OnRunEnd() override { m_pWindow->OnRunEnd(); }
 

@@ -72,6 +72,19 @@ bool SceneRenderer::ClipOf(const GameObject& object, ScreenRect& clip) {
 
 // ---- frame --------------------------------------------------------------------------------------
 
+SceneRenderer::SceneRenderer() {
+  // A stage's HUD, its floating numbers and its world marks run to a few hundred; the
+  // lists keep what they grew to, and reserving that much spares the first busy frames.
+  constexpr std::size_t kItems = 1024;
+  m_lUi.reserve(kItems);
+  m_lMarks.reserve(kItems);
+  m_lColliders.reserve(kItems);
+  m_lTileLayers.reserve(64);
+  m_lLights.reserve(64);
+  m_lCircles.reserve(64);
+  m_lSpans.reserve(64);
+}
+
 void SceneRenderer::Render(RenderTarget& target) {
   target.SetClip(nullptr);
   target.Clear(kBackground);

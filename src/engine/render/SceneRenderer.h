@@ -65,6 +65,9 @@ class SceneRenderer {
   /// The colour behind everything.
   static constexpr Color kBackground{0.09f, 0.10f, 0.12f, 1.0f};
 
+  /// Room for the lists of a busy scene, so that drawing a frame does not grow them.
+  SceneRenderer();
+
   /// Draws the whole frame.
   void Render(RenderTarget& target);
 

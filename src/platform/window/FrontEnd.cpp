@@ -114,6 +114,11 @@ void FrontEnd::Draw() {
 }
 
 void FrontEnd::AfterFrame() {
+  DrawFrame();
+  ShowFrame();
+}
+
+void FrontEnd::DrawFrame() {
   if (m_kRenderer.IsOverlay()) {
     char note[128];
     const int n = std::snprintf(note, sizeof note, "frame %.1f ms | ", m_kFrameStats.GetLastSeconds() * 1000.0);
@@ -133,9 +138,13 @@ void FrontEnd::AfterFrame() {
     m_oPendingTag.reset();
     WriteShot(tag);
   }
+}
+
+void FrontEnd::ShowFrame() {
   m_kWindow.Present();
   // What the renderer holds after showing it is undefined: a shot between frames draws anew.
-  m_isDrawn = false;  CountFrame();
+  m_isDrawn = false;
+  CountFrame();
 }
 
 // ---- frame times ------------------------------------------------------------------------------------

@@ -8,10 +8,13 @@
 //                focus of the game's text fields; the close button asks the device to quit
 //                (platform::Device::Quit, the game's own exit path); F3 toggles the overlay
 //   (the host runs the engine's frame)
-//   AfterFrame   the scene is drawn (headless only when a screenshot is due); a screenshot
-//                that is due is written; the frame shown and its time (from the last frame
-//                shown) counted; with the overlay on, the last frame time and the run's
-//                figures show in its corner
+//   AfterFrame   DrawFrame, then ShowFrame
+//   DrawFrame    the scene is drawn (headless only when a screenshot is due); a screenshot
+//                that is due is written; with the overlay on, the last frame time and the
+//                run's figures show in its corner
+//   ShowFrame    the drawn frame is shown (a host that paces its frames calls it when the
+//                frame's turn comes, so that frames are shown at an even pace however long
+//                each took to draw) and its time (from the last frame shown) counted
 //
 // Screenshots (only with a screenshot folder): RequestScreenshot asks for one once the
 // screen has settled (after this frame is drawn, or some frames later when a fade is to
@@ -57,7 +60,10 @@ class FrontEnd {
   FrontEnd& operator=(const FrontEnd&) = delete;
 
   void BeforeFrame();
+  /// DrawFrame and ShowFrame at once.
   void AfterFrame();
+  void DrawFrame();
+  void ShowFrame();
 
   /// Feeds one window event (BeforeFrame does this for every queued event).
   void HandleEvent(const SDL_Event& event);

@@ -46,6 +46,11 @@ SdlLibrary::SdlLibrary(bool isVideo) : m_isVideo(isVideo) {
       // Touches arrive as fingers and the mouse as the mouse: no copies of one as the other.
       SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
       SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+      // The software renderer shows its frame straight through the window system (shared
+      // memory under X11), not as a texture of an OpenGL renderer: without a graphics card
+      // that one is a software rasteriser too, and the copy through it costs a third of a
+      // frame and a dozen threads.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         const std::string error = SdlError("cannot open the display");
         ReleaseLibraries();

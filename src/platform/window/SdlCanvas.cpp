@@ -44,13 +44,63 @@ GlyphCache::GlyphCache(SDL_Renderer& renderer, const std::filesystem::path& font
   TTF_SetFontHinting(m_pFont.get(), TTF_HINTING_LIGHT);
 }
 
+GlyphCache::~GlyphCache() = default;
+
+bool GlyphCache::AddPage() {
+  TexturePtr texture(SDL_CreateTexture(&m_kRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize,
+                                       kPageSize));
+  if (!texture) {
+    return false;
+  }
+  // A page starts clear: the padding around the glyphs is transparent.
+  const std::vector<Uint32> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0u);
+  SDL_UpdateTexture(texture.get(), nullptr, clear.data(), kPageSize * static_cast<int>(sizeof(Uint32)));
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  m_lPages.push_back(Page{std::move(texture), 0, 0, 0});
+  return true;
+}
+
+bool GlyphCache::Place(int width, int height, Glyph& glyph) {
+  const int w = width + kPadding;
+  const int h = height + kPadding;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!m_lPages.empty()) {
+      Page& page = m_lPages.back();
+      if (page.shelfX + w > kPageSize) {
+        // A new shelf under the current one.
+        page.shelfY += page.shelfHeight;
+        page.shelfX = 0;
+        page.shelfHeight = 0;
+      }
+      if (page.shelfY + h <= kPageSize) {
+        glyph.texture = page.texture.get();
+        glyph.x = page.shelfX;
+        glyph.y = page.shelfY;
+        page.shelfX += w;
+        page.shelfHeight = std::max(page.shelfHeight, h);
+        return true;
+      }
+    }
+    if (m_lPages.size() >= kMaxPages) {
+      // Every page is full: start again on the first one. What was drawn from the pages is
+      // with the renderer already (it finishes queued drawing before a page changes).
+      m_dGlyphs.clear();
+      m_lLarge.clear();
+      m_lPages.resize(1);
+      m_lPages.front().shelfX = 0;
+      m_lPages.front().shelfY = 0;
+      m_lPages.front().shelfHeight = 0;
+    } else if (!AddPage()) {
+      return false;
+    }
+  }
+  return false;
+}
+
 const GlyphCache::Glyph& GlyphCache::Get(char32_t codePoint, int pixelSize) {
   const std::uint64_t key = (static_cast<std::uint64_t>(codePoint) << 16) | static_cast<std::uint64_t>(pixelSize);
   if (const auto it = m_dGlyphs.find(key); it != m_dGlyphs.end()) {
     return it->second;
-  }
-  if (m_dGlyphs.size() >= kMaxGlyphs) {
-    m_dGlyphs.clear();
   }
   Glyph glyph;
   if (pixelSize != m_iFontSize) {
@@ -59,18 +109,29 @@ const GlyphCache::Glyph& GlyphCache::Get(char32_t codePoint, int pixelSize) {
   }
   const auto cp = static_cast<Uint32>(codePoint);
   if (TTF_GlyphIsProvided32(m_pFont.get(), cp) != 0) {
-    SurfacePtr surface(TTF_RenderGlyph32_Blended(m_pFont.get(), cp, SDL_Color{255, 255, 255, 255}));
-    if (surface) {
+    SurfacePtr rendered(TTF_RenderGlyph32_Blended(m_pFont.get(), cp, SDL_Color{255, 255, 255, 255}));
+    SurfacePtr surface(rendered ? SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    if (surface && surface->w > 0 && surface->h > 0) {
+      ++m_iTexturesMade;
       glyph.width = surface->w;
       glyph.height = surface->h;
-      glyph.texture.reset(SDL_CreateTextureFromSurface(&m_kRenderer, surface.get()));
-      ++m_iTexturesMade;
-      if (glyph.texture) {
-        SDL_SetTextureBlendMode(glyph.texture.get(), SDL_BLENDMODE_BLEND);
+      if (surface->w + kPadding <= kPageSize && surface->h + kPadding <= kPageSize) {
+        // Placing may start the cache again, so the glyph goes into the map afterwards.
+        if (Place(surface->w, surface->h, glyph)) {
+          const SDL_Rect where{glyph.x, glyph.y, glyph.width, glyph.height};
+          SDL_UpdateTexture(glyph.texture, &where, surface->pixels, surface->pitch);
+        }
+      } else {
+        TexturePtr texture(SDL_CreateTextureFromSurface(&m_kRenderer, surface.get()));
+        if (texture) {
+          SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+          glyph.texture = texture.get();
+          m_lLarge.push_back(std::move(texture));
+        }
       }
     }
   }
-  return m_dGlyphs.emplace(key, std::move(glyph)).first->second;
+  return m_dGlyphs.emplace(key, glyph).first->second;
 }
 
 // ---- SdlCanvas ------------------------------------------------------------------------------------
@@ -201,14 +262,15 @@ void SdlCanvas::Glyph(char32_t codePoint, const ScreenRect& cell, float fontSize
     OutlineRect(ScreenRect{cell.x + cell.w * 0.15f, cell.y + cell.h * 0.2f, cell.w * 0.7f, cell.h * 0.6f}, color);
     return;
   }
-  SDL_SetTextureColorMod(glyph->texture.get(), Channel(color.r), Channel(color.g), Channel(color.b));
-  SDL_SetTextureAlphaMod(glyph->texture.get(), Channel(color.a));
+  SDL_SetTextureColorMod(glyph->texture, Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(glyph->texture, Channel(color.a));
   // Centred on the cell; the font's line box may be a little taller than the metrics' line,
   // but its ink is not.
   const float w = static_cast<float>(glyph->width);
   const float h = static_cast<float>(glyph->height);
   const SDL_FRect dst{std::round(cellX + (cellW - w) / 2.0f), std::round(cellY + (cellH - h) / 2.0f), w, h};
-  SDL_RenderCopyF(&m_kRenderer, glyph->texture.get(), nullptr, &dst);
+  const SDL_Rect source{glyph->x, glyph->y, glyph->width, glyph->height};
+  SDL_RenderCopyF(&m_kRenderer, glyph->texture, &source, &dst);
 }
 
 }  // namespace platform::window

@@ -1,7 +1,7 @@
 #pragma once
 // The render target over an SDL renderer (a window's, accelerated or software, or the
 // software renderer of a surface): the logical 1080 x 1920 screen scaled into a viewport
-// that keeps 9:16, with bars around it; glyphs from the UI font, cached as textures.
+// that keeps 9:16, with bars around it; glyphs from the UI font, cached in texture pages.
 // Opaque colours are drawn as plain fills (no blending): the software renderer's blend
 // loop is the cost of a frame without a graphics card.
 //
@@ -36,29 +36,56 @@ struct Viewport {
 /// The font of the UI: wqy-microhei covers Latin, Hangul, kana and kanji.
 inline const std::filesystem::path kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-/// White glyph textures of one font for one renderer, by code point and pixel size.
+/// White glyphs of one font for one renderer, by code point and pixel size, packed into a
+/// few large textures (pages): glyphs drawn one after another from one page go to the
+/// renderer as one batch, where a texture per glyph costs a draw call each.
 class GlyphCache {
  public:
   struct Glyph {
-    TexturePtr texture;  ///< null: the font has no such glyph
+    SDL_Texture* texture = nullptr;  ///< the page holding it; null: the font has no such glyph
+    int x = 0;                       ///< where on the page
+    int y = 0;
     int width = 0;
     int height = 0;
   };
 
   /// Opens the font; throws FrontEndError when it cannot be read.
   GlyphCache(SDL_Renderer& renderer, const std::filesystem::path& fontPath);
+  ~GlyphCache();
+  GlyphCache(const GlyphCache&) = delete;
+  GlyphCache& operator=(const GlyphCache&) = delete;
   /// The glyph, rendered on first use; null texture for a glyph the font lacks.
   const Glyph& Get(char32_t codePoint, int pixelSize);
-  /// Glyph textures made so far (a steady frame makes none).
+  /// Glyphs rendered so far (a steady frame renders none).
   long long GetTexturesMade() const { return m_iTexturesMade; }
+  /// Pages made so far.
+  std::size_t GetPageCount() const { return m_lPages.size(); }
 
  private:
-  /// Glyphs kept before the cache starts again (a long run through many texts).
-  static constexpr std::size_t kMaxGlyphs = 6000;
+  /// Pixels on a side of a page.
+  static constexpr int kPageSize = 1024;
+  /// Pages kept before the cache starts again (a long run through many texts).
+  static constexpr std::size_t kMaxPages = 4;
+  /// Free pixels around each glyph, so that no filtering reads a neighbour.
+  static constexpr int kPadding = 1;
+  struct Page {
+    TexturePtr texture;
+    int shelfX = 0;  ///< the next free column of the current shelf
+    int shelfY = 0;  ///< the current shelf's top
+    int shelfHeight = 0;
+  };
+  /// Room of `width` x `height` on a page (a new page, or the cache started again, when
+  /// none is left); false when the renderer cannot make a page.
+  bool Place(int width, int height, Glyph& glyph);
+  bool AddPage();
+
   SDL_Renderer& m_kRenderer;
   FontPtr m_pFont;
   int m_iFontSize = 0;
   long long m_iTexturesMade = 0;
+  std::vector<Page> m_lPages;
+  /// Glyphs too large for a page, each in a texture of its own.
+  std::vector<TexturePtr> m_lLarge;
   std::unordered_map<std::uint64_t, Glyph> m_dGlyphs;
 };
 
@@ -70,7 +97,7 @@ class SdlCanvas final : public engine::render::RenderTarget {
   /// The output size in pixels; fixes the viewport.
   void SetOutput(int width, int height);
   const Viewport& GetViewport() const { return m_kViewport; }
-  /// Glyph textures made so far.
+  /// Glyphs rendered so far.
   long long GetGlyphTexturesMade() const { return m_kGlyphs.GetTexturesMade(); }
 
   void Clear(engine::render::Color color) override;
