@@ -41,9 +41,26 @@ public:
     DocumentArena(const DocumentArena&) = delete;
     DocumentArena& operator=(const DocumentArena&) = delete;
 
-    void AddRef() noexcept { m_iRefs.fetch_add(1, std::memory_order_relaxed); }
+    // While the arena is open only the reading thread knows the document, so its counts
+    // change without the cost of atomic updates; from Seal on, which comes before the
+    // document is handed to anyone, every change is atomic.
+    void AddRef() noexcept {
+        if (!m_isSealed) {
+            m_iRefs.store(m_iRefs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            return;
+        }
+        m_iRefs.fetch_add(1, std::memory_order_relaxed);
+    }
     /// Drops one count; the last one gives every block back to the heap.
     void Release() noexcept {
+        if (!m_isSealed) {
+            const std::size_t left = m_iRefs.load(std::memory_order_relaxed) - 1;
+            m_iRefs.store(left, std::memory_order_relaxed);
+            if (left == 0) {
+                Destroy();
+            }
+            return;
+        }
         if (m_iRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             Destroy();
         }

@@ -1,15 +1,23 @@
 // Reading JSON text into plain values (the rules are on ReadPlainJson's declaration).
 //
 // Sections:
+//   scanning          - where a string's plain bytes end, blanks, the names filter
 //   PlainReaderAccess - the reader's way to append checked members
 //   Reader            - one pass over the text, recursive descent with a depth cap
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "json/JsonText.h"
 #include "json/Utf8.h"
@@ -21,6 +29,8 @@ using detail::AppendUtf8;
 using detail::kReplacement;
 using detail::Utf8Length;
 
+// ---------------------------------------------------------------- scanning
+
 /// Bytes a string scan must stop at: quote, backslash, control characters, non-ASCII.
 constexpr std::array<bool, 256> MakeStringStops() {
     std::array<bool, 256> t{};
@@ -31,6 +41,100 @@ constexpr std::array<bool, 256> MakeStringStops() {
 }
 constexpr std::array<bool, 256> kStringStops = MakeStringStops();
 
+/// The first byte from `p` on that a string scan must stop at, or `end`: sixteen bytes a
+/// step with SSE2 (the x86-64 baseline), else eight, then one by one.
+inline const unsigned char* FindStringStop(const unsigned char* p, const unsigned char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i slash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Taken as signed, the bytes below 0x20 and those of 0x80 and up are all below 0x20.
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)), _mm_cmplt_epi8(v, space));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (mask != 0) {
+            return p + std::countr_zero(mask);
+        }
+        p += 16;
+    }
+#endif
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    while (std::endian::native == std::endian::little && end - p >= 8) {
+        uint64_t v = 0;
+        std::memcpy(&v, p, 8);
+        // The high bit of a byte is set for a byte below 0x20, a quote, a backslash or a
+        // byte of 0x80 and up. A borrow can mark bytes after the first marked one, never
+        // before it, so the lowest mark is exact.
+        const uint64_t quotes = v ^ (kOnes * '"');
+        const uint64_t slashes = v ^ (kOnes * '\\');
+        const uint64_t stops = ((v - kOnes * 0x20) | (quotes - kOnes) | (slashes - kOnes)) & ~v & kHigh;
+        const uint64_t marks = stops | (v & kHigh);
+        if (marks != 0) {
+            return p + static_cast<unsigned>(std::countr_zero(marks)) / 8;
+        }
+        p += 8;
+    }
+    while (p != end && !kStringStops[*p]) {
+        ++p;
+    }
+    return p;
+}
+
+/// Space, tab, line feed, carriage return.
+inline bool IsBlank(unsigned char c) {
+    constexpr uint64_t kBlanks = (uint64_t{1} << ' ') | (uint64_t{1} << '\t') | (uint64_t{1} << '\n') | (uint64_t{1} << '\r');
+    return c <= ' ' && ((kBlanks >> c) & 1u) != 0;
+}
+
+/// A 512-bit filter of the names of an object so far: a repeated name is rare, so most
+/// names are told apart from all earlier ones by one bit test instead of a scan.
+class NameFilter {
+public:
+    /// Nine bits from the length and the first and last bytes (up to eight of each) of the
+    /// name of `n` bytes at `p`. The bytes are read where they lie (in the text, for a plain
+    /// name), not from the copy just made of them.
+    static unsigned Hash(const unsigned char* p, std::size_t n) {
+        uint64_t a = 0;
+        uint64_t b = 0;
+        if (n >= 8) {
+            a = Load8(p);
+            b = Load8(p + n - 8);
+        } else if (n >= 4) {
+            a = Load4(p);
+            b = Load4(p + n - 4);
+        } else if (n > 0) {
+            a = (uint64_t{p[0]} << 16) | (uint64_t{p[n / 2]} << 8) | p[n - 1];
+        }
+        return static_cast<unsigned>(((a ^ std::rotl(b, 29) ^ n) * 0x9E3779B97F4A7C15ull) >> 55);
+    }
+
+    /// Adds a name of hash `h`; false when it was surely not there before.
+    bool TestAndAdd(unsigned h) {
+        uint64_t& word = m_lWords[h >> 6];
+        const uint64_t bit = uint64_t{1} << (h & 63u);
+        const bool seen = (word & bit) != 0;
+        word |= bit;
+        return seen;
+    }
+
+    static constexpr unsigned kHashes = 512;
+
+private:
+    static uint64_t Load8(const unsigned char* p) {
+        uint64_t v = 0;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    static uint64_t Load4(const unsigned char* p) {
+        uint32_t v = 0;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    uint64_t m_lWords[8] = {};
+};
 
 int HexDigit(unsigned char c) {
     if (c >= '0' && c <= '9') {
@@ -45,6 +149,9 @@ int HexDigit(unsigned char c) {
     return -1;
 }
 
+/// 10^0 .. 10^22, the powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 }  // namespace
 
@@ -63,25 +170,6 @@ public:
 
 namespace {
 
-/// A 64-bit filter of the names of a small object so far: a repeated name is rare, so most
-/// names are told apart from all earlier ones by one bit test instead of a scan.
-class NameFilter {
-public:
-    /// Adds `name`; false when it was surely not there before.
-    bool TestAndAdd(std::string_view name) {
-        const unsigned h = static_cast<unsigned>(name.size()) * 7u +
-                           (name.empty() ? 0u : static_cast<unsigned char>(name.front()) * 3u +
-                                                    static_cast<unsigned char>(name.back()));
-        const uint64_t bit = uint64_t{1} << (h & 63u);
-        const bool seen = (m_iBits & bit) != 0;
-        m_iBits |= bit;
-        return seen;
-    }
-
-private:
-    uint64_t m_iBits = 0;
-};
-
 class Reader {
 public:
     explicit Reader(std::string_view text)
@@ -98,7 +186,7 @@ public:
 
     bool ReadDocument(PlainValue& out) {
         SkipBlanks();
-        if (!ReadValue(out, 0)) {
+        if (!ReadValue(out, 0, 0)) {
             return false;
         }
         SkipBlanks();
@@ -107,28 +195,29 @@ public:
 
 private:
     void SkipBlanks() {
-        while (m_p != m_pEnd && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) {
+        while (m_p != m_pEnd && IsBlank(*m_p)) {
             ++m_p;
         }
     }
 
-    bool ReadValue(PlainValue& out, int depth) {
+    /// Reads a value into `out`, which holds null unless a repeated name gave the member a
+    /// value before. `place` tells where the value stands (see SizeHint).
+    bool ReadValue(PlainValue& out, int depth, unsigned place) {
         if (m_p == m_pEnd) {
             return false;
         }
         switch (*m_p) {
         case '{':
-            return ReadObject(out, depth + 1);
+            return ReadObject(out, depth + 1, place);
         case '[':
-            return ReadArray(out, depth + 1);
+            return ReadArray(out, depth + 1, place);
         case '"':
-            return ReadString(out.Raw().emplace<std::string>());
+            return ReadStringValue(out);
         case 't':
             return ReadLiteral("true") && (out.Raw().emplace<bool>(true), true);
         case 'f':
             return ReadLiteral("false") && (out.Raw().emplace<bool>(false), true);
         case 'n':
-            // A repeated name may have given the member a value before.
             return ReadLiteral("null") && (out.Raw().emplace<std::monostate>(), true);
         default:
             return ReadNumber(out);
@@ -144,10 +233,17 @@ private:
     }
 
     // Members and elements are read straight into their container, which is reserved at
-    // the size of the last container read at the same depth: the objects of a list
-    // (citizens, items) share one shape, so their storage is allocated once, at its size.
-    static constexpr int kHintDepths = 32;
-    static constexpr std::size_t kFilteredMembers = 32;
+    // the size of the last container read at the same place: the objects of a list
+    // (citizens, items) share one shape, and so do the members of one name in them, so
+    // their storage is allocated once, at its size. A place is the depth with the name of
+    // the member the container is the value of, or for an element, that of its list; a
+    // place seen for the first time gets room for a middling container.
+    static constexpr unsigned kPlaces = 128;
+    static constexpr std::size_t kFirstObjectRoom = 16;
+    static constexpr std::size_t kFirstArrayRoom = 8;
+    // Up to this many members, names are checked for repeats by the filter and a scan;
+    // beyond, through the map's own index.
+    static constexpr std::size_t kFilteredMembers = 64;
 
     /// The document's arena, made with the first container: a text of one plain value
     /// needs none. Its first block is sized from the text (the tree of a reply takes seven
@@ -160,16 +256,67 @@ private:
         }
     }
 
-    static std::size_t SizeHint(const uint32_t (&hints)[kHintDepths], int depth) {
-        return depth < kHintDepths ? hints[depth] : 0;
+    static unsigned PlaceSlot(int depth, unsigned place) {
+        return (place ^ (static_cast<unsigned>(depth) * 0x9Du)) % kPlaces;
     }
-    static void KeepSizeHint(uint32_t (&hints)[kHintDepths], int depth, std::size_t size) {
-        if (depth < kHintDepths) {
-            hints[depth] = static_cast<uint32_t>(size);
+    /// The room to reserve at a place: the size last read there, with an eighth more for a
+    /// big container (objects of one list may differ by a member or two).
+    static std::size_t SizeHint(const uint32_t (&hints)[kPlaces], unsigned slot, std::size_t first) {
+        const std::size_t last = hints[slot];
+        return last == 0 ? first : last + last / 8;
+    }
+    static void KeepSizeHint(uint32_t (&hints)[kPlaces], unsigned slot, std::size_t size) {
+        hints[slot] = static_cast<uint32_t>(std::min<std::size_t>(size, UINT32_MAX));
+    }
+    /// The place of the elements of a list that stands at `place`.
+    static unsigned ElementPlace(unsigned place) { return (place * 5u + 1u) % NameFilter::kHashes; }
+
+    /// Appends the member whose name starts at m_p (its opening quote) and gives the value
+    /// it is to take: its own, or that of the member of the same name read before.
+    /// `place` is set to the hash of the name.
+    PlainValue* ReadMemberName(PlainMap& map, NameFilter& names, unsigned& place) {
+        auto& entries = detail::PlainReaderAccess::Entries(map);
+        if (entries.size() >= kFilteredMembers) {
+            std::string key;
+            if (!ReadString(key)) {
+                return nullptr;
+            }
+            place = NameFilter::Hash(reinterpret_cast<const unsigned char*>(key.data()), key.size());
+            return &map.Slot(std::move(key));
         }
+        const unsigned char* run = m_p + 1;
+        const unsigned char* stop = FindStringStop(run, m_pEnd);
+        PlainMap::Entry* entry = nullptr;
+        if (stop != m_pEnd && *stop == '"') {
+            const std::size_t n = static_cast<std::size_t>(stop - run);
+            entry = &entries.emplace_back(std::piecewise_construct,
+                                          std::forward_as_tuple(reinterpret_cast<const char*>(run), n),
+                                          std::forward_as_tuple());
+            m_p = stop + 1;
+            place = NameFilter::Hash(run, n);
+        } else {
+            entry = &entries.emplace_back();
+            m_p = stop;
+            if (!ReadStringRest(entry->first, run)) {
+                return nullptr;
+            }
+            place = NameFilter::Hash(reinterpret_cast<const unsigned char*>(entry->first.data()), entry->first.size());
+        }
+        if (!names.TestAndAdd(place)) {
+            return &entry->second;
+        }
+        // A repeated name keeps its first position and takes the last value.
+        const std::size_t last = entries.size() - 1;
+        for (std::size_t i = 0; i < last; ++i) {
+            if (entries[i].first == entry->first) {
+                entries.pop_back();
+                return &entries[i].second;
+            }
+        }
+        return &entries.back().second;
     }
 
-    bool ReadObject(PlainValue& out, int depth) {
+    bool ReadObject(PlainValue& out, int depth, unsigned place) {
         if (depth > kMaxJsonDepth) {
             return false;
         }
@@ -183,39 +330,17 @@ private:
             return true;
         }
         auto& entries = detail::PlainReaderAccess::Entries(*map);
-        entries.reserve(SizeHint(m_lObjectHints, depth));
+        const unsigned slot = PlaceSlot(depth, place);
+        entries.reserve(SizeHint(m_lObjectHints, slot, kFirstObjectRoom));
         NameFilter names;
-        std::string key;
         for (;;) {
             if (m_p == m_pEnd || *m_p != '"') {
                 return false;
             }
-            // A repeated name keeps its first position and takes the last value. A small
-            // object checks names with the filter and a scan; a big one through the map's
-            // own index, so that many names never cost a scan each.
-            PlainValue* target = nullptr;
-            if (entries.size() < kFilteredMembers) {
-                PlainMap::Entry& entry = entries.emplace_back();
-                if (!ReadString(entry.first)) {
-                    return false;
-                }
-                target = &entry.second;
-                if (names.TestAndAdd(entry.first)) {
-                    const std::size_t last = entries.size() - 1;
-                    for (std::size_t i = 0; i < last; ++i) {
-                        if (entries[i].first == entry.first) {
-                            entries.pop_back();
-                            target = &entries[i].second;
-                            break;
-                        }
-                    }
-                }
-            } else {
-                key.clear();
-                if (!ReadString(key)) {
-                    return false;
-                }
-                target = &map->Slot(std::move(key));
+            unsigned memberPlace = 0;
+            PlainValue* target = ReadMemberName(*map, names, memberPlace);
+            if (target == nullptr) {
+                return false;
             }
             SkipBlanks();
             if (m_p == m_pEnd || *m_p != ':') {
@@ -223,7 +348,7 @@ private:
             }
             ++m_p;
             SkipBlanks();
-            if (!ReadValue(*target, depth)) {
+            if (!ReadValue(*target, depth, memberPlace)) {
                 return false;
             }
             const After after = ReadSeparator('}');
@@ -233,13 +358,13 @@ private:
             if (after == After::Bad) {
                 return false;
             }
-            KeepSizeHint(m_lObjectHints, depth, entries.size());
+            KeepSizeHint(m_lObjectHints, slot, entries.size());
             out.Raw().emplace<PlainMapPtr>(std::move(map));
             return true;
         }
     }
 
-    bool ReadArray(PlainValue& out, int depth) {
+    bool ReadArray(PlainValue& out, int depth, unsigned place) {
         if (depth > kMaxJsonDepth) {
             return false;
         }
@@ -253,9 +378,11 @@ private:
             return true;
         }
         auto& items = detail::PlainReaderAccess::Items(*list);
-        items.reserve(SizeHint(m_lArrayHints, depth));
+        const unsigned slot = PlaceSlot(depth, place);
+        items.reserve(SizeHint(m_lArrayHints, slot, kFirstArrayRoom));
+        const unsigned elementPlace = ElementPlace(place);
         for (;;) {
-            if (!ReadValue(items.emplace_back(), depth)) {
+            if (!ReadValue(items.emplace_back(), depth, elementPlace)) {
                 return false;
             }
             const After after = ReadSeparator(']');
@@ -265,7 +392,7 @@ private:
             if (after == After::Bad) {
                 return false;
             }
-            KeepSizeHint(m_lArrayHints, depth, items.size());
+            KeepSizeHint(m_lArrayHints, slot, items.size());
             out.Raw().emplace<PlainListPtr>(std::move(list));
             return true;
         }
@@ -291,11 +418,31 @@ private:
         return After::Bad;
     }
 
+    /// A string value; a run of plain bytes up to the closing quote, the usual kind, is
+    /// copied at once.
+    bool ReadStringValue(PlainValue& out) {
+        const unsigned char* run = m_p + 1;
+        const unsigned char* stop = FindStringStop(run, m_pEnd);
+        if (stop != m_pEnd && *stop == '"') {
+            out.Raw().emplace<std::string>(reinterpret_cast<const char*>(run), static_cast<std::size_t>(stop - run));
+            m_p = stop + 1;
+            return true;
+        }
+        m_p = stop;
+        return ReadStringRest(out.Raw().emplace<std::string>(), run);
+    }
+
+    /// A string whose opening quote is at m_p, appended to `s`.
     bool ReadString(std::string& s) {
-        ++m_p;  // opening quote
-        const unsigned char* run = m_p;
+        const unsigned char* run = m_p + 1;
+        m_p = FindStringStop(run, m_pEnd);
+        return ReadStringRest(s, run);
+    }
+
+    /// The rest of a string from m_p, where a scan stopped, appending to `s` the plain bytes
+    /// from `run` on first.
+    bool ReadStringRest(std::string& s, const unsigned char* run) {
         for (;;) {
-            SkipPlainStringBytes();
             if (m_p == m_pEnd) {
                 return false;
             }
@@ -311,46 +458,20 @@ private:
                     return false;
                 }
                 run = m_p;
-                continue;
-            }
-            if (c < 0x20) {
+            } else if (c < 0x20) {
                 return false;
-            }
-            const int len = Utf8Length(m_p, m_pEnd);
-            if (len == 0) {
-                s.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(m_p - run));
-                s.append(kReplacement, 3);
-                ++m_p;
-                run = m_p;
             } else {
-                m_p += len;
+                const int len = Utf8Length(m_p, m_pEnd);
+                if (len == 0) {
+                    s.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(m_p - run));
+                    s.append(kReplacement, 3);
+                    ++m_p;
+                    run = m_p;
+                } else {
+                    m_p += len;
+                }
             }
-        }
-    }
-
-    /// Moves m_p to the first byte a string scan must stop at (or the end): eight bytes a
-    /// step while eight are left, then one by one.
-    void SkipPlainStringBytes() {
-        constexpr uint64_t kOnes = 0x0101010101010101ull;
-        constexpr uint64_t kHigh = 0x8080808080808080ull;
-        while (std::endian::native == std::endian::little && m_pEnd - m_p >= 8) {
-            uint64_t v = 0;
-            std::memcpy(&v, m_p, 8);
-            // The high bit of a byte is set for a byte below 0x20, a quote, a backslash or a
-            // byte of 0x80 and up. A borrow can mark bytes after the first marked one, never
-            // before it, so the lowest mark is exact.
-            const uint64_t quote = v ^ (kOnes * '"');
-            const uint64_t slash = v ^ (kOnes * '\\');
-            const uint64_t stops = ((v - kOnes * 0x20) | (quote - kOnes) | (slash - kOnes)) & ~v & kHigh;
-            const uint64_t marks = stops | (v & kHigh);
-            if (marks != 0) {
-                m_p += static_cast<unsigned>(std::countr_zero(marks)) / 8;
-                return;
-            }
-            m_p += 8;
-        }
-        while (m_p != m_pEnd && !kStringStops[*m_p]) {
-            ++m_p;
+            m_p = FindStringStop(m_p, m_pEnd);
         }
     }
 
@@ -447,8 +568,9 @@ private:
             return false;
         }
         const unsigned char* digits = m_p;
-        // The digits are summed as they are scanned; the sum is the value while there are at
-        // most 18 of them (it wraps harmlessly beyond, where the careful loop below decides).
+        // The digits are summed as they are scanned, those after a "." too; the sum is the
+        // value while there are at most 18 of them (it wraps harmlessly beyond, where the
+        // careful loop or the full conversion below decides).
         uint64_t quick = 0;
         if (*m_p == '0') {
             ++m_p;
@@ -470,6 +592,7 @@ private:
                 return false;
             }
             while (m_p != m_pEnd && IsDigit(*m_p)) {
+                quick = quick * 10 + static_cast<uint64_t>(*m_p - '0');
                 ++m_p;
             }
         }
@@ -484,6 +607,17 @@ private:
             }
             while (m_p != m_pEnd && IsDigit(*m_p)) {
                 ++m_p;
+            }
+        }
+        if (hasDot && !hasExponent) {
+            // At most 15 digits make an integer below 2^53, which a double holds exactly, as
+            // it holds 10^k up to k = 22: one division of the two is the correctly rounded
+            // value, the one the full conversion below gives.
+            const std::size_t fraction = static_cast<std::size_t>(m_p - digitsEnd) - 1;
+            if (static_cast<std::size_t>(digitsEnd - digits) + fraction <= 15) {
+                const double d = static_cast<double>(quick) / kExactPowersOfTen[fraction];
+                out.Raw().emplace<double>(negative ? -d : d);
+                return true;
             }
         }
         if (hasDot) {
@@ -535,8 +669,8 @@ private:
     detail::DocumentArena* m_pArena = nullptr;  // counted once by the reader
     PlainMap::Allocator m_kMapAlloc;
     PlainList::Allocator m_kListAlloc;
-    uint32_t m_lObjectHints[kHintDepths] = {};
-    uint32_t m_lArrayHints[kHintDepths] = {};
+    uint32_t m_lObjectHints[kPlaces] = {};
+    uint32_t m_lArrayHints[kPlaces] = {};
 };
 
 }  // namespace
