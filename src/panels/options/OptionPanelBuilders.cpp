@@ -120,9 +120,13 @@ LobbyScene_LanguagePanel& BuildLanguagePanel(GameObject& root) {
   auto& panel = root.AddComponent<P>();
   Frame(root, panel, "lobby_popup_bg_language", 800.0f);
   GameObject& grid = Node(root, "Grid", 0.0f, 100.0f);
-  ButtonAt(grid, "KoreanBtn", kLobby, "lobby_btn_korean", 0.0f, 120.0f, 500.0f, 110.0f, 2, Call(panel, &P::KoreanBtn));
-  ButtonAt(grid, "JapaneseBtn", kLobby, "lobby_btn_japanese", 0.0f, 0.0f, 500.0f, 110.0f, 2, Call(panel, &P::JapaneseBtn));
-  ButtonAt(grid, "ChineseBtn", kLobby, "lobby_btn_chinese", 0.0f, -120.0f, 500.0f, 110.0f, 2, Call(panel, &P::ChineseBtn));
+  // Each language is named in its own writing, whatever the language shown now.
+  Text(ButtonAt(grid, "KoreanBtn", kLobby, "lobby_btn_korean", 0.0f, 120.0f, 500.0f, 110.0f, 2, Call(panel, &P::KoreanBtn)),
+       "Label", 0.0f, 0.0f, 3, "한국어");
+  Text(ButtonAt(grid, "JapaneseBtn", kLobby, "lobby_btn_japanese", 0.0f, 0.0f, 500.0f, 110.0f, 2, Call(panel, &P::JapaneseBtn)),
+       "Label", 0.0f, 0.0f, 3, "日本語");
+  Text(ButtonAt(grid, "ChineseBtn", kLobby, "lobby_btn_chinese", 0.0f, -120.0f, 500.0f, 110.0f, 2, Call(panel, &P::ChineseBtn)),
+       "Label", 0.0f, 0.0f, 3, "中文");
   return panel;
 }
 
