@@ -176,7 +176,11 @@ BENCHMARK(BM_StageIdleStep)->Unit(benchmark::kMicrosecond);
 /// of item 401, walks in a circle; 100 monsters of the sample rows (spitters and stalkers
 /// firing at it, brutes and a hive queen leaving pollution, the queen's spores bursting in
 /// blasts) stand around it in their detect state and never die, so the fight stays the same
-/// size for the whole run.
+/// size for the whole run. Its steady size is the game's own: a shot flies through walls
+/// and ends only on a hit of the other side (a pierce shot not even then), at its row's
+/// range or 10 units from where it left; the sample rows' shots are slow (a row's speed
+/// times the step length per second), so each lives 25 to 80 s unless it hits, and about
+/// 470 are in the air at once, with about 390 splashes and the map's 534 traps.
 void BM_StageBattleStep(benchmark::State& state) {
   FreshWorld();
   SceneRegistry::Install();

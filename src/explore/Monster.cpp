@@ -24,6 +24,7 @@
 #include "explore/Character.h"
 #include "explore/MonsterStage.h"
 #include "explore/PlayScene_Controller.h"
+#include "explore/StageLayers.h"
 #include "frame/ResourcesManager.h"
 #include "frame/TextMeshOutLine.h"
 #include "model/CharacterManager.h"
@@ -507,7 +508,7 @@ void Monster::MissileFire(int missileId, engine::Vector2 dir) {
   if (stage == nullptr || !row) return;
   const engine::Vector2 at = PlanePos() + TargetOffset(GetGameObject());
   MissileObj* missile = SpawnMissile(*row, stage->m_pMap.Get(), stage->m_pMissileObjs, {at.x, at.y, 0.1f * at.y - 10.0f},
-                                     GetGameObject().GetLayer());
+                                     StageLayers::kMonsterMissile);
   if (missile == nullptr) return;
   const int damage = m_pMonsterData ? m_pMonsterData->m_iLongAttackDamage : 0;
   Character* c = TheCharacter();

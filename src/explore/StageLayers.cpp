@@ -8,13 +8,14 @@
 namespace StageLayers {
 
 void ApplyCollisionMatrix() {
-  constexpr std::array<int, 7> kLayers{kDefault, kBot, kCitizenTarget, kMonsterTarget, kPickup, kGround, kMonster};
+  constexpr std::array<int, 8> kLayers{kDefault,  kBot,    kCitizenTarget, kMonsterTarget,
+                                       kPickup,   kGround, kMonster,       kMonsterMissile};
   constexpr std::array<std::pair<int, int>, 7> kMeet{{
       {kDefault, kDefault},
       {kDefault, kGround},
       {kDefault, kMonster},
       {kMonster, kMonster},
-      {kMonster, kCitizenTarget},
+      {kMonsterMissile, kCitizenTarget},
       {kBot, kMonsterTarget},
       // A pickup's solid part stays on the default layer; its trigger meets the hit area only.
       {kCitizenTarget, kPickup},

@@ -21,8 +21,9 @@
 
 int StageTileType(const engine::tilemap::TileMapGroup& map, engine::Vector3 world, bool& hasTile) {
   hasTile = false;
-  if (map.GetLayerCount() == 0) return 0;
-  const engine::tilemap::TileMapLayer& layer = map.GetLayer(0);
+  const engine::tilemap::TileMapLayer* blocks = map.FindLayer(0);
+  if (blocks == nullptr) return 0;
+  const engine::tilemap::TileMapLayer& layer = *blocks;
   const engine::tilemap::CellPos cell = layer.WorldToCell(world);
   if (layer.Get(cell) == engine::tilemap::kEmptyTile) return 0;
   hasTile = true;
@@ -30,7 +31,8 @@ int StageTileType(const engine::tilemap::TileMapGroup& map, engine::Vector3 worl
 }
 
 engine::Vector2 StageCellSize(const engine::tilemap::TileMapGroup& map) {
-  return map.GetLayerCount() == 0 ? engine::Vector2{1.0f, 1.0f} : map.GetLayer(0).GetCellSize();
+  const engine::tilemap::TileMapLayer* blocks = map.FindLayer(0);
+  return blocks == nullptr ? engine::Vector2{1.0f, 1.0f} : blocks->GetCellSize();
 }
 
 // --- the door steps shared by the tiles ----------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "data/MissileManager.h"
+#include "data/MonsterManager.h"
+#include "engine/physics/Physics2D.h"
 #include "explore/MissileObj.h"
 #include "explore/MonsterFixture.h"
 #include "explore/StageLayers.h"
@@ -48,8 +50,8 @@ class MissileTest : public monstertest::MonsterStageTest {
     PlayScene_Controller::Stage& stage = *scene->GetNowStage();
     engine::GameObject& obj = ResourcesManager::GetInst().GetMissileResources("bullet")->Instantiate(stage.m_pMap.Get());
     obj.GetTransform().SetPosition({at.x, at.y, 0.0f});
-    // A missile takes the layer of what fires it: the monster, or the citizen's bot.
-    obj.SetLayer(dynamic_cast<Monster*>(&shooter) != nullptr ? shooter.GetGameObject().GetLayer() : StageLayers::kBot);
+    // A missile takes the missile layer of the side that fires it.
+    obj.SetLayer(dynamic_cast<Monster*>(&shooter) != nullptr ? StageLayers::kMonsterMissile : StageLayers::kBot);
     MissileObj& missile = *obj.GetComponent<MissileObj>();
     stage.m_pMissileObjs.emplace_back(missile);
     missile.Init(id, target, dir, damage, shooter, *scene);
@@ -109,6 +111,29 @@ TEST_F(MissileTest, ShotsAndExplosionsAreReusedRoundAfterRound) {
   for (int r = 0; r < 3; ++r) round();
   EXPECT_EQ(count("Missile_bullet(Clone)"), missiles);
   EXPECT_EQ(count("Explosion_1(Clone)"), blasts);
+}
+
+// A monster's shots are read only by the citizen's hit area, so they make no contact on the
+// way: not with their shooter they start on, not with each other, not with a monster they
+// fly through; the citizen still takes the hit.
+TEST_F(MissileTest, AMonstersShotsMeetOnlyTheCitizensHitArea) {
+  MonsterManager::GetInst().GetMonsterData(monstertest::kMonsterId)->m_iLongAttackDamage = 4;
+  PlaceCitizen(centre + engine::Vector2{3.0f, 3.0f});
+  Monster& shooter = Still(centre + engine::Vector2{-2.0f, 0.0f});
+  Still(centre + engine::Vector2{-1.0f, 0.0f});
+  Tick();
+  const std::size_t pairs = engine::physics::Physics2D::ContactPairCount();
+  shooter.MissileFire(91, {1.0f, 0.0f});
+  shooter.MissileFire(91, {1.0f, 0.0f});
+  ASSERT_EQ(Missiles(), 2u);
+  for (int i = 0; i < 20; ++i) {
+    Tick();
+    ASSERT_EQ(engine::physics::Physics2D::ContactPairCount(), pairs) << "step " << i;
+  }
+  const float hp = c->GetHp();
+  shooter.MissileFire(91, SafeNormalized(Pos(*c) - Pos(shooter)));
+  for (int i = 0; i < 64 && c->GetHp() == hp; ++i) Tick();
+  EXPECT_EQ(c->GetHp(), hp - 4.0f);
 }
 
 TEST_F(MissileTest, APlainShotFliesTenUnitsWithoutATarget) {

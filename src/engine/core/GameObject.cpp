@@ -121,8 +121,7 @@ Vector3 Transform::GetPosition() const {
 
 void Transform::SetPosition(Vector3 position) {
   const GameObject* parent = m_rOwner.GetParent();
-  m_vLocalPosition = parent != nullptr ? parent->GetTransform().InverseTransformPoint(position) : position;
-  NoteWrite();
+  SetLocalPosition(parent != nullptr ? parent->GetTransform().InverseTransformPoint(position) : position);
 }
 
 float Transform::GetRotationZ() const {
@@ -135,8 +134,7 @@ float Transform::GetRotationZ() const {
 
 void Transform::SetRotationZ(float degrees) {
   const GameObject* parent = m_rOwner.GetParent();
-  m_fLocalRotationZ = parent != nullptr ? degrees - parent->GetTransform().GetRotationZ() : degrees;
-  NoteWrite();
+  SetLocalRotationZ(parent != nullptr ? degrees - parent->GetTransform().GetRotationZ() : degrees);
 }
 
 Vector3 Transform::GetLossyScale() const {

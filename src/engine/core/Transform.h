@@ -34,24 +34,29 @@ class Transform {
 
   Vector3 GetLocalPosition() const { return m_vLocalPosition; }
   void SetLocalPosition(Vector3 position) {
+    const bool planar = !(position.x == m_vLocalPosition.x && position.y == m_vLocalPosition.y);
     m_vLocalPosition = position;
-    NoteWrite();
+    if (planar) NoteWrite();
   }
   Vector3 GetLocalScale() const { return m_vLocalScale; }
   void SetLocalScale(Vector3 scale) {
+    const bool planar = !(scale.x == m_vLocalScale.x && scale.y == m_vLocalScale.y);
     m_vLocalScale = scale;
-    NoteWrite();
+    if (planar) NoteWrite();
   }
   /// Rotation about z in degrees.
   float GetLocalRotationZ() const { return m_fLocalRotationZ; }
   void SetLocalRotationZ(float degrees) {
+    const bool turned = !(degrees == m_fLocalRotationZ);
     m_fLocalRotationZ = degrees;
-    NoteWrite();
+    if (turned) NoteWrite();
   }
 
-  /// A count that differs from any earlier reading of it once a transform has been written
-  /// (or an object reparented) since that reading. Services that mirror transforms (the
-  /// physics world) compare it to skip a sync when nothing moved. A write only marks the
+  /// A count that differs from any earlier reading of it once a transform's plane pose (x
+  /// and y of its position or scale, its rotation) has changed or an object has been
+  /// reparented since that reading. Services that mirror the plane pose (the physics world)
+  /// compare it to skip a sync when nothing moved: a write of depth alone, or of the values
+  /// already there, moves nothing of theirs and is not counted. A write only marks the
   /// transforms written; the count moves on when it is next read, so the many writes of a
   /// frame are plain stores that do not wait on each other.
   static std::uint64_t WriteCount() {
@@ -61,7 +66,14 @@ class Transform {
     }
     return s_iWriteCount;
   }
-  static void NoteWrite() { s_isWritten = true; }
+  /// Marks this transform written (its plane pose, or its object's parent, changed).
+  void NoteWrite() {
+    m_iWriteStamp = s_iWriteCount + 1;
+    s_isWritten = true;
+  }
+  /// True when this transform itself has been written since `reading`, a value WriteCount
+  /// returned (the world pose of its children moves with it: walk the chain for theirs).
+  bool IsWrittenSince(std::uint64_t reading) const { return m_iWriteStamp > reading; }
 
   /// World position (the object's origin in world space).
   Vector3 GetPosition() const;
@@ -90,6 +102,7 @@ class Transform {
   inline static std::uint64_t s_iWriteCount = 0;
   inline static bool s_isWritten = false;
   GameObject& m_rOwner;
+  std::uint64_t m_iWriteStamp = 0;  // the WriteCount reading that follows the last write
   Vector3 m_vLocalPosition{};
   Vector3 m_vLocalScale{1.0f, 1.0f, 1.0f};
   float m_fLocalRotationZ = 0.0f;

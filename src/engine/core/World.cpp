@@ -203,7 +203,7 @@ void World::SetParent(GameObject& object, GameObject* parent, bool worldPosition
   oldList.erase(std::remove(oldList.begin(), oldList.end(), &object), oldList.end());
   object.m_pParent = parent;
   (parent != nullptr ? parent->m_lChildren : roots).push_back(&object);
-  Transform::NoteWrite();  // the world pose changes with the parent
+  object.m_pTransform->NoteWrite();  // the world pose changes with the parent
 
   if (worldPositionStays) {
     object.m_pTransform->SetRotationZ(worldRotation);

@@ -23,6 +23,15 @@ bool IsFinitePose(const Pose& pose) {
 /// A layer as the matrix indexes it: layers outside 0..31 count as 0.
 int MatrixLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
 
+/// True when the object's world pose may have changed since `reading` (a WriteCount
+/// value): a transform on its chain, its own or an ancestor's, was written after it.
+bool ChainWrittenSince(const GameObject& object, std::uint64_t reading) {
+  for (const GameObject* o = &object; o != nullptr; o = o->GetParent()) {
+    if (o->GetTransform().IsWrittenSince(reading)) return true;
+  }
+  return false;
+}
+
 void ReportBadPose(const Component& component) {
   ::engine::detail::ReportException(
       &component, CallbackKind::FixedUpdate,
@@ -54,8 +63,12 @@ void PhysicsWorld::SyncTransforms() {
     m_iSyncedWrites = Transform::WriteCount();
     return;
   }
+  // Bodies and colliders were placed from their poses when they were registered; after
+  // that only written transforms (their own or an ancestor's) move them. A world that has
+  // never synced looks at every transform written at all.
+  const std::uint64_t since = m_iSyncedWrites == ~std::uint64_t{0} ? 0 : m_iSyncedWrites;
   for (BodyRecord& record : m_lBodies) {
-    if (!record.live) continue;
+    if (!record.live || !ChainWrittenSince(record.component->GetGameObject(), since)) continue;
     const Pose pose = ComputePose(record.component->GetGameObject());
     if (!IsFinitePose(pose)) {
       ReportBadPose(*record.component);
@@ -78,6 +91,7 @@ void PhysicsWorld::SyncTransforms() {
       record.layer = layer;
       for (b2Fixture* f : record.fixtures) f->Refilter();
     }
+    if (!ChainWrittenSince(object, since)) continue;
     bool rebuild = false;
     if (record.bodySlot == kNone) {
       const Pose pose = ComputePose(object);

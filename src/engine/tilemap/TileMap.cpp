@@ -239,14 +239,19 @@ std::size_t TileMapGroup::GetLayerCount() const {
   return count;
 }
 
-TileMapLayer& TileMapGroup::GetLayer(std::size_t index) const {
+TileMapLayer* TileMapGroup::FindLayer(std::size_t index) const {
   std::size_t i = 0;
   for (const GameObject* child : GetGameObject().GetChildren()) {
     if (TileMapLayer* layer = child->GetComponent<TileMapLayer>()) {
-      if (i == index) return *layer;
+      if (i == index) return layer;
       ++i;
     }
   }
+  return nullptr;
+}
+
+TileMapLayer& TileMapGroup::GetLayer(std::size_t index) const {
+  if (TileMapLayer* layer = FindLayer(index)) return *layer;
   throw std::out_of_range("tile map group has no layer " + std::to_string(index));
 }
 

@@ -179,6 +179,9 @@ class TileMapGroup : public Component {
   std::size_t GetLayerCount() const;
   /// Throws std::out_of_range past the end.
   TileMapLayer& GetLayer(std::size_t index) const;
+  /// The layer at `index`, or null past the end. Stops at that layer, so a look-up of the
+  /// first layers each step costs little however many other children the map holds.
+  TileMapLayer* FindLayer(std::size_t index) const;
   /// Clears every layer.
   void ClearAll();
   /// Rebuilds every layer.

@@ -80,6 +80,43 @@ TEST_F(PhysicsTest, TeleportsAndTweensMoveTheBodyAndZStaysUntouched) {
   EXPECT_EQ(ball.GetTransform().GetLocalPosition().z, 7.5f);
 }
 
+// The world syncs only colliders whose transform chain was written since its last sync: a
+// write to any ancestor, a turn, a scale, a reparent under a moved parent must all reach the
+// collider below, a write of depth alone changes nothing.
+TEST_F(PhysicsTest, WritesAnywhereUpTheChainMoveTheCollidersBelow) {
+  GameObject& root = GameObject::Create("Root");
+  GameObject& middle = GameObject::Create("Middle", &root);
+  GameObject& post = GameObject::Create("Post", &middle);
+  post.GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+  auto& box = post.AddComponent<BoxCollider2D>(Vector2{0.2f, 0.2f});
+  const auto at = [&box](Vector2 p) { return Physics2D::OverlapPoint(p) == &box; };
+  Tick();
+  ASSERT_TRUE(at({1.0f, 0.0f}));
+  root.GetTransform().SetPosition({0.0f, 5.0f, 0.0f});  // the grandparent
+  EXPECT_TRUE(at({1.0f, 5.0f}));
+  EXPECT_FALSE(at({1.0f, 0.0f}));
+  middle.GetTransform().SetLocalRotationZ(90.0f);  // turns the post about the middle
+  Tick();
+  EXPECT_TRUE(at({0.0f, 6.0f}));
+  middle.GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+  EXPECT_TRUE(at({0.0f, 7.0f}));
+  middle.GetTransform().SetLocalPosition({0.0f, 0.0f, 9.0f});  // depth only
+  Tick();
+  EXPECT_TRUE(at({0.0f, 7.0f}));
+  // Moved under another parent that moved in the same frame: it stands where both say.
+  GameObject& other = GameObject::Create("Other");
+  Tick();
+  other.GetTransform().SetPosition({-10.0f, 0.0f, 0.0f});
+  post.SetParent(&other);
+  EXPECT_TRUE(at({-9.0f, 0.0f}));
+  Tick();
+  EXPECT_TRUE(at({-9.0f, 0.0f}));
+  // The old parents move on without it.
+  root.GetTransform().SetPosition({50.0f, 50.0f, 0.0f});
+  Tick();
+  EXPECT_TRUE(at({-9.0f, 0.0f}));
+}
+
 TEST_F(PhysicsTest, TweenedPickupIsSeenWhereTheTweenPutIt) {
   GameObject& pickup = Wall("Pickup", {0.0f, 0.0f}, {0.2f, 0.2f}, true);
   engine::tween::Move(pickup, {1.0f, 0.0f, 0.0f}, 0.25f);

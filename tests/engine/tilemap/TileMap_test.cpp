@@ -221,6 +221,9 @@ TEST_F(TileMapTest, GroupListsItsLayersInChildOrder) {
   EXPECT_EQ(&group.GetLayer(0), &a);
   EXPECT_EQ(&group.GetLayer(1), &b);
   EXPECT_THROW(group.GetLayer(2), std::out_of_range);
+  EXPECT_EQ(group.FindLayer(0), &a);
+  EXPECT_EQ(group.FindLayer(1), &b);
+  EXPECT_EQ(group.FindLayer(2), nullptr);
   a.Set(0, 0, kWall);
   b.Set(0, 0, kDoor);
   group.ClearAll();
