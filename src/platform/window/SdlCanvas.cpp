@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/window/SurfaceFill.h"
+
 namespace platform::window {
 
 using engine::render::Color;
@@ -147,6 +149,23 @@ void SdlCanvas::SetOutput(int width, int height) {
   m_kViewport = Viewport::Fit(width, height);
 }
 
+void SdlCanvas::SetDirectSurface(SDL_Surface* surface) {
+  m_pDirect = surface != nullptr && CanFillSurface(*surface) ? surface : nullptr;
+}
+
+void SdlCanvas::Fill(const SDL_FRect& rect, Color color) {
+  if (m_pDirect != nullptr) {
+    // Whatever the renderer still holds queued is drawn first.
+    SDL_RenderFlush(&m_kRenderer);
+    const Uint8 alpha = Channel(color.a);
+    FillSurfaceRect(*m_pDirect, m_kClip, rect, Channel(color.r), Channel(color.g), Channel(color.b), alpha,
+                    alpha != 255);
+    return;
+  }
+  SetColor(color);
+  SDL_RenderFillRectF(&m_kRenderer, &rect);
+}
+
 void SdlCanvas::SetBlend(SDL_BlendMode mode) {
   if (mode != m_eBlend) {
     SDL_SetRenderDrawBlendMode(&m_kRenderer, mode);
@@ -165,16 +184,27 @@ void SdlCanvas::SetColor(Color color) {
 void SdlCanvas::Clear(Color color) {
   // The game screen gets the colour, the bars around it (if the output is not 9:16) black.
   SDL_RenderSetClipRect(&m_kRenderer, nullptr);
-  SetColor(Color{color.r, color.g, color.b, 1.0f});
+  m_kClip = SDL_Rect{0, 0, m_iOutputWidth, m_iOutputHeight};
+  const Color opaque{color.r, color.g, color.b, 1.0f};
   const SDL_Rect screen{static_cast<int>(m_kViewport.x), static_cast<int>(m_kViewport.y),
                         static_cast<int>(std::lround(m_kViewport.Width())),
                         static_cast<int>(std::lround(m_kViewport.Height()))};
-  if (screen.x > 0 || screen.y > 0 || screen.w < m_iOutputWidth || screen.h < m_iOutputHeight) {
+  const bool isBarred = screen.x > 0 || screen.y > 0 || screen.w < m_iOutputWidth || screen.h < m_iOutputHeight;
+  if (m_pDirect != nullptr) {
+    const auto whole = [](const SDL_Rect& r) {
+      return SDL_FRect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                       static_cast<float>(r.h)};
+    };
+    if (isBarred) Fill(whole(m_kClip), Color{0.0f, 0.0f, 0.0f, 1.0f});
+    Fill(whole(isBarred ? screen : m_kClip), opaque);
+  } else if (isBarred) {
+    SetColor(opaque);
     SDL_SetRenderDrawColor(&m_kRenderer, 0, 0, 0, 255);
     SDL_RenderClear(&m_kRenderer);
-    SetColor(Color{color.r, color.g, color.b, 1.0f});
+    SetColor(opaque);
     SDL_RenderFillRect(&m_kRenderer, &screen);
   } else {
+    SetColor(opaque);
     SDL_RenderClear(&m_kRenderer);  // one plain fill of the whole output
   }
   SetClip(nullptr);
@@ -188,18 +218,15 @@ void SdlCanvas::SetClip(const ScreenRect* rect) {
   const int right = static_cast<int>(std::ceil(X(logical.Right())));
   const int bottom = static_cast<int>(std::ceil(Y(logical.Bottom())));
   // An empty SDL clip rectangle means "no clip"; keep one pixel off screen instead.
-  const SDL_Rect clip = right > left && bottom > top ? SDL_Rect{left, top, right - left, bottom - top}
-                                                     : SDL_Rect{-2, -2, 1, 1};
-  SDL_RenderSetClipRect(&m_kRenderer, &clip);
+  m_kClip = right > left && bottom > top ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(&m_kRenderer, &m_kClip);
 }
 
 void SdlCanvas::FillRect(const ScreenRect& rect, Color color) {
   if (rect.IsEmpty() || !(color.a > 0.0f)) {
     return;
   }
-  SetColor(color);
-  const SDL_FRect r{X(rect.x), Y(rect.y), rect.w * m_kViewport.scale, rect.h * m_kViewport.scale};
-  SDL_RenderFillRectF(&m_kRenderer, &r);
+  Fill(SDL_FRect{X(rect.x), Y(rect.y), rect.w * m_kViewport.scale, rect.h * m_kViewport.scale}, color);
 }
 
 void SdlCanvas::OutlineRect(const ScreenRect& rect, Color color) {

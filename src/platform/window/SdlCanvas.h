@@ -3,11 +3,13 @@
 // software renderer of a surface): the logical 1080 x 1920 screen scaled into a viewport
 // that keeps 9:16, with bars around it; glyphs from the UI font, cached in texture pages.
 // Opaque colours are drawn as plain fills (no blending): the software renderer's blend
-// loop is the cost of a frame without a graphics card.
+// loop is the cost of a frame without a graphics card. With a software renderer, fills
+// are written into its surface directly (SurfaceFill.h), the same pixels at less cost.
 //
 // Sections: Viewport, GlyphCache, SdlCanvas.
 
 #include <SDL_blendmode.h>
+#include <SDL_rect.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "platform/window/Sdl.h"
 
 struct SDL_Vertex;
+struct SDL_Surface;
 
 namespace platform::window {
 
@@ -96,6 +99,9 @@ class SdlCanvas final : public engine::render::RenderTarget {
 
   /// The output size in pixels; fixes the viewport.
   void SetOutput(int width, int height);
+  /// The surface a software renderer draws on, for fills written into it directly; null
+  /// (an accelerated renderer): everything goes through the renderer.
+  void SetDirectSurface(SDL_Surface* surface);
   const Viewport& GetViewport() const { return m_kViewport; }
   /// Glyphs rendered so far.
   long long GetGlyphTexturesMade() const { return m_kGlyphs.GetTexturesMade(); }
@@ -116,9 +122,15 @@ class SdlCanvas final : public engine::render::RenderTarget {
   float X(float x) const { return m_kViewport.x + x * m_kViewport.scale; }
   float Y(float y) const { return m_kViewport.y + y * m_kViewport.scale; }
 
+  /// A fill of `rect` (output pixels) with an opaque or a blended colour, into the direct
+  /// surface when there is one, through the renderer otherwise.
+  void Fill(const SDL_FRect& rect, engine::render::Color color);
+
   SDL_Renderer& m_kRenderer;
   GlyphCache m_kGlyphs;
   Viewport m_kViewport;
+  SDL_Surface* m_pDirect = nullptr;
+  SDL_Rect m_kClip{0, 0, 0, 0};  ///< the renderer's clip rectangle, output pixels
   int m_iOutputWidth = 0;
   int m_iOutputHeight = 0;
   SDL_BlendMode m_eBlend = SDL_BLENDMODE_INVALID;

@@ -36,6 +36,8 @@ Window::Window(const WindowOptions& options) : m_kLibrary(!options.m_isHeadless)
   if (!m_pRenderer) {
     throw FrontEndError(SdlError("cannot make a renderer"));
   }
+  SDL_RendererInfo info{};
+  m_isSoftware = SDL_GetRendererInfo(m_pRenderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   m_pCanvas = std::make_unique<SdlCanvas>(*m_pRenderer, options.m_strFontPath);
 }
 
@@ -88,6 +90,13 @@ SdlCanvas& Window::BeginFrame() {
   int height = 0;
   GetOutputSize(width, height);
   m_pCanvas->SetOutput(width, height);
+  // A software renderer draws on the headless surface or on the window's own surface
+  // (fetched each frame: a resized window has a new one).
+  SDL_Surface* direct = m_pSurface.get();
+  if (m_pWindow && m_isSoftware) {
+    direct = SDL_GetWindowSurface(m_pWindow.get());
+  }
+  m_pCanvas->SetDirectSurface(direct);
   return *m_pCanvas;
 }
 

@@ -69,6 +69,7 @@ class Window {
   std::unique_ptr<SdlCanvas> m_pCanvas;
   int m_iWidth = 0;
   int m_iHeight = 0;
+  bool m_isSoftware = false;  ///< the renderer draws into a surface
 };
 
 }  // namespace platform::window
