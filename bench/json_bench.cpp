@@ -220,5 +220,6 @@ int main(int argc, char** argv) {
                                         {"BM_TolvyReadPlain", "BM_RapidJsonDom"},
                                         {"BM_TolvyParse", "BM_RapidJsonDomDefault"},
                                         {"BM_TolvyReadPlain", "BM_RapidJsonDomDefault"},
-                                        {"BM_TolvyParse", "BM_NlohmannParse"}});
+                                        {"BM_TolvyParse", "BM_NlohmannParse"},
+                                        {"BM_TolvyWrite", "BM_NlohmannWrite"}});
 }

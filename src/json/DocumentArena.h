@@ -29,6 +29,20 @@
 
 namespace TolvyJson::detail {
 
+// Whether the arena marks the storage it holds but has not given out for the address
+// sanitizer; without it, marking costs nothing, not even a call.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kArenaPoisons = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kArenaPoisons = true;
+#else
+inline constexpr bool kArenaPoisons = false;
+#endif
+#else
+inline constexpr bool kArenaPoisons = false;
+#endif
+
 class DocumentArena {
 public:
     /// Granule and alignment of every piece the arena gives out.
@@ -76,12 +90,18 @@ public:
         }
         void* p = reinterpret_cast<void*>(m_iNext);
         m_iNext += bytes;
-        Unpoison(p, bytes);
+        if constexpr (kArenaPoisons) {
+            Unpoison(p, bytes);
+        }
         return p;
     }
 
     /// Gives back storage cut from the arena: it stays in its block until the arena goes.
-    static void Forget(void* p, std::size_t bytes) noexcept { Poison(p, bytes); }
+    static void Forget(void* p, std::size_t bytes) noexcept {
+        if constexpr (kArenaPoisons) {
+            Poison(p, bytes);
+        }
+    }
 
     /// From now on Allocate gives null and the allocators fall back to the heap.
     void Seal() noexcept { m_isSealed = true; }

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -200,8 +202,22 @@ private:
         }
     }
 
-    /// Reads a value into `out`, which holds null unless a repeated name gave the member a
-    /// value before. `place` tells where the value stands (see SizeHint).
+    /// A value read before under a repeated name, made null for the new one.
+    static PlainValue& Cleared(PlainValue& value) {
+        value.Raw().emplace<std::monostate>();
+        return value;
+    }
+
+    /// Makes `out`, which holds null, hold a T made of `args`. A null value owns nothing,
+    /// so the new one is made in its place without destroying it first: that would take a
+    /// call through the variant's table of destructors for every value read.
+    template <typename T, typename... Args>
+    static void Put(PlainValue& out, Args&&... args) {
+        std::construct_at(&out.Raw(), std::in_place_type<T>, std::forward<Args>(args)...);
+    }
+
+    /// Reads a value into `out`, which holds null (a value read before under a repeated
+    /// name is cleared first). `place` tells where the value stands (see SizeHint).
     bool ReadValue(PlainValue& out, int depth, unsigned place) {
         if (m_p == m_pEnd) {
             return false;
@@ -214,11 +230,11 @@ private:
         case '"':
             return ReadStringValue(out);
         case 't':
-            return ReadLiteral("true") && (out.Raw().emplace<bool>(true), true);
+            return ReadLiteral("true") && (Put<bool>(out, true), true);
         case 'f':
-            return ReadLiteral("false") && (out.Raw().emplace<bool>(false), true);
+            return ReadLiteral("false") && (Put<bool>(out, false), true);
         case 'n':
-            return ReadLiteral("null") && (out.Raw().emplace<std::monostate>(), true);
+            return ReadLiteral("null");
         default:
             return ReadNumber(out);
         }
@@ -282,7 +298,7 @@ private:
                 return nullptr;
             }
             place = NameFilter::Hash(reinterpret_cast<const unsigned char*>(key.data()), key.size());
-            return &map.Slot(std::move(key));
+            return &Cleared(map.Slot(std::move(key)));
         }
         const unsigned char* run = m_p + 1;
         const unsigned char* stop = FindStringStop(run, m_pEnd);
@@ -310,7 +326,7 @@ private:
         for (std::size_t i = 0; i < last; ++i) {
             if (entries[i].first == entry->first) {
                 entries.pop_back();
-                return &entries[i].second;
+                return &Cleared(entries[i].second);
             }
         }
         return &entries.back().second;
@@ -326,7 +342,7 @@ private:
         SkipBlanks();
         if (m_p != m_pEnd && *m_p == '}') {
             ++m_p;
-            out.Raw().emplace<PlainMapPtr>(std::move(map));
+            Put<PlainMapPtr>(out, std::move(map));
             return true;
         }
         auto& entries = detail::PlainReaderAccess::Entries(*map);
@@ -359,7 +375,7 @@ private:
                 return false;
             }
             KeepSizeHint(m_lObjectHints, slot, entries.size());
-            out.Raw().emplace<PlainMapPtr>(std::move(map));
+            Put<PlainMapPtr>(out, std::move(map));
             return true;
         }
     }
@@ -374,7 +390,7 @@ private:
         SkipBlanks();
         if (m_p != m_pEnd && *m_p == ']') {
             ++m_p;
-            out.Raw().emplace<PlainListPtr>(std::move(list));
+            Put<PlainListPtr>(out, std::move(list));
             return true;
         }
         auto& items = detail::PlainReaderAccess::Items(*list);
@@ -393,7 +409,7 @@ private:
                 return false;
             }
             KeepSizeHint(m_lArrayHints, slot, items.size());
-            out.Raw().emplace<PlainListPtr>(std::move(list));
+            Put<PlainListPtr>(out, std::move(list));
             return true;
         }
     }
@@ -424,12 +440,13 @@ private:
         const unsigned char* run = m_p + 1;
         const unsigned char* stop = FindStringStop(run, m_pEnd);
         if (stop != m_pEnd && *stop == '"') {
-            out.Raw().emplace<std::string>(reinterpret_cast<const char*>(run), static_cast<std::size_t>(stop - run));
+            Put<std::string>(out, reinterpret_cast<const char*>(run), static_cast<std::size_t>(stop - run));
             m_p = stop + 1;
             return true;
         }
         m_p = stop;
-        return ReadStringRest(out.Raw().emplace<std::string>(), run);
+        Put<std::string>(out);
+        return ReadStringRest(*std::get_if<std::string>(&out.Raw()), run);
     }
 
     /// A string whose opening quote is at m_p, appended to `s`.
@@ -461,15 +478,19 @@ private:
             } else if (c < 0x20) {
                 return false;
             } else {
-                const int len = Utf8Length(m_p, m_pEnd);
-                if (len == 0) {
-                    s.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(m_p - run));
-                    s.append(kReplacement, 3);
-                    ++m_p;
-                    run = m_p;
-                } else {
-                    m_p += len;
-                }
+                // A run of characters beyond ASCII (a Korean or Japanese name) is checked
+                // character by character without a scan between them.
+                do {
+                    const int len = Utf8Length(m_p, m_pEnd);
+                    if (len == 0) {
+                        s.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(m_p - run));
+                        s.append(kReplacement, 3);
+                        ++m_p;
+                        run = m_p;
+                    } else {
+                        m_p += len;
+                    }
+                } while (m_p != m_pEnd && *m_p >= 0x80);
             }
             m_p = FindStringStop(m_p, m_pEnd);
         }
@@ -616,7 +637,7 @@ private:
             const std::size_t fraction = static_cast<std::size_t>(m_p - digitsEnd) - 1;
             if (static_cast<std::size_t>(digitsEnd - digits) + fraction <= 15) {
                 const double d = static_cast<double>(quick) / kExactPowersOfTen[fraction];
-                out.Raw().emplace<double>(negative ? -d : d);
+                Put<double>(out, negative ? -d : d);
                 return true;
             }
         }
@@ -627,7 +648,7 @@ private:
                 KeepNumberText(out, start);  // beyond the double range
                 return true;
             }
-            out.Raw().emplace<double>(d);
+            Put<double>(out, d);
             return true;
         }
         if (hasExponent) {
@@ -635,7 +656,7 @@ private:
             return true;
         }
         if (digitsEnd - digits <= 18) {
-            out.Raw().emplace<int64_t>(negative ? -static_cast<int64_t>(quick) : static_cast<int64_t>(quick));
+            Put<int64_t>(out, negative ? -static_cast<int64_t>(quick) : static_cast<int64_t>(quick));
             return true;
         }
         // Accumulate as a magnitude; the negative range reaches one further.
@@ -654,13 +675,13 @@ private:
             KeepNumberText(out, start);  // beyond the 64-bit range
             return true;
         }
-        out.Raw().emplace<int64_t>(negative ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag));
+        Put<int64_t>(out, negative ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag));
         return true;
     }
 
     /// The number from `start` to the reading position, kept as its text.
     void KeepNumberText(PlainValue& out, const unsigned char* start) const {
-        out.Raw().emplace<NumberText>(detail::PlainReaderAccess::MakeNumberText(
+        Put<NumberText>(out, detail::PlainReaderAccess::MakeNumberText(
             std::string_view(reinterpret_cast<const char*>(start), static_cast<std::size_t>(m_p - start))));
     }
 

@@ -306,12 +306,13 @@ namespace {
 // null, booleans and containers included.
 TEST(JsonReaderNames, RepeatedNamesInSmallAndBigObjects) {
     using namespace TolvyJson;
-    for (const int size : {3, 31, 32, 33, 200}) {
+    for (const int size : {3, 31, 32, 33, 63, 64, 65, 200}) {
         std::string text = "{";
         for (int i = 0; i < size; ++i) {
             text += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":" + std::to_string(i);
         }
-        text += ",\"k0\":null,\"k1\":true,\"k2\":{\"x\":1},\"k0\":false}";
+        text += ",\"k0\":null,\"k1\":\"a text too long to be kept inside its string\",\"k1\":true,\"k2\":{\"x\":1},"
+                "\"k0\":false}";
         const auto obj = AsObject(JsonTextParser::Parse(text));
         ASSERT_NE(obj, nullptr) << size;
         EXPECT_EQ(obj->Count(), std::max(size, 3)) << size;

@@ -2,6 +2,10 @@
 // unreadable, and the exact written form.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -148,6 +152,38 @@ TEST(JsonReader, NumbersFollowTheDotRule) {
     }
 }
 
+// Decimals of up to 15 digits are converted by a shorter way than longer ones: both give the
+// nearest double, as the standard conversion does, either side of the border and with a sign.
+TEST(JsonReader, DecimalsReadAsTheNearestDouble) {
+    uint64_t state = 0x5eed;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 33;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t digits = 2 + next() % 19;
+        const std::size_t point = 1 + next() % (digits - 1);  // digits before the "."
+        std::string text = next() % 4 == 0 ? "-" : "";
+        for (std::size_t d = 0; d < digits; ++d) {
+            if (d == point) {
+                text += '.';
+            }
+            // No leading zero before the point unless it is the only digit there.
+            const bool leading = d == 0 && point > 1;
+            text += static_cast<char>('0' + (leading ? 1 + next() % 9 : next() % 10));
+        }
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const auto v = ReadPlainJson(text);
+        ASSERT_TRUE(v.has_value()) << text;
+        ASSERT_EQ(v->Kind(), PlainKind::Double) << text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(Or(v->GetDouble())), std::bit_cast<uint64_t>(expected)) << text;
+    }
+    const auto negativeZero = ReadPlainJson("-0.0");
+    ASSERT_TRUE(negativeZero.has_value());
+    EXPECT_TRUE(std::signbit(Or(negativeZero->GetDouble())));
+}
+
 TEST(JsonReader, SurrogatePairsBecomeUtf8) {
     auto v = ReadPlainJson(R"("\ud83d\ude00|\uD834\uDD1E")");
     ASSERT_TRUE(v.has_value());
@@ -168,13 +204,16 @@ TEST(JsonReader, BrokenTextInStringsBecomesReplacementCharacters) {
         {"\"\xC0\xAF\"", R"("\ufffd\ufffd")"},
         {"\"\xED\xA0\x80\"", R"("\ufffd\ufffd\ufffd")"},
         {"\"\xF4\x90\x80\x80\"", R"("\ufffd\ufffd\ufffd\ufffd")"},
+        // Within a run of Korean characters, and a character cut short at the run's end.
+        {"\"\xEA\xB0\x80\xEB\x82\x98\xFF\xEB\x8B\xA4\"", R"("\uac00\ub098\ufffd\ub2e4")"},
+        {"\"\xEA\xB0\x80\xEB\x82\"", R"("\uac00\ufffd\ufffd")"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Reread(c.m_strIn), c.m_strOut) << c.m_strIn;
     }
 }
 
-// A string is scanned eight bytes a step where eight are left: each kind of byte that
+// A string is scanned sixteen or eight bytes a step where as many are left: each kind of byte that
 // stops the scan, at every place of strings short and long, near the end of the text and
 // far from it, reads as it does alone.
 TEST(JsonReader, StringsReadTheSameWhereverTheirSpecialBytesFall) {
@@ -188,7 +227,7 @@ TEST(JsonReader, StringsReadTheSameWhereverTheirSpecialBytesFall) {
         {" ", " "},             {"!", "!"},           {"#", "#"},           {"[", "["},
         {"]", "]"}};
     for (const Special& special : specials) {
-        for (std::size_t length = 0; length <= 20; ++length) {
+        for (std::size_t length = 0; length <= 36; ++length) {
             for (std::size_t at = 0; at <= length; ++at) {
                 const std::string before(at, 'a');
                 const std::string after(length - at, 'b');
