@@ -2,8 +2,9 @@
 // 256 KB and 1 MB (citizens and items, as a login reply carries them), and on the stand-in's
 // own login replies (argument -n: a shelter of n citizens): our object model
 // (JsonTextParser::Parse), our plain reader alone, RapidJSON's DOM with full-precision numbers
-// and with its default flags, simdjson's DOM and nlohmann::json on the same bytes, in bytes
-// per second, with the ratios of ours to the peers printed at the end.
+// and with its default flags (a new document each time, and over a kept pool), simdjson's DOM
+// and nlohmann::json on the same bytes, in bytes per second, with the ratios of ours to the
+// peers printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <simdjson.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "json/Json.h"
 #include "standin-server/Sandbox.h"
@@ -155,6 +157,27 @@ void BM_RapidJsonDomDefault(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
+/// RapidJSON with its default flags over a kept pool: a user buffer that holds the whole
+/// tree serves every document, as our reader's kept blocks do, so no document asks the heap
+/// for its tree (only the parse stack comes from the heap).
+void BM_RapidJsonDomDefaultKept(benchmark::State& state) {
+    const std::string& text = Reply(state.range(0));
+    std::vector<char> buffer(4 * text.size() + (64 << 10));
+    rapidjson::MemoryPoolAllocator<> pool(buffer.data(), buffer.size());
+    for (auto _ : state) {
+        {
+            rapidjson::Document doc(&pool);
+            doc.Parse(text.data(), text.size());
+            benchmark::DoNotOptimize(doc);
+        }
+        pool.Clear();
+    }
+    if (pool.Capacity() > buffer.size()) {
+        state.SkipWithError("the kept buffer did not hold the tree");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
 void BM_SimdJsonDom(benchmark::State& state) {
     const std::string& text = Reply(state.range(0));
     simdjson::dom::parser parser;
@@ -207,6 +230,7 @@ BENCHMARK(BM_TolvyParse)->Apply(Sizes);
 BENCHMARK(BM_TolvyReadPlain)->Apply(Sizes);
 BENCHMARK(BM_RapidJsonDom)->Apply(Sizes);
 BENCHMARK(BM_RapidJsonDomDefault)->Apply(Sizes);
+BENCHMARK(BM_RapidJsonDomDefaultKept)->Apply(Sizes);
 BENCHMARK(BM_SimdJsonDom)->Apply(Sizes);
 BENCHMARK(BM_NlohmannParse)->Apply(Sizes);
 BENCHMARK(BM_TolvyWrite)->Apply(Sizes);
@@ -220,6 +244,7 @@ int main(int argc, char** argv) {
                                         {"BM_TolvyReadPlain", "BM_RapidJsonDom"},
                                         {"BM_TolvyParse", "BM_RapidJsonDomDefault"},
                                         {"BM_TolvyReadPlain", "BM_RapidJsonDomDefault"},
+                                        {"BM_TolvyReadPlain", "BM_RapidJsonDomDefaultKept"},
                                         {"BM_TolvyParse", "BM_NlohmannParse"},
                                         {"BM_TolvyWrite", "BM_NlohmannWrite"}});
 }
