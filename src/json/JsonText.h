@@ -6,8 +6,9 @@
 //     carriage return); anything else (empty text, trailing text, bad syntax, nesting
 //     deeper than kMaxJsonDepth) is unreadable;
 //   - a number written without "." is an Int64; when it is not a valid 64-bit integer
-//     (an exponent, out of range) its value is 0. A number with "." is a Double; one
-//     that overflows or underflows the double range is 0.0;
+//     (an exponent, out of range) it is kept as its text (NumberText). A number with "."
+//     is a Double, the nearest one to its decimal text; one beyond the double range is
+//     kept as its text too;
 //   - object members keep the position where their name first occurs and take the last
 //     value given for that name;
 //   - strings: the standard escapes, \u escapes with surrogate pairs turned into UTF-8;
