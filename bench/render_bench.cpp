@@ -116,6 +116,7 @@ void BM_Frame(benchmark::State& state, SceneKind sceneKind, TargetKind targetKin
       return;
     }
     renderer.Render(window->BeginFrame());
+    window->EndDrawing();
     if (window->IsHeadless()) {
       benchmark::DoNotOptimize(window->GetSurface());  // flushes the drawing into the surface
     } else {

@@ -110,6 +110,7 @@ void FrontEnd::FollowTextFocus() {
 void FrontEnd::Draw() {
   SdlCanvas& canvas = m_kWindow.BeginFrame();
   m_kRenderer.Render(canvas);
+  m_kWindow.EndDrawing();
   m_isDrawn = true;
 }
 

@@ -9,7 +9,8 @@
 //                (platform::Device::Quit, the game's own exit path); F3 toggles the overlay
 //   (the host runs the engine's frame)
 //   AfterFrame   DrawFrame, then ShowFrame
-//   DrawFrame    the scene is drawn (headless only when a screenshot is due); a screenshot
+//   DrawFrame    the scene is drawn (headless only when a screenshot is due) and handed to
+//                the renderer (Window::EndDrawing); a screenshot
 //                that is due is written; with the overlay on, the last frame time and the
 //                run's figures show in its corner
 //   ShowFrame    the drawn frame is shown (a host that paces its frames calls it when the

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace platform::window {
 
@@ -38,6 +39,9 @@ Window::Window(const WindowOptions& options) : m_kLibrary(!options.m_isHeadless)
   }
   SDL_RendererInfo info{};
   m_isSoftware = SDL_GetRendererInfo(m_pRenderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (!m_isSoftware && info.name != nullptr && std::string_view(info.name).starts_with("opengl")) {
+    m_fnGlFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+  }
   m_pCanvas = std::make_unique<SdlCanvas>(*m_pRenderer, options.m_strFontPath);
 }
 
@@ -112,6 +116,15 @@ bool Window::IsFullScreen() const {
 
 void Window::Resize(int width, int height) {
   if (m_pWindow && width > 0 && height > 0) SDL_SetWindowSize(m_pWindow.get(), width, height);
+}
+
+void Window::EndDrawing() {
+  if (m_pWindow && m_fnGlFlush != nullptr) {
+    // The renderer's queued drawing goes to OpenGL (its context made current), and the
+    // flush starts it.
+    SDL_RenderFlush(m_pRenderer.get());
+    m_fnGlFlush();
+  }
 }
 
 void Window::Present() {

@@ -42,6 +42,10 @@ class Window {
   bool IsFullScreen() const;
   /// Sets the window's size in window coordinates (nothing headless or when not positive).
   void Resize(int width, int height);
+  /// The frame is drawn: an OpenGL renderer gets its drawing going now (on a software
+  /// rasteriser, its threads work while the frame waits for its turn), so that Present
+  /// only shows it. Nothing for a software renderer.
+  void EndDrawing();
   /// Shows what was drawn (a window); nothing headless.
   void Present();
   /// Writes what was drawn since BeginFrame as a PNG of the output size; throws
@@ -70,6 +74,7 @@ class Window {
   int m_iWidth = 0;
   int m_iHeight = 0;
   bool m_isSoftware = false;  ///< the renderer draws into a surface
+  void (*m_fnGlFlush)() = nullptr;  ///< glFlush of an OpenGL renderer's context
 };
 
 }  // namespace platform::window
