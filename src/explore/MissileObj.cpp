@@ -54,20 +54,6 @@ void Tint(engine::GameObject* object, float r, float g, float b) {
   if (auto* sprite = object->GetComponent<engine::fx::WorldSprite>()) sprite->SetColor({r, g, b, 1.0f});
 }
 
-/// The aim point of a unit: its position plus the offset of its hit area's capsule.
-engine::Vector2 AimPoint(const engine::GameObject& target) {
-  engine::Vector2 p = Plane(target.GetTransform());
-  if (const engine::GameObject* hit = target.FindChild("TargetCollider")) {
-    if (const auto* capsule = hit->GetComponent<engine::physics::CapsuleCollider2D>()) p = p + capsule->GetOffset();
-  }
-  return p;
-}
-
-bool IsDeadUnit(const engine::GameObject& target) {
-  if (const auto* m = target.GetComponent<Monster>()) return m->IsDead();
-  if (const auto* c = target.GetComponent<Character>()) return c->GetUnitState() == UnitBase::UnitState::Dead;
-  return false;
-}
 
 }  // namespace
 
@@ -103,6 +89,7 @@ void MissileObj::Init(int missileId, engine::GameObject* target, engine::Vector2
   m_iDamage = damage;
   m_pTarget.Reset();
   if (target != nullptr) m_pTarget = *target;
+  m_pResolvedTarget = nullptr;
   m_fMissileTimer = 0.0f;
   if (IsCitizenShot()) {
     using T = BuffManager::Type;
@@ -138,6 +125,21 @@ void MissileObj::Init(int missileId, engine::GameObject* target, engine::Vector2
 void MissileObj::SetDir(engine::Vector2 dir) {
   m_vDir = SafeNormalized(dir);
   GetTransform().SetLocalRotationZ(SignedAngle({-1.0f, 0.0f}, m_vDir));
+}
+
+void MissileObj::ResolveTarget(const engine::GameObject& target) {
+  if (m_pResolvedTarget == &target) return;
+  m_pResolvedTarget = &target;
+  m_pTargetUnit.Reset();
+  m_pTargetCapsule.Reset();
+  if (Monster* m = target.GetComponent<Monster>()) {
+    m_pTargetUnit = *m;
+  } else if (Character* c = target.GetComponent<Character>()) {
+    m_pTargetUnit = *c;
+  }
+  if (const engine::GameObject* hit = target.FindChild("TargetCollider")) {
+    if (auto* capsule = hit->GetComponent<engine::physics::CapsuleCollider2D>()) m_pTargetCapsule = *capsule;
+  }
 }
 
 void MissileObj::SetCollidersEnabled(bool enabled) {
@@ -183,14 +185,19 @@ void MissileObj::FixedUpdate() {
   const engine::Vector2 pos = Plane(GetTransform());
   if (m_iMoveType == kHoming && m_fMissileTimer > 0.25f) {
     if (const engine::GameObject* target = m_pTarget.Get()) {
-      const engine::Vector2 to = AimPoint(*target) - pos;
+      // The aim point: the target's position plus the offset of its hit area's capsule.
+      ResolveTarget(*target);
+      engine::Vector2 aim = Plane(target->GetTransform());
+      if (const engine::physics::CapsuleCollider2D* capsule = m_pTargetCapsule.Get()) aim = aim + capsule->GetOffset();
+      const engine::Vector2 to = aim - pos;
       const float d = Magnitude(to);
       // At the aim point itself there is no way to turn: the missile keeps its heading.
       if (d > 0.0f) {
         const float t = std::clamp(0.05f / d, 0.0f, 1.0f);
         SetDir(Rotate(m_vDir, t * SignedAngle(m_vDir, SafeNormalized(to))));
       }
-      if (IsDeadUnit(*target)) m_iMoveType = kStraight;
+      const UnitBase* unit = m_pTargetUnit.Get();
+      if (unit != nullptr && unit->GetUnitState() == UnitBase::UnitState::Dead) m_iMoveType = kStraight;
     }
   }
   if (body != nullptr) body->SetVelocity({m_vDir.x * m_fMissileSpeed * step, m_vDir.y * m_fMissileSpeed * step});

@@ -32,6 +32,7 @@ class SkeletonAnimation;
 namespace engine::physics {
 class Rigidbody2D;
 class Collider2D;
+class CapsuleCollider2D;
 }  // namespace engine::physics
 class PlayScene_Controller;
 class UnitBase;
@@ -95,8 +96,14 @@ class MissileObj : public engine::Component {
   float BuffChangeValue(float rowValue, bool isPoison) const;
   void SetDir(engine::Vector2 dir);
   void SetCollidersEnabled(bool enabled);
+  /// Looks up, once per target, the target's unit (whose death makes a homing flight go
+  /// straight) and its hit area's capsule (the aim point's offset).
+  void ResolveTarget(const engine::GameObject& target);
 
   std::vector<engine::physics::Collider2D*> m_lOverlaps;
+  const engine::GameObject* m_pResolvedTarget = nullptr;
+  engine::Ref<UnitBase> m_pTargetUnit;
+  engine::Ref<engine::physics::CapsuleCollider2D> m_pTargetCapsule;
 };
 
 /// The one-shot animation a missile ends in; it removes itself after its "dead" animation.

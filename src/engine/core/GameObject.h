@@ -14,6 +14,7 @@
 // (the first match in child order at each step).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,7 +57,14 @@ class GameObject final : public Object {
   void SetTag(std::string tag) { m_strTag = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return m_strTag == tag; }
   int GetLayer() const { return m_iLayer; }
-  void SetLayer(int layer) { m_iLayer = layer; }
+  void SetLayer(int layer) {
+    if (layer == m_iLayer) return;
+    m_iLayer = layer;
+    ++s_iLayerChanges;
+  }
+  /// A count that moves on whenever any object's layer changes (the physics world re-reads
+  /// its colliders' layers only then).
+  static std::uint64_t LayerChangeCount() { return s_iLayerChanges; }
   /// "Root/Child/Grandchild".
   std::string GetPath() const;
 
@@ -164,6 +172,7 @@ class GameObject final : public Object {
 
   std::string m_strName;
   std::string m_strTag = "Untagged";
+  inline static std::uint64_t s_iLayerChanges = 0;
   int m_iLayer = 0;
   bool m_isActiveSelf = true;
   bool m_isActiveInHierarchy = true;

@@ -24,10 +24,32 @@ bool IsFinitePose(const Pose& pose) {
 int MatrixLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
 
 /// True when the object's world pose may have changed since `reading` (a WriteCount
-/// value): a transform on its chain, its own or an ancestor's, was written after it.
-bool ChainWrittenSince(const GameObject& object, std::uint64_t reading) {
-  for (const GameObject* o = &object; o != nullptr; o = o->GetParent()) {
-    if (o->GetTransform().IsWrittenSince(reading)) return true;
+/// value): a transform on its chain, its own or an ancestor's, was written after it. Tests
+/// the chain's kept links from the object up; a written one empties the chain, to be filled
+/// anew from the objects the next time.
+bool ChainWrittenSince(TransformChain& chain, const GameObject& object, std::uint64_t reading) {
+  if (chain.depth == TransformChain::kUnfilled) {
+    std::uint8_t n = 0;
+    for (const GameObject* o = &object; o != nullptr; o = o->GetParent()) {
+      if (n == TransformChain::kLinks) {
+        n = TransformChain::kTooDeep;
+        break;
+      }
+      chain.links[n++] = &o->GetTransform();
+    }
+    chain.depth = n;
+  }
+  if (chain.depth == TransformChain::kTooDeep) {
+    for (const GameObject* o = &object; o != nullptr; o = o->GetParent()) {
+      if (o->GetTransform().IsWrittenSince(reading)) return true;
+    }
+    return false;
+  }
+  for (std::uint8_t i = 0; i < chain.depth; ++i) {
+    if (chain.links[i]->IsWrittenSince(reading)) {
+      chain.depth = TransformChain::kUnfilled;
+      return true;
+    }
   }
   return false;
 }
@@ -68,7 +90,7 @@ void PhysicsWorld::SyncTransforms() {
   // never synced looks at every transform written at all.
   const std::uint64_t since = m_iSyncedWrites == ~std::uint64_t{0} ? 0 : m_iSyncedWrites;
   for (BodyRecord& record : m_lBodies) {
-    if (!record.live || !ChainWrittenSince(record.component->GetGameObject(), since)) continue;
+    if (!record.live || !ChainWrittenSince(record.chain, record.component->GetGameObject(), since)) continue;
     const Pose pose = ComputePose(record.component->GetGameObject());
     if (!IsFinitePose(pose)) {
       ReportBadPose(*record.component);
@@ -82,16 +104,21 @@ void PhysicsWorld::SyncTransforms() {
     record.position = position;
     record.rotation = pose.rotation;
   }
+  // Layers are re-read only when some object's layer changed since the last sync.
+  const bool layersChanged = GameObject::LayerChangeCount() != m_iSyncedLayers;
+  m_iSyncedLayers = GameObject::LayerChangeCount();
   for (std::uint32_t slot = 0; slot < m_lColliders.size(); ++slot) {
     ColliderRecord& record = m_lColliders[slot];
     if (!record.live) continue;
     const GameObject& object = record.component->GetGameObject();
-    const int layer = MatrixLayer(object.GetLayer());
-    if (layer != record.layer) {
-      record.layer = layer;
-      for (b2Fixture* f : record.fixtures) f->Refilter();
+    if (layersChanged) {
+      const int layer = MatrixLayer(object.GetLayer());
+      if (layer != record.layer) {
+        record.layer = layer;
+        for (b2Fixture* f : record.fixtures) f->Refilter();
+      }
     }
-    if (!ChainWrittenSince(object, since)) continue;
+    if (!ChainWrittenSince(record.chain, object, since)) continue;
     bool rebuild = false;
     if (record.bodySlot == kNone) {
       const Pose pose = ComputePose(object);

@@ -270,6 +270,7 @@ void PhysicsWorld::RegisterCollider(Collider2D& component) {
   record.fixtures.clear();
   record.body = nullptr;
   record.bodySlot = kNone;
+  record.chain = TransformChain{};  // a reused slot's links are the last owner's
   PhysicsWorldAccess::Slot(component) = slot;
   ++m_iLiveColliders;
   try {

@@ -10,6 +10,7 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -55,12 +56,25 @@ struct Pose {
 };
 Pose ComputePose(const GameObject& object);
 
+/// The transforms from an object up to its root, kept so that the sync can tell whether
+/// any of them was written without walking the objects. Filled when first tested and again
+/// after one of them was written (a reparent writes the object it moves, so a chain that
+/// changed is always refilled before its old links above that object are read).
+struct TransformChain {
+  static constexpr std::uint8_t kLinks = 8;
+  static constexpr std::uint8_t kUnfilled = 0;
+  static constexpr std::uint8_t kTooDeep = 0xFF;  // deeper than kLinks: the objects are walked
+  std::array<const Transform*, kLinks> links{};
+  std::uint8_t depth = kUnfilled;
+};
+
 struct BodyRecord {
   Rigidbody2D* component = nullptr;
   b2Body* body = nullptr;
   Vector2 position{};  // world pose last pushed or written back
   float rotation = 0.0f;
   Vector2 scale{1.0f, 1.0f};  // lossy scale of the body's object at the last sync
+  TransformChain chain;
   bool live = false;
 };
 
@@ -76,6 +90,7 @@ struct ColliderRecord {
   float frameRotation = 0.0f;
   Vector2 position{};               // own static body: world pose last pushed
   float rotation = 0.0f;
+  TransformChain chain;
   int layer = 0;
   bool trigger = false;
   bool live = false;
@@ -213,6 +228,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   std::uint64_t m_iPairSerial = 0;
   std::uint32_t m_iActivation = 0;
   std::uint64_t m_iSyncedWrites = ~std::uint64_t{0};
+  std::uint64_t m_iSyncedLayers = ~std::uint64_t{0};
   int m_iVelocityIterations = 8;
   int m_iPositionIterations = 3;
   int m_iEventDepth = 0;

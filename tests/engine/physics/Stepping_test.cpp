@@ -115,6 +115,17 @@ TEST_F(PhysicsTest, WritesAnywhereUpTheChainMoveTheCollidersBelow) {
   root.GetTransform().SetPosition({50.0f, 50.0f, 0.0f});
   Tick();
   EXPECT_TRUE(at({-9.0f, 0.0f}));
+  // A collider gone with its parents leaves nothing of theirs to one made after it.
+  engine::DestroyImmediate(other);
+  Tick();
+  GameObject::Create("Filler");  // takes the memory the old transforms had
+  GameObject::Create("Filler");
+  GameObject& house = GameObject::Create("House");
+  GameObject& door = GameObject::Create("Door", &house);
+  auto& doorBox = door.AddComponent<BoxCollider2D>(Vector2{0.2f, 0.2f});
+  Tick();
+  house.GetTransform().SetPosition({3.0f, 3.0f, 0.0f});
+  EXPECT_EQ(Physics2D::OverlapPoint({3.0f, 3.0f}), &doorBox);
 }
 
 TEST_F(PhysicsTest, TweenedPickupIsSeenWhereTheTweenPutIt) {
