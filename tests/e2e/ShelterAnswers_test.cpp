@@ -67,6 +67,21 @@ struct ClientView {
 
 class ShelterAnswersTest : public e2etest::SandboxRoadFixture {
  protected:
+  /// A new guest whose Alex (serial user * 10 + 1) works in the production room (floor 4,
+  /// slot 1) with this luck since `startTs`; the player's serial, 0 when registering failed.
+  std::int64_t GuestWithAlexAtWork(int luck, std::int64_t startTs) {
+    const std::int64_t user = RegisterGuest();
+    if (user == 0) return 0;
+    m_kSandbox.Store().Edit(user, [&](standin::SandboxPlayerState& p) {
+      standin::SandboxCitizenState* c = p.FindCitizen(user * 10 + 1);
+      c->floorId = 4;
+      c->slot = 1;
+      c->luck = luck;
+      c->taskStartTs = startTs;
+    });
+    return user;
+  }
+
   e2etest::ScriptRun Play(const std::string& script, ClientView& view) const {
     return Run(script, [&view] {
       if (const auto floor = RoomManager::GetInst().GetRoomFloorData(4)) view.floor4Level = floor->m_iLevel;
@@ -150,17 +165,10 @@ label "UI Root/BasicPanel/Goods/Gold"
 }
 
 TEST_F(ShelterAnswersTest, ATapOnAWorkerWithTheRandomEventMarkPaysItsRoomsGold) {
-  const std::int64_t user = RegisterGuest();
+  // Alex works in the production room from now on, with the luck of the highest mark rate.
+  const std::int64_t user = GuestWithAlexAtWork(15, std::time(nullptr));
   ASSERT_NE(user, 0);
   const std::int64_t alex = user * 10 + 1;
-  // Alex works in the production room from now on, with the luck of the highest mark rate.
-  m_kSandbox.Store().Edit(user, [&](standin::SandboxPlayerState& p) {
-    standin::SandboxCitizenState* c = p.FindCitizen(alex);
-    c->floorId = 4;
-    c->slot = 1;
-    c->luck = 15;
-    c->taskStartTs = std::time(nullptr);
-  });
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   // With this seed the lobby's roll at its start marks Alex; the drag brings the production
   // room into view and the tap lands on Alex.
@@ -186,19 +194,11 @@ label "UI Root/BasicPanel/Goods/Gold"
 }
 
 TEST_F(ShelterAnswersTest, ATapOnAWorkerWhoseExperienceReachedItsNextLevelRaisesItOnBothSides) {
-  const std::int64_t user = RegisterGuest();
+  // Alex, a new guest's citizen without experience, has worked in the production room for
+  // three hours: far past level 1's 100 points. No luck, so no random event mark takes the tap.
+  const std::int64_t user = GuestWithAlexAtWork(0, std::time(nullptr) - 3 * 3600);
   ASSERT_NE(user, 0);
   const std::int64_t alex = user * 10 + 1;
-  // Alex has worked in the production room for three hours: far past level 1's 100 points. No
-  // luck, so no random event mark takes the tap.
-  m_kSandbox.Store().Edit(user, [&](standin::SandboxPlayerState& p) {
-    standin::SandboxCitizenState* c = p.FindCitizen(alex);
-    c->floorId = 4;
-    c->slot = 1;
-    c->luck = 0;
-    c->exp = 0;
-    c->taskStartTs = std::time(nullptr) - 3 * 3600;
-  });
   const std::string script = kLogin + std::string(R"(drag 540 300 540 1800 10
 wait 1
 press 0 252 1000
