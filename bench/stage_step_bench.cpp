@@ -54,7 +54,12 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
+/// The worlds FreshWorld has made: a fight kept between the trials of its benchmark sees
+/// from it that another benchmark has replaced its world.
+int g_worldCount = 0;
+
 void FreshWorld() {
+  ++g_worldCount;
   App::ResetAll();
   BuiltInLanguage::FixLanguageInit();
   BuiltInLanguage::WebErrorLanguageInit();
@@ -172,6 +177,23 @@ void BM_StageIdleStep(benchmark::State& state) {
 }
 BENCHMARK(BM_StageIdleStep)->Unit(benchmark::kMicrosecond);
 
+/// The battle, kept from one trial of its benchmark to the next: a longer run goes on with
+/// the same fight rather than starting a new one.
+struct Battle {
+  int world = -1;
+  PlayScene_Controller* scene = nullptr;
+  float heading = 0.0f;
+  /// Game seconds fought before the first timed step.
+  double warmUpSeconds = 0.0;
+
+  /// One frame: the citizen turns a little further and the engine ticks once.
+  void Step() {
+    heading += 0.05f;
+    if (JoyStick* stick = scene->m_pJoyStick.Get()) stick->Dir = {std::cos(heading), std::sin(heading)};
+    engine::Engine::Tick(kStep);
+  }
+};
+
 /// A battle on the first stage of map 3 (its pieces hold traps): the citizen, wearing the bot
 /// of item 401, walks in a circle; 100 monsters of the sample rows (spitters and stalkers
 /// firing at it, brutes and a hive queen leaving pollution, the queen's spores bursting in
@@ -181,7 +203,9 @@ BENCHMARK(BM_StageIdleStep)->Unit(benchmark::kMicrosecond);
 /// range or 10 units from where it left; the sample rows' shots are slow (a row's speed
 /// times the step length per second), so each lives 25 to 80 s unless it hits, and about
 /// 470 are in the air at once, with about 390 splashes and the map's 534 traps.
-void BM_StageBattleStep(benchmark::State& state) {
+/// Builds the battle in a fresh world and fights until the stage's pools and caches have
+/// grown to it; false when the stage did not start.
+bool StartBattle(Battle& battle) {
   FreshWorld();
   SceneRegistry::Install();
   // The stage's population: one set of 100 of them.
@@ -206,10 +230,7 @@ void BM_StageBattleStep(benchmark::State& state) {
   bot.m_iCount = 1;
   record->m_lEquipItem.push_back(bot);
   PlayScene_Controller* loaded = benchsupport::StartPlayStage(3, std::move(record), kStep);
-  if (loaded == nullptr || loaded->GetNowStage() == nullptr || loaded->m_pChar == nullptr) {
-    state.SkipWithError("the stage did not start");
-    return;
-  }
+  if (loaded == nullptr || loaded->GetNowStage() == nullptr || loaded->m_pChar == nullptr) return false;
   PlayScene_Controller& scene = *loaded;
   PlayScene_Controller::Stage& stage = *scene.GetNowStage();
   Character& c = *scene.m_pChar;
@@ -260,25 +281,42 @@ void BM_StageBattleStep(benchmark::State& state) {
   c.SetHp(1.0e9f);
   c.SetMaxRp(1.0e9f);
   c.SetRp(1.0e9f);
-  JoyStick* stick = scene.m_pJoyStick.Get();
-  float heading = 0.0f;
-  const auto steer = [&] {
-    heading += 0.05f;
-    if (stick != nullptr) stick->Dir = {std::cos(heading), std::sin(heading)};
-  };
+  battle.scene = &scene;
+  battle.heading = 0.0f;
   // Warm-up: 100 s of fighting. The fight grows for its first minute (shots pile up faster
-  // than they end, splashes are left faster than they fade), then holds its size; by then
-  // the pools and caches have grown to it.
-  for (int i = 0; i < 5000; ++i) {
-    steer();
-    engine::Engine::Tick(kStep);
+  // than they end, splashes are left faster than they fade), then holds its size. Its pools
+  // and caches still grow now and then after that, each time more of something is alive at
+  // once than ever before (two buffs on the citizen, another splash fading): the fight goes
+  // on until 100 s in a row allocated nothing, for at most 20 minutes.
+  constexpr int kRound = 500;
+  int frames = 0;
+  for (; frames < 5000; ++frames) battle.Step();
+  for (int quiet = 0; quiet < 10 && frames < 60000;) {
+    const long long before = benchsupport::AllocationCount();
+    for (int i = 0; i < kRound; ++i) battle.Step();
+    frames += kRound;
+    quiet = benchsupport::AllocationCount() == before ? quiet + 1 : 0;
   }
+  battle.warmUpSeconds = frames * static_cast<double>(kStep);
+  battle.world = g_worldCount;
+  return true;
+}
+
+void BM_StageBattleStep(benchmark::State& state) {
+  static Battle battle;
+  if (battle.world != g_worldCount) {
+    if (!StartBattle(battle)) {
+      state.SkipWithError("the stage did not start");
+      return;
+    }
+  }
+  PlayScene_Controller& scene = *battle.scene;
+  PlayScene_Controller::Stage& stage = *scene.GetNowStage();
   const long long before = benchsupport::AllocationCount();
   double missiles = 0.0;
   double splashes = 0.0;
   for (auto _ : state) {
-    steer();
-    engine::Engine::Tick(kStep);
+    battle.Step();
     missiles += static_cast<double>(stage.m_pMissileObjs.size());
     splashes += static_cast<double>(ObjPoolManager::GetInst().m_pPollutionLiquidPool.GetUsedCount());
   }
@@ -298,7 +336,8 @@ void BM_StageBattleStep(benchmark::State& state) {
   state.counters["fixtures"] = static_cast<double>(engine::physics::Physics2D::FixtureCount());
   state.counters["pairs"] = static_cast<double>(engine::physics::Physics2D::ContactPairCount());
   state.counters["still_fighting"] = scene.IsStart() ? 1.0 : 0.0;
-  App::ResetAll();
+  state.counters["warm_up_s"] = battle.warmUpSeconds;
+  // The world stays for the next trial; the next benchmark's fresh world ends it.
 }
 BENCHMARK(BM_StageBattleStep)->Unit(benchmark::kMicrosecond);
 
@@ -334,3 +373,14 @@ void BM_GenerateLargestStage(benchmark::State& state) {
 BENCHMARK(BM_GenerateLargestStage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  // A run that ends with the battle still on (it stays between the trials) takes its world
+  // down here, while the tables and pools it uses are still there.
+  App::ResetAll();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -41,6 +41,21 @@ void Reposition(engine::GameObject* grid) {
   if (auto* layout = grid->GetComponent<engine::ui::Grid>()) layout->Reposition();
 }
 
+/// Ended buff records a unit keeps for reuse.
+constexpr std::size_t kKeptBuffRecords = 16;
+
+/// A kept record that nobody else holds, taken out of `spares`, or null.
+BuffPtr TakeSpareBuff(std::vector<BuffPtr>& spares) {
+  for (std::size_t i = 0; i < spares.size(); ++i) {
+    if (spares[i].use_count() != 1) continue;
+    BuffPtr buff = std::move(spares[i]);
+    spares[i] = std::move(spares.back());
+    spares.pop_back();
+    return buff;
+  }
+  return nullptr;
+}
+
 /// The current stage's row, or null outside a stage.
 StageManager::StageDataPtr NowStageRow(const UnitBase& unit) {
   if (unit.m_pPlayScene == nullptr) return nullptr;
@@ -293,25 +308,36 @@ BuffPtr BuffRules::Add(UnitBase& unit, const Buff::RowPtr& row, float changeValu
       return running;
     }
   }
-  auto buff = std::make_shared<Buff>(row, &unit, changeValue);
+  BuffPtr buff = TakeSpareBuff(unit.m_lSpareBuffs);
+  if (buff) {
+    *buff = Buff(row, &unit, changeValue);
+  } else {
+    buff = std::make_shared<Buff>(row, &unit, changeValue);
+  }
   PlayScene_Controller* scene = unit.m_pPlayScene;
   const bool lasting = row->m_iConsumeType != static_cast<int>(BuffManager::BuffConsumeType::OneShot);
   if (isCharacter && scene != nullptr) {
     engine::GameObject* grid = scene->m_pBuffGrid.Get();
     if (lasting && scene->m_pBuffContent && grid != nullptr) {
-      engine::GameObject& obj = scene->m_pBuffContent->Instantiate(grid);
-      obj.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
-      if (auto* content = obj.GetComponent<PlayScene_BuffListContent>()) content->Init(buff);
-      buff->m_pBuffUiObj = obj;
+      engine::GameObject* obj = TakeSpare(scene->m_lSpareBuffRows, *grid);
+      if (obj == nullptr) {
+        obj = &scene->m_pBuffContent->Instantiate(grid);
+        obj->GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+      }
+      if (auto* content = obj->GetComponent<PlayScene_BuffListContent>()) content->Init(buff);
+      buff->m_pBuffUiObj = *obj;
     }
     scene->BuffGridReposition();
   }
   if (row->m_isDebuff && lasting && scene != nullptr && scene->m_pDebuffIcon) {
     if (engine::GameObject* grid = unit.m_pDebuffGrid.Get()) {
-      engine::GameObject& icon = scene->m_pDebuffIcon->Instantiate(grid);
-      if (auto* component = icon.GetComponent<DebuffIcon>()) component->Init(row);
-      icon.SetLayer(unit.GetGameObject().GetLayer());
-      icon.GetTransform().SetLocalScale({0.6f, 0.6f, 1.0f});
+      engine::GameObject* icon = TakeSpare(unit.m_lSpareDebuffIcons, *grid);
+      if (icon == nullptr) {
+        icon = &scene->m_pDebuffIcon->Instantiate(grid);
+        icon->GetTransform().SetLocalScale({0.6f, 0.6f, 1.0f});
+      }
+      if (auto* component = icon->GetComponent<DebuffIcon>()) component->Init(row);
+      icon->SetLayer(unit.GetGameObject().GetLayer());
       Reposition(grid);
     }
   }
@@ -319,11 +345,66 @@ BuffPtr BuffRules::Add(UnitBase& unit, const Buff::RowPtr& row, float changeValu
   return buff;
 }
 
+void BuffRules::Remove(UnitBase& unit, BuffPtr buff) {
+  PlayScene_Controller* scene = unit.m_pPlayScene;
+  if (buff->m_pBuffData->m_isDebuff) {
+    if (engine::GameObject* grid = unit.m_pDebuffGrid.Get()) {
+      for (engine::GameObject* child : grid->GetChildren()) {
+        if (!child->IsActiveSelf()) continue;
+        auto* icon = child->GetComponent<DebuffIcon>();
+        if (icon != nullptr && icon->m_pBuffData && icon->m_pBuffData->m_iId == buff->m_pBuffData->m_iId) {
+          icon->m_pBuffData.reset();
+          PutAway(*child, unit.m_lSpareDebuffIcons);
+          Reposition(grid);
+          break;
+        }
+      }
+    }
+  }
+  if (engine::GameObject* row = buff->m_pBuffUiObj.Get()) {
+    if (scene != nullptr) {
+      if (auto* content = row->GetComponent<PlayScene_BuffListContent>()) content->m_pBuff.reset();
+      PutAway(*row, scene->m_lSpareBuffRows);
+      scene->BuffGridReposition();
+    } else {
+      unit.DestroyObj(*row);
+    }
+    buff->m_pBuffUiObj.Reset();
+  }
+  // A record that lookups or a row still hold is skipped by Add until they let it go; the
+  // kept ones are few, as many as a unit has buffs at a time.
+  if (unit.m_lSpareBuffs.size() < kKeptBuffRecords) unit.m_lSpareBuffs.push_back(std::move(buff));
+}
+
+void BuffRules::PutAway(engine::GameObject& object, std::vector<engine::Ref<engine::GameObject>>& spares) {
+  object.SetActive(false);
+  spares.emplace_back(object);
+}
+
+engine::GameObject* BuffRules::TakeSpare(std::vector<engine::Ref<engine::GameObject>>& spares,
+                                         engine::GameObject& parent) {
+  while (!spares.empty()) {
+    engine::GameObject* object = spares.back().Get();
+    spares.pop_back();
+    if (object == nullptr || object->IsDestroyRequested()) continue;
+    if (object->GetParent() != &parent) {
+      engine::Destroy(*object);  // kept for a row or a grid that was replaced since
+      continue;
+    }
+    object->SetActive(true);
+    object->SetSiblingIndex(parent.GetChildCount() - 1);
+    return object;
+  }
+  return nullptr;
+}
+
 // --- the debuff icon ----------------------------------------------------------------------------------------------
 
 void DebuffIcon::Init(std::shared_ptr<const BuffManager::buffData> buffData) {
   m_pBuffData = std::move(buffData);
-  if (m_pBuffData) SetObjectSprite(GetGameObject(), "ingame_buff_" + m_pBuffData->m_strResName);
+  if (!m_pBuffData) return;
+  WithPrefixedName("ingame_buff_", m_pBuffData->m_strResName,
+                   [this](std::string_view name) { SetObjectSprite(GetGameObject(), name); });
 }
 
 // --- the monsters' overrides -------------------------------------------------------------------------------------

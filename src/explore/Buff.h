@@ -12,7 +12,9 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -115,6 +117,16 @@ std::shared_ptr<std::vector<BuffPtr>> ResultList(std::shared_ptr<std::vector<Buf
 /// was made or merged, or null when the row was ignored (accrue type 3 on the running one).
 /// `isCharacter` makes the HUD row; a debuff gets its icon above the unit.
 BuffPtr Add(UnitBase& unit, const Buff::RowPtr& row, float changeValue, bool isCharacter);
+/// Takes an ended `buff` off the screen: its debuff icon and its HUD row are hidden and kept
+/// for the next buffs, and the record is kept for Add to refill. Without a scene the row
+/// goes at the end of the frame.
+void Remove(UnitBase& unit, BuffPtr buff);
+
+/// Hides `object` and keeps it in `spares`.
+void PutAway(engine::GameObject& object, std::vector<engine::Ref<engine::GameObject>>& spares);
+/// The last kept object that still exists under `parent`, shown again and moved behind its
+/// siblings (where a new one would be made), or null. Kept ones under another parent go.
+engine::GameObject* TakeSpare(std::vector<engine::Ref<engine::GameObject>>& spares, engine::GameObject& parent);
 
 }  // namespace BuffRules
 
@@ -129,17 +141,21 @@ class DebuffIcon : public engine::Component {
 
 /// Sets the picture of an object: its world sprite, or its UI sprite.
 void SetObjectSprite(engine::GameObject& object, std::string_view sprite);
-/// Calls `use` with the sprite name "ingame_buff_item_<resName>" of a buff row, written on
-/// the stack (a name too long for it is made as a text), so that setting it allocates nothing.
+/// Calls `use` with `prefix` + `name`, written on the stack (a name too long for it is made
+/// as a text), so that setting a sprite name made of them allocates nothing.
 template <class F>
-void WithBuffItemSprite(std::string_view resName, F&& use) {
-  constexpr std::string_view kPrefix = "ingame_buff_item_";
+void WithPrefixedName(std::string_view prefix, std::string_view name, F&& use) {
   char buffer[96];
-  if (resName.size() > sizeof buffer - kPrefix.size()) {
-    use(std::string_view(std::string(kPrefix) + std::string(resName)));
+  if (prefix.size() > sizeof buffer || name.size() > sizeof buffer - prefix.size()) {
+    use(std::string_view(std::string(prefix) + std::string(name)));
     return;
   }
-  kPrefix.copy(buffer, kPrefix.size());
-  resName.copy(buffer + kPrefix.size(), resName.size());
-  use(std::string_view(buffer, kPrefix.size() + resName.size()));
+  prefix.copy(buffer, prefix.size());
+  name.copy(buffer + prefix.size(), name.size());
+  use(std::string_view(buffer, prefix.size() + name.size()));
+}
+/// Calls `use` with the sprite name "ingame_buff_item_<resName>" of a buff row.
+template <class F>
+void WithBuffItemSprite(std::string_view resName, F&& use) {
+  WithPrefixedName("ingame_buff_item_", resName, std::forward<F>(use));
 }

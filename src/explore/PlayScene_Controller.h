@@ -315,6 +315,8 @@ class PlayScene_Controller : public SceneControllerBase {
   engine::Ref<engine::GameObject> m_pBuffGrid;
   std::shared_ptr<const engine::Prefab> m_pBuffContent;
   std::shared_ptr<const engine::Prefab> m_pDebuffIcon;
+  /// Hidden rows of ended buffs in the buff list, for the next lasting buff to take.
+  std::vector<engine::Ref<engine::GameObject>> m_lSpareBuffRows;
   /// The experience and level-up tweens in progress.
   engine::tween::TweenHandle m_pExpSeq;
   engine::tween::TweenHandle m_pMissionCompleteSeq;

@@ -7,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/ui/Layout.h"
 #include "explore/PlayScene_Controller.h"
 
 engine::Vector2 SafeNormalized(engine::Vector2 v) {
@@ -125,30 +124,15 @@ void UnitBase::UpdateBuff() {
   const float dt = engine::Time::DeltaTime();
   std::size_t i = 0;
   while (i < m_lBuffList.size()) {
-    const BuffPtr buff = m_lBuffList[i];
+    BuffPtr buff = m_lBuffList[i];
     buff->UpdateBuff(dt);
     if (!buff->m_isEnd) {
       ++i;
       continue;
     }
-    if (buff->m_pBuffData->m_isDebuff) {
-      if (engine::GameObject* grid = m_pDebuffGrid.Get()) {
-        for (engine::GameObject* child : grid->GetChildren()) {
-          auto* icon = child->GetComponent<DebuffIcon>();
-          if (icon != nullptr && icon->m_pBuffData && icon->m_pBuffData->m_iId == buff->m_pBuffData->m_iId) {
-            engine::DestroyImmediate(*child);
-            if (auto* layout = grid->GetComponent<engine::ui::Grid>()) layout->Reposition();
-            break;
-          }
-        }
-      }
-    }
-    if (engine::GameObject* row = buff->m_pBuffUiObj.Get()) {
-      DestroyObj(*row);
-      buff->m_pBuffUiObj.Reset();
-    }
     // Buffs added meanwhile (a grant from an activation) were appended: index i still holds it.
     m_lBuffList.erase(m_lBuffList.begin() + static_cast<std::ptrdiff_t>(i));
+    BuffRules::Remove(*this, std::move(buff));
   }
   m_isBuffUpkeep = false;
 }

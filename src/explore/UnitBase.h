@@ -129,6 +129,11 @@ class UnitBase : public engine::Component {
   engine::Ref<engine::GameObject> m_pDebuffGrid;
   engine::Ref<engine::GameObject> m_pShieldObj;
   std::vector<BuffPtr> m_lBuffList;
+  /// Ended buffs kept for the next buff to refill (one that somebody still holds is skipped),
+  /// and the hidden icons of ended debuffs in the icon row: a fight that keeps putting
+  /// buffs on a unit makes no new records or objects once it has had its most at a time.
+  std::vector<BuffPtr> m_lSpareBuffs;
+  std::vector<engine::Ref<engine::GameObject>> m_lSpareDebuffIcons;
   int m_iNowShowUpMessageIndex = 0;
 
  protected:

@@ -357,6 +357,15 @@ TEST_F(BuffTest, LowHpGrantsFireWhileHpStaysLowAndEndAfterTheirLimit) {
 
 // --- HUD rows, icons and the popup ------------------------------------------------------------------------------
 
+/// The children of `parent` that are shown.
+std::vector<engine::GameObject*> Shown(const engine::GameObject& parent) {
+  std::vector<engine::GameObject*> out;
+  for (engine::GameObject* child : parent.GetChildren()) {
+    if (child->IsActiveSelf()) out.push_back(child);
+  }
+  return out;
+}
+
 TEST_F(BuffTest, LastingBuffsGetAHudRowAndDebuffsAnIcon) {
   Character& c = Spawn();
   engine::GameObject& grid = *scene->m_pBuffGrid;
@@ -374,12 +383,55 @@ TEST_F(BuffTest, LastingBuffsGetAHudRowAndDebuffsAnIcon) {
   EXPECT_EQ(icons.GetChild(0).GetTransform().GetLocalScale().x, 0.6f);
   Upkeep(c, 193);  // 3 of its 10 s
   EXPECT_FLOAT_EQ(row.FindChild("Slider")->GetComponent<engine::ui::ProgressBar>()->GetValue(), 0.3f);
-  const engine::Ref<engine::GameObject> rowRef(row);
   Upkeep(c, 641 - 193);
   EXPECT_TRUE(c.m_lBuffList.empty());
-  EXPECT_EQ(icons.GetChildCount(), 0u);
+  EXPECT_TRUE(Shown(icons).empty());
+  EXPECT_TRUE(Shown(grid).empty());
+}
+
+TEST_F(BuffTest, AnEndedBuffsRowIconAndRecordServeTheNextBuff) {
+  Character& c = Spawn();
+  engine::GameObject& grid = *scene->m_pBuffGrid;
+  engine::GameObject& icons = *c.m_pDebuffGrid;
+  c.AddBuff(MakeRow({7, Type::SpeedDown, 2, 1, 20.0f, 1, false, true}), 0.0f);  // a 1 s debuff
+  c.AddBuff(MakeRow({8, Type::AttackUp, 2, 10, 1.0f}), 0.0f);                 // a 10 s buff
+  ASSERT_EQ(Shown(grid).size(), 2u);
+  ASSERT_EQ(Shown(icons).size(), 1u);
+  engine::GameObject* endedRow = Shown(grid)[0];
+  engine::GameObject* endedIcon = Shown(icons)[0];
+  const Buff* endedRecord = c.m_lBuffList[0].get();
+  Upkeep(c, 70);
+  ASSERT_EQ(c.m_lBuffList.size(), 1u);
+  EXPECT_EQ(Shown(grid).size(), 1u);
+  EXPECT_TRUE(Shown(icons).empty());
   Tick();
-  EXPECT_FALSE(rowRef);
+
+  c.AddBuff(MakeRow({10, Type::SpeedDown, 2, 10, 20.0f, 1, false, true}), 0.0f);
+  const BuffPtr added = c.m_lBuffList.back();
+  EXPECT_EQ(added.get(), endedRecord);
+  EXPECT_EQ(added->m_pBuffData->m_iId, 10);
+  EXPECT_EQ(added->m_iConsumeValue, 10);
+  EXPECT_EQ(added->m_fNowConsumeValue, 0.0f);
+  EXPECT_FALSE(added->m_isEnd);
+  // The row comes back behind the running one, where a new row would go, showing the new buff.
+  const auto rows = Shown(grid);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1], endedRow);
+  EXPECT_EQ(endedRow->FindChild("Sprite")->GetComponent<engine::ui::Sprite>()->GetSpriteName(), "ingame_buff_item_res10");
+  EXPECT_EQ(endedRow->GetComponent<PlayScene_BuffListContent>()->m_pBuff, added);
+  ASSERT_EQ(Shown(icons).size(), 1u);
+  EXPECT_EQ(Shown(icons)[0], endedIcon);
+  EXPECT_EQ(endedIcon->GetComponent<engine::fx::WorldSprite>()->GetSpriteName(), "ingame_buff_res10");
+  EXPECT_EQ(endedIcon->GetComponent<DebuffIcon>()->m_pBuffData->m_iId, 10);
+
+  // A record somebody still holds is left to them: the next buff gets a record of its own.
+  const BuffPtr held = c.m_lBuffList.front();
+  Upkeep(c, 650);
+  ASSERT_TRUE(c.m_lBuffList.empty());
+  c.AddBuff(MakeRow({11, Type::AttackUp, 2, 10, 1.0f}), 0.0f);
+  EXPECT_NE(c.m_lBuffList.back(), held);
+  EXPECT_EQ(held->m_pBuffData->m_iId, 8);
+  EXPECT_TRUE(held->m_isEnd);
 }
 
 TEST_F(BuffTest, ActivationPopupShowsTheBuffAndIsNotRestartedByRepeatedLookups) {

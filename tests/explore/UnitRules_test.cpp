@@ -103,7 +103,7 @@ TEST(UnitFacing, AngleAndFacingFromTheMoveDirection) {
   engine::Engine::Reset();
 }
 
-TEST_F(UnitRulesTest, TwoDebuffsEndingTogetherLoseIconAndRowAndTheOthersAdvance) {
+TEST_F(UnitRulesTest, TwoDebuffsEndingTogetherHideIconAndRowAndTheOthersAdvance) {
   Character& c = Spawn(Citizen());
   engine::GameObject& grid = *c.m_pDebuffGrid;
   c.m_lBuffList.clear();
@@ -124,13 +124,17 @@ TEST_F(UnitRulesTest, TwoDebuffsEndingTogetherLoseIconAndRowAndTheOthersAdvance)
   Tick();  // the driver is absent: one upkeep by hand, inside a frame's time
   c.UpdateBuff();
   EXPECT_EQ(c.m_lBuffList.size(), 1u);
-  EXPECT_EQ(grid.GetChildCount(), 1u);
+  std::size_t shownIcons = 0;
+  for (const engine::GameObject* icon : grid.GetChildren()) shownIcons += icon->IsActiveSelf() ? 1 : 0;
+  EXPECT_EQ(shownIcons, 1u);
+  EXPECT_TRUE(keep.IsActiveSelf());
   EXPECT_GT(timed->m_fNowConsumeValue, 0.0f);
-  // The HUD rows go at the end of the frame.
-  EXPECT_TRUE(rows[0]);
-  Tick();
-  EXPECT_FALSE(rows[0]);
-  EXPECT_FALSE(rows[1]);
+  // The HUD rows are hidden and kept for the next buffs.
+  for (const auto& row : rows) {
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->IsActiveSelf());
+  }
+  EXPECT_EQ(scene->m_lSpareBuffRows.size(), 2u);
 }
 
 TEST_F(UnitRulesTest, HitsThroughShieldsAvoidanceAndStun) {

@@ -17,11 +17,24 @@ constexpr double kMaxLoopsPerUpdate = 4096.0;
 
 AnimationState::AnimationState(SkeletonDataPtr data) : m_pData(data ? std::move(data) : SkeletonData::Empty()) {
   m_lPassed.reserve(16);
+  ResetTracks();
 }
 
 void AnimationState::SetData(SkeletonDataPtr data) {
   m_pData = data ? std::move(data) : SkeletonData::Empty();
-  m_lTracks.clear();
+  ResetTracks();
+}
+
+void AnimationState::ResetTracks() {
+  // Track 0, the one every skeleton plays, is made with the state with room for its current
+  // entry and one queued: a pooled skeleton's first animation allocates nothing.
+  if (m_lTracks.empty()) {
+    m_lTracks.resize(1);
+    m_lTracks[0].entries.reserve(2);
+  } else {
+    m_lTracks.resize(1);
+    m_lTracks[0].entries.clear();
+  }
 }
 
 const AnimationData& AnimationState::Find(int track, std::string_view name) const {

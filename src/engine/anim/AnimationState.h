@@ -104,7 +104,7 @@ class AnimationState {
   bool IsComplete(int track) const;
   /// Entries queued behind the current one.
   std::size_t GetQueueLength(int track) const;
-  /// Number of tracks that have ever been used (highest used track + 1).
+  /// Number of tracks: highest used track + 1, and at least 1 (track 0 is always there).
   int GetTrackCount() const { return static_cast<int>(m_lTracks.size()); }
 
   // --- listeners -----------------------------------------------------------------------
@@ -145,6 +145,8 @@ class AnimationState {
 
   const AnimationData& Find(int track, std::string_view name) const;
   Track& UseTrack(int track);
+  /// Only track 0, empty.
+  void ResetTracks();
   const Entry* Current(int track) const;
   void Advance(int trackIndex, Track& track, double dt);
   void Pass(int trackIndex, Entry& entry, double to);

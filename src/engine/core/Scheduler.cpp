@@ -1,8 +1,8 @@
 // The step-function scheduler: records, starting, stopping, waits and the two passes.
 //
-// Records are pooled: after warm-up, starting a step function allocates only its frame and
-// waiting or resuming allocates nothing. A record that ends while a pass iterates the active
-// list is left in place and swept out when the pass ends.
+// Records are pooled: after warm-up, starting a step function allocates nothing (its frame
+// comes from the frame cache) and waiting or resuming allocates nothing. A record that ends
+// while a pass iterates the active list is left in place and swept out when the pass ends.
 
 #include <algorithm>
 #include <array>
@@ -28,6 +28,8 @@ constexpr std::size_t kFrameClasses = 32;  // up to 2 KiB
 /// The freed frames of one thread, by size class; given back to the heap at thread exit.
 struct FrameCache {
   std::array<std::vector<void*>, kFrameClasses> free;
+  /// Frames made of each class.
+  std::array<std::size_t, kFrameClasses> made{};
   FrameCache() = default;
   FrameCache(const FrameCache&) = delete;
   FrameCache& operator=(const FrameCache&) = delete;
@@ -51,13 +53,20 @@ std::size_t FrameClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) /
 void* AllocateFrame(std::size_t size) {
   const std::size_t k = FrameClassOf(size);
   if (k >= kFrameClasses) return ::operator new(size);
-  std::vector<void*>& list = Frames().free[k];
-  if (!list.empty()) {
-    void* frame = list.back();
-    list.pop_back();
-    return frame;
+  FrameCache& cache = Frames();
+  std::vector<void*>& list = cache.free[k];
+  if (list.empty()) {
+    // A class that runs dry is refilled a batch at a time, and its list gets room for every
+    // frame of the class: a number of step functions at once that keeps creeping up seldom
+    // reaches the heap, and giving frames back never does.
+    constexpr std::size_t kFrameBatch = 16;
+    cache.made[k] += kFrameBatch;
+    list.reserve(cache.made[k]);
+    for (std::size_t i = 0; i < kFrameBatch; ++i) list.push_back(::operator new((k + 1) * kFrameClass));
   }
-  return ::operator new((k + 1) * kFrameClass);
+  void* frame = list.back();
+  list.pop_back();
+  return frame;
 }
 
 void FreeFrame(void* frame, std::size_t size) noexcept {
@@ -104,15 +113,24 @@ CoroutineHandle World::StartCoroutine(Component& owner, Coroutine coroutine) {
                        "' is inactive or destroyed");
     return {};
   }
-  CoroutineRecord* record = nullptr;
-  if (!freeSlots.empty()) {
-    record = pool[freeSlots.back()].get();
-    freeSlots.pop_back();
-  } else {
-    pool.push_back(std::make_unique<CoroutineRecord>());
-    record = pool.back().get();
-    record->slot = static_cast<std::uint32_t>(pool.size() - 1);
+  if (freeSlots.empty()) {
+    // Records are made a batch at a time, the lowest slot handed out first: a number of
+    // step functions at once that keeps creeping up seldom reaches the heap.
+    constexpr std::size_t kRecordBatch = 32;
+    pool.reserve(pool.size() + kRecordBatch);
+    for (std::size_t i = 0; i < kRecordBatch; ++i) {
+      pool.push_back(std::make_unique<CoroutineRecord>());
+      pool.back()->slot = static_cast<std::uint32_t>(pool.size() - 1);
+    }
+    // Room for every record in the free and the active list, so neither grows later.
+    freeSlots.reserve(pool.size());
+    active.reserve(pool.size());
+    for (std::size_t i = 0; i < kRecordBatch; ++i) {
+      freeSlots.push_back(static_cast<std::uint32_t>(pool.size() - 1 - i));
+    }
   }
+  CoroutineRecord* record = pool[freeSlots.back()].get();
+  freeSlots.pop_back();
   // Generations come from a counter that Reset keeps, so handles from before a reset
   // never name a later step function.
   record->generation = nextGeneration++;

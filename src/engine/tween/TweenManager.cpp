@@ -18,6 +18,8 @@ using detail::TweenData;
 namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
+/// The items a slot has room for from its making.
+constexpr std::size_t kSlotSequenceItems = 4;
 
 /// True when the object a tween works on, or its kill target, has been destroyed.
 bool IsGone(const TweenData& data) {
@@ -92,6 +94,9 @@ TweenData& TweenManager::Create(bool isSequence) {
     slot = static_cast<std::uint32_t>(m_records.size());
     m_records.push_back(std::make_unique<TweenData>());
     m_records.back()->slot = slot;
+    // Every slot may become a sequence: with room for a short one made with the slot (and
+    // kept through its reuses), a sequence on a slot that was a plain tween allocates nothing.
+    m_records.back()->items.reserve(kSlotSequenceItems);
   }
   TweenData& data = *m_records[slot];
   data.inUse = true;

@@ -9,12 +9,15 @@ namespace engine::ui {
 
 namespace {
 
+/// Whether a layout places `child`: not on its way out, and shown unless hidden ones count.
+bool IsLaidOut(const engine::GameObject& child, bool hideInactive) {
+  return !child.IsDestroyRequested() && (!hideInactive || child.IsActiveSelf());
+}
+
 std::vector<engine::GameObject*> Children(const engine::GameObject& object, bool hideInactive) {
   std::vector<engine::GameObject*> out;
   for (engine::GameObject* child : object.GetChildren()) {
-    if (child->IsDestroyRequested()) continue;
-    if (hideInactive && !child->IsActiveSelf()) continue;
-    out.push_back(child);
+    if (IsLaidOut(*child, hideInactive)) out.push_back(child);
   }
   return out;
 }
@@ -53,9 +56,11 @@ bool LocalWidgetBounds(const engine::GameObject& object, Rect& out, bool include
 std::vector<engine::GameObject*> Grid::GetChildList() const { return Children(GetGameObject(), m_isHideInactive); }
 
 void Grid::Reposition() {
-  const std::vector<engine::GameObject*> children = GetChildList();
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    const int index = static_cast<int>(i);
+  // Walks the children in place (the same ones GetChildList gives): laying out allocates nothing.
+  int index = -1;
+  for (engine::GameObject* child : GetGameObject().GetChildren()) {
+    if (!IsLaidOut(*child, m_isHideInactive)) continue;
+    ++index;
     int column = 0;
     int row = 0;
     if (m_eArrangement == Arrangement::Horizontal) {
@@ -65,7 +70,7 @@ void Grid::Reposition() {
       row = m_iMaxPerLine > 0 ? index % m_iMaxPerLine : index;
       column = m_iMaxPerLine > 0 ? index / m_iMaxPerLine : 0;
     }
-    engine::Transform& t = children[i]->GetTransform();
+    engine::Transform& t = child->GetTransform();
     const float z = t.GetLocalPosition().z;
     t.SetLocalPosition({static_cast<float>(column) * m_fCellWidth, -static_cast<float>(row) * m_fCellHeight, z});
   }
