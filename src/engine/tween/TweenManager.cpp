@@ -18,8 +18,6 @@ using detail::TweenData;
 namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
-/// The items a slot has room for from its making.
-constexpr std::size_t kSlotSequenceItems = 4;
 
 /// True when the object a tween works on, or its kill target, has been destroyed.
 bool IsGone(const TweenData& data) {
@@ -86,17 +84,21 @@ void TweenManager::Reset() {
 }
 
 TweenData& TweenManager::Create(bool isSequence) {
+  // A sequence takes a slot that was a sequence before (it keeps its items' room), a plain
+  // tween one that was not: sequences allocate only when more run at once than ever before.
+  std::vector<std::uint32_t>& preferred = isSequence ? m_freeSequences : m_free;
+  std::vector<std::uint32_t>& other = isSequence ? m_free : m_freeSequences;
   std::uint32_t slot;
-  if (!m_free.empty()) {
-    slot = m_free.back();
-    m_free.pop_back();
+  if (!preferred.empty()) {
+    slot = preferred.back();
+    preferred.pop_back();
+  } else if (!other.empty()) {
+    slot = other.back();
+    other.pop_back();
   } else {
     slot = static_cast<std::uint32_t>(m_records.size());
     m_records.push_back(std::make_unique<TweenData>());
     m_records.back()->slot = slot;
-    // Every slot may become a sequence: with room for a short one made with the slot (and
-    // kept through its reuses), a sequence on a slot that was a plain tween allocates nothing.
-    m_records.back()->items.reserve(kSlotSequenceItems);
   }
   TweenData& data = *m_records[slot];
   data.inUse = true;
@@ -138,7 +140,7 @@ void TweenManager::Release(TweenData& data) {
   data.generation = generation == 0 ? 1 : generation;
   data.items = std::move(items);
   data.id = std::move(id);
-  m_free.push_back(slot);
+  (data.items.capacity() > 0 ? m_freeSequences : m_free).push_back(slot);
 }
 
 void TweenManager::Compact() {

@@ -189,7 +189,8 @@ class TweenManager {
   void Compact();
 
   std::vector<std::unique_ptr<detail::TweenData>> m_records;
-  std::vector<std::uint32_t> m_free;
+  std::vector<std::uint32_t> m_free;           // free slots without room for sequence items
+  std::vector<std::uint32_t> m_freeSequences;  // free slots with room for sequence items
   std::vector<std::uint32_t> m_active;  // top-level slots in creation order
   int m_updateDepth = 0;
 };

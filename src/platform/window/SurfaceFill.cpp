@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::window {
 
 namespace {
@@ -61,9 +65,30 @@ void FillSurfaceRect(SDL_Surface& surface, const SDL_Rect& clip, const SDL_FRect
     const Uint32 t = pair * inva;
     return ((t + 0x00010001u + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   };
+#if defined(__SSE2__)
+  // Four pixels at a time with SSE2 (the x86-64 baseline): every byte widened to a 16-bit
+  // lane, the same product and sums as `lanes`, then narrowed back; the rest one by one.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i inv = _mm_set1_epi16(static_cast<short>(inva));
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i add4 = _mm_set1_epi32(static_cast<int>(add));
+  const __m128i keep4 = _mm_set1_epi32(static_cast<int>(keep));
+  const auto scale = [&](__m128i channels) {
+    const __m128i t = _mm_mullo_epi16(channels, inv);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+  };
+#endif
   for (int y = area.y; y < area.y + area.h; ++y) {
     Uint32* p = Row(surface, y) + area.x;
-    for (int x = 0; x < area.w; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= area.w; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+      const __m128i kept = _mm_packus_epi16(scale(_mm_unpacklo_epi8(v, zero)), scale(_mm_unpackhi_epi8(v, zero)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), _mm_and_si128(_mm_add_epi8(kept, add4), keep4));
+    }
+#endif
+    for (; x < area.w; ++x) {
       const Uint32 v = p[x];
       p[x] = ((lanes(v & 0x00FF00FFu) | (lanes((v >> 8) & 0x00FF00FFu) << 8)) + add) & keep;
     }
