@@ -56,6 +56,34 @@ BuffPtr TakeSpareBuff(std::vector<BuffPtr>& spares) {
   return nullptr;
 }
 
+/// Hides `object` and keeps it in `spares` for TakeOrMake.
+void PutAway(engine::GameObject& object, std::vector<engine::Ref<engine::GameObject>>& spares) {
+  object.SetActive(false);
+  spares.emplace_back(object);
+}
+
+/// The last kept object that still exists under `parent`, shown again and moved behind its
+/// siblings (where a new one would go); else a new one of `prefab` there, at `scale`. Kept
+/// ones under another parent (a row or grid replaced since) go.
+engine::GameObject& TakeOrMake(std::vector<engine::Ref<engine::GameObject>>& spares, const engine::Prefab& prefab,
+                               engine::GameObject& parent, float scale) {
+  while (!spares.empty()) {
+    engine::GameObject* object = spares.back().Get();
+    spares.pop_back();
+    if (object == nullptr || object->IsDestroyRequested()) continue;
+    if (object->GetParent() != &parent) {
+      engine::Destroy(*object);
+      continue;
+    }
+    object->SetActive(true);
+    object->SetSiblingIndex(parent.GetChildCount() - 1);
+    return *object;
+  }
+  engine::GameObject& made = prefab.Instantiate(&parent);
+  made.GetTransform().SetLocalScale({scale, scale, 1.0f});
+  return made;
+}
+
 /// The current stage's row, or null outside a stage.
 StageManager::StageDataPtr NowStageRow(const UnitBase& unit) {
   if (unit.m_pPlayScene == nullptr) return nullptr;
@@ -319,25 +347,17 @@ BuffPtr BuffRules::Add(UnitBase& unit, const Buff::RowPtr& row, float changeValu
   if (isCharacter && scene != nullptr) {
     engine::GameObject* grid = scene->m_pBuffGrid.Get();
     if (lasting && scene->m_pBuffContent && grid != nullptr) {
-      engine::GameObject* obj = TakeSpare(scene->m_lSpareBuffRows, *grid);
-      if (obj == nullptr) {
-        obj = &scene->m_pBuffContent->Instantiate(grid);
-        obj->GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
-      }
-      if (auto* content = obj->GetComponent<PlayScene_BuffListContent>()) content->Init(buff);
-      buff->m_pBuffUiObj = *obj;
+      engine::GameObject& obj = TakeOrMake(scene->m_lSpareBuffRows, *scene->m_pBuffContent, *grid, 0.8f);
+      if (auto* content = obj.GetComponent<PlayScene_BuffListContent>()) content->Init(buff);
+      buff->m_pBuffUiObj = obj;
     }
     scene->BuffGridReposition();
   }
   if (row->m_isDebuff && lasting && scene != nullptr && scene->m_pDebuffIcon) {
     if (engine::GameObject* grid = unit.m_pDebuffGrid.Get()) {
-      engine::GameObject* icon = TakeSpare(unit.m_lSpareDebuffIcons, *grid);
-      if (icon == nullptr) {
-        icon = &scene->m_pDebuffIcon->Instantiate(grid);
-        icon->GetTransform().SetLocalScale({0.6f, 0.6f, 1.0f});
-      }
-      if (auto* component = icon->GetComponent<DebuffIcon>()) component->Init(row);
-      icon->SetLayer(unit.GetGameObject().GetLayer());
+      engine::GameObject& icon = TakeOrMake(unit.m_lSpareDebuffIcons, *scene->m_pDebuffIcon, *grid, 0.6f);
+      if (auto* component = icon.GetComponent<DebuffIcon>()) component->Init(row);
+      icon.SetLayer(unit.GetGameObject().GetLayer());
       Reposition(grid);
     }
   }
@@ -374,28 +394,6 @@ void BuffRules::Remove(UnitBase& unit, BuffPtr buff) {
   // A record that lookups or a row still hold is skipped by Add until they let it go; the
   // kept ones are few, as many as a unit has buffs at a time.
   if (unit.m_lSpareBuffs.size() < kKeptBuffRecords) unit.m_lSpareBuffs.push_back(std::move(buff));
-}
-
-void BuffRules::PutAway(engine::GameObject& object, std::vector<engine::Ref<engine::GameObject>>& spares) {
-  object.SetActive(false);
-  spares.emplace_back(object);
-}
-
-engine::GameObject* BuffRules::TakeSpare(std::vector<engine::Ref<engine::GameObject>>& spares,
-                                         engine::GameObject& parent) {
-  while (!spares.empty()) {
-    engine::GameObject* object = spares.back().Get();
-    spares.pop_back();
-    if (object == nullptr || object->IsDestroyRequested()) continue;
-    if (object->GetParent() != &parent) {
-      engine::Destroy(*object);  // kept for a row or a grid that was replaced since
-      continue;
-    }
-    object->SetActive(true);
-    object->SetSiblingIndex(parent.GetChildCount() - 1);
-    return object;
-  }
-  return nullptr;
 }
 
 // --- the debuff icon ----------------------------------------------------------------------------------------------

@@ -122,12 +122,6 @@ BuffPtr Add(UnitBase& unit, const Buff::RowPtr& row, float changeValue, bool isC
 /// goes at the end of the frame.
 void Remove(UnitBase& unit, BuffPtr buff);
 
-/// Hides `object` and keeps it in `spares`.
-void PutAway(engine::GameObject& object, std::vector<engine::Ref<engine::GameObject>>& spares);
-/// The last kept object that still exists under `parent`, shown again and moved behind its
-/// siblings (where a new one would be made), or null. Kept ones under another parent go.
-engine::GameObject* TakeSpare(std::vector<engine::Ref<engine::GameObject>>& spares, engine::GameObject& parent);
-
 }  // namespace BuffRules
 
 /// The icon of one running debuff in a unit's icon row; it names the row it stands for.

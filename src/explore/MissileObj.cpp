@@ -54,7 +54,6 @@ void Tint(engine::GameObject* object, float r, float g, float b) {
   if (auto* sprite = object->GetComponent<engine::fx::WorldSprite>()) sprite->SetColor({r, g, b, 1.0f});
 }
 
-
 }  // namespace
 
 // --- start and Init ------------------------------------------------------------------------------------

@@ -14,8 +14,9 @@
 //                         tiles see monster bodies (StartTileObj, EndTileObj)
 //   default           <-> default: the citizen's body against walls, tiles and solid parts
 // Any other pair (a hit area against a wall or a trap, a monster against a pollution
-// splash, a pickup against a wall, a shot against a shot, a wall or a monster's body ...) is read by no rule, so no contact is made for it at
-// all: Box2D would otherwise test thousands of such overlaps every step of a battle.
+// splash, a pickup against a wall, a shot against a shot, a wall or a monster's body ...)
+// is read by no rule, so no contact is made for it at all: Box2D would otherwise test
+// thousands of such overlaps every step of a battle.
 // Queries (overlaps, raycasts) see every layer; the world camera draws every layer.
 
 namespace StageLayers {

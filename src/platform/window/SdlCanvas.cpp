@@ -198,7 +198,6 @@ void SdlCanvas::Clear(Color color) {
     if (isBarred) Fill(whole(m_kClip), Color{0.0f, 0.0f, 0.0f, 1.0f});
     Fill(whole(isBarred ? screen : m_kClip), opaque);
   } else if (isBarred) {
-    SetColor(opaque);
     SDL_SetRenderDrawColor(&m_kRenderer, 0, 0, 0, 255);
     SDL_RenderClear(&m_kRenderer);
     SetColor(opaque);
